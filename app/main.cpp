@@ -1,0 +1,12 @@
+#include "app/automation/WindowsManagerCommands.h"
+#include "app/core/AppComponents.h"
+#include "platform/host/Host.h"
+
+int main(int argc, char** argv)
+{
+    platform::AppDescription app;
+    app.scene = "scenes/main.scene.json";
+    app.registerComponents = RegisterAppComponents;
+    app.registerScriptCommands = AddWindowsManagerCommands;
+    return platform::RunHost(argc, argv, app);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// One entry of the windows manager's template list: which template serves which page type. Scene data.
+
+#include "app/ui/windows/PageType.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/PrefabRef.h"
+
+struct Page {
+    PageType type = PageType::None;
+    platform::PrefabRef prefab;
+
+    void Visit(platform::Fields& f)
+    {
+        f.Field("type", type);
+        f.Field("prefab", prefab);
+    }
+};

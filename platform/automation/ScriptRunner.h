@@ -1,0 +1,59 @@
+#pragma once
+
+// Runs an automation script against a headless app, line by line, on the UI thread, between frames. Commands are
+// registered by name ("wait", or two words such as "expect log"); the platform registers its own, the app adds its
+// test hooks. Run returns the exit status: 0 when every line held, 1 at the first failed check, 2 for a bad script.
+// Commands whose subsystem is not built yet are known by name and answer "not available yet".
+
+#include "platform/automation/ScriptCommand.h"
+#include "platform/log/MemoryLogSink.h"
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace platform {
+
+class Engine;
+
+class ScriptRunner {
+public:
+    using Handler = std::function<void(const ScriptCommand&)>;
+
+    ScriptRunner(Engine& engine, std::shared_ptr<MemoryLogSink> log, std::ostream& out);
+
+    void AddCommand(const std::string& name, Handler handler);
+    void MarkUnavailable(const std::string& name);
+
+    int Run(const std::string& file);
+    int RunText(const std::string& text, const std::string& shownName);
+
+    // Runs `count` frames of the fixed step.
+    void RunFrames(long count);
+    double FrameStep() const { return frameStep; }
+    std::ostream& Out() { return out; }
+
+private:
+    struct Line {
+        int number;
+        std::string name;
+        ScriptCommand command;
+    };
+    // Splits a line into its command name (one or two words) and arguments; false for a blank or comment line.
+    bool Parse(const std::string& text, int number, Line& line) const;
+    void AddPlatformCommands();
+
+    Engine& engine;
+    std::shared_ptr<MemoryLogSink> log;
+    std::ostream& out;
+    std::map<std::string, Handler> commands;
+    std::set<std::string> unavailable;
+    double frameStep = 1.0 / 60.0;
+    // Where `expect log` looks from: just past the entry the previous one matched.
+    size_t logCursor = 0;
+};
+
+} // namespace platform

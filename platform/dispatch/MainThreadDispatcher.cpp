@@ -1,0 +1,49 @@
+#include "platform/dispatch/MainThreadDispatcher.h"
+
+#include "platform/jobs/Scheduler.h"
+#include "platform/runtime/Guarded.h"
+
+namespace platform {
+
+void MainThreadDispatcher::Enqueue(std::function<void()> action)
+{
+    Post({std::move(action), std::nullopt, std::nullopt});
+}
+
+void MainThreadDispatcher::Enqueue(std::function<void()> action, Weak<const Object> target)
+{
+    Post({std::move(action), std::move(target), std::nullopt});
+}
+
+void MainThreadDispatcher::Enqueue(Job routine)
+{
+    Post({nullptr, std::nullopt, std::move(routine)});
+}
+
+void MainThreadDispatcher::Post(Work work)
+{
+    std::lock_guard lock(mutex);
+    queue.push_back(std::move(work));
+}
+
+void MainThreadDispatcher::RunPending(Scheduler& scheduler)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    std::vector<Work> pending;
+    {
+        std::lock_guard lock(mutex);
+        pending.swap(queue);
+    }
+    for (Work& work : pending) {
+        if (work.routine) {
+            scheduler.Start(std::move(*work.routine));
+            continue;
+        }
+        if (work.target && work.target->IsEmpty())
+            continue;
+        if (work.action)
+            RunGuarded(work.action);
+    }
+}
+
+} // namespace platform

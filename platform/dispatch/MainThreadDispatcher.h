@@ -1,0 +1,44 @@
+#pragma once
+
+// Hands work from any thread to the UI thread. Enqueue may be called from any thread; RunPending, on the UI thread
+// once per frame, runs what was posted before it began, in the order it was posted (so each thread's posts keep
+// their order). Work posted while it runs waits for the next frame. An action posted with a target is dropped if
+// the target is gone by then. The queue is the only state shared between threads and its lock stays inside.
+
+#include "platform/jobs/Job.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/ThreadChecker.h"
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+class Scheduler;
+
+class MainThreadDispatcher {
+public:
+    void Enqueue(std::function<void()> action);
+    // The weak handle must be taken on the UI thread; the post itself may come from anywhere.
+    void Enqueue(std::function<void()> action, Weak<const Object> target);
+    // The job starts on the UI thread, running to its first wait there.
+    void Enqueue(Job routine);
+
+    void RunPending(Scheduler& scheduler);
+
+private:
+    struct Work {
+        std::function<void()> action;
+        std::optional<Weak<const Object>> target;
+        std::optional<Job> routine;
+    };
+    void Post(Work work);
+
+    ThreadChecker uiThread;
+    std::mutex mutex;
+    std::vector<Work> queue;
+};
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/host/CommandLine.h"
+
+#include <map>
+
+namespace platform {
+
+const char* CommandLine::Usage()
+{
+    return "usage: modshelf [--headless --script FILE] [--assets DIR] [--data-dir DIR] [--prefs FILE]\n"
+           "                [--public-dir DIR] [--device FILE] [--screenshots DIR]";
+}
+
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& result)
+{
+    const std::map<std::string, std::string CommandLine::*> valued{
+        {"--script", &CommandLine::script},       {"--assets", &CommandLine::assets},
+        {"--data-dir", &CommandLine::dataDir},    {"--prefs", &CommandLine::prefs},
+        {"--public-dir", &CommandLine::publicDir}, {"--device", &CommandLine::device},
+        {"--screenshots", &CommandLine::screenshots},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--headless") {
+            result.headless = true;
+            continue;
+        }
+        auto option = valued.find(arg);
+        if (option == valued.end())
+            return "unknown option " + arg;
+        if (i + 1 >= args.size() || args[i + 1].empty())
+            return arg + " needs a value";
+        result.*(option->second) = args[++i];
+    }
+    if (!result.script.empty() && !result.headless)
+        return "--script runs only with --headless";
+    if (result.headless && result.script.empty())
+        return "--headless needs --script FILE";
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+// The options of the modshelf command. Parse fails with a message for an unknown option or a missing value.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct CommandLine {
+    bool headless = false;
+    std::string script;
+    std::string assets;
+    std::string dataDir;
+    std::string prefs;
+    std::string publicDir;
+    std::string device;
+    std::string screenshots;
+
+    // Empty on success; otherwise what is wrong.
+    static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& result);
+    static const char* Usage();
+};
+
+} // namespace platform

@@ -1,0 +1,241 @@
+#include "platform/runtime/Engine.h"
+
+#include "platform/di/Installer.h"
+#include "platform/runtime/Guarded.h"
+#include "platform/runtime/Time.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+void CollectInstallers(GameObject& object, std::vector<Installer*>& out)
+{
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        if (auto* installer = dynamic_cast<Installer*>(&object.ComponentAt(i)))
+            out.push_back(installer);
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        CollectInstallers(object.Child(i), out);
+}
+
+} // namespace
+
+Engine::Engine() { Time::Reset(); }
+
+Engine::~Engine()
+{
+    // Objects go before the scheduler, so that jobs they own are still there to end.
+    roots.clear();
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    return AddInstance(std::move(object), parent);
+}
+
+void Engine::StartScene(std::vector<std::unique_ptr<GameObject>> loadedRoots)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    size_t first = roots.size();
+    for (auto& root : loadedRoots) {
+        MarkLive(*root);
+        roots.push_back(std::move(root));
+    }
+    std::vector<Installer*> installers;
+    for (size_t i = first; i < roots.size(); ++i)
+        CollectInstallers(*roots[i], installers);
+    for (Installer* installer : installers)
+        RunGuarded([&] { installer->InstallBindings(container); });
+    for (size_t i = first; i < roots.size(); ++i)
+        container.InjectInto(*roots[i]);
+    for (size_t i = first; i < roots.size(); ++i) {
+        if (roots[i]->ActiveSelf())
+            WakeTree(*roots[i]);
+    }
+}
+
+GameObject& Engine::AddInstance(std::unique_ptr<GameObject> instance, GameObject* parent)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    GameObject& object = *instance;
+    if (parent) {
+        parent->AddChild(std::move(instance));
+        return object;
+    }
+    roots.push_back(std::move(instance));
+    MarkLive(object);
+    container.InjectInto(object);
+    if (object.ActiveSelf())
+        WakeTree(object);
+    return object;
+}
+
+void Engine::Destroy(GameObject& object)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    pendingDestroy.emplace_back(&object);
+}
+
+GameObject* Engine::Find(std::string_view path) const
+{
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& root : roots) {
+        if (root->Name() == head)
+            return slash == std::string_view::npos ? root.get() : root->Find(path.substr(slash + 1));
+    }
+    return nullptr;
+}
+
+void Engine::RunFrame(double unscaledSeconds)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    Time::BeginFrame(unscaledSeconds);
+    scheduler.BeginFrame();
+
+    dispatcher.RunPending(scheduler);
+    FlushDestroyed();
+
+    RunStarts();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (roots[i]->ActiveSelf())
+            RunUpdates(*roots[i]);
+    }
+    FlushDestroyed();
+
+    scheduler.RunFrameJobs(Time::TimeSinceStart());
+    FlushDestroyed();
+
+    scheduler.RunEndOfFrameJobs();
+    FlushDestroyed();
+
+    Time::EndFrame();
+}
+
+void Engine::MarkLive(GameObject& object)
+{
+    object.live = true;
+    for (auto& child : object.children)
+        MarkLive(*child);
+}
+
+void Engine::WakeTree(GameObject& object)
+{
+    // Indexes, not iterators: a hook may add components or children meanwhile.
+    for (size_t i = 0; i < object.components.size(); ++i)
+        WakeComponent(*object.components[i]);
+    for (size_t i = 0; i < object.children.size(); ++i) {
+        GameObject& child = *object.children[i];
+        if (child.activeSelf)
+            WakeTree(child);
+    }
+}
+
+void Engine::SleepTree(GameObject& object)
+{
+    for (size_t i = 0; i < object.components.size(); ++i)
+        SleepComponent(*object.components[i]);
+    for (size_t i = 0; i < object.children.size(); ++i) {
+        GameObject& child = *object.children[i];
+        if (child.activeSelf)
+            SleepTree(child);
+    }
+}
+
+void Engine::WakeComponent(Component& component)
+{
+    if (!component.awoken) {
+        component.awoken = true;
+        RunGuarded([&] { component.Awake(); });
+    }
+    if (!component.enabled || component.enabledCalled || !component.Owner().ActiveInHierarchy())
+        return;
+    component.enabledCalled = true;
+    RunGuarded([&] { component.OnEnable(); });
+    if (!component.started && !component.startQueued) {
+        component.startQueued = true;
+        pendingStart.emplace_back(&component);
+    }
+}
+
+void Engine::SleepComponent(Component& component)
+{
+    if (!component.enabledCalled)
+        return;
+    component.enabledCalled = false;
+    RunGuarded([&] { component.OnDisable(); });
+}
+
+void Engine::RunStarts()
+{
+    std::vector<Weak<Component>> due;
+    due.swap(pendingStart);
+    for (auto& weak : due) {
+        Component* component = weak.Get();
+        if (!component)
+            continue;
+        component->startQueued = false;
+        // A component disabled before its first frame starts when it is enabled again.
+        if (component->started || !component->enabledCalled)
+            continue;
+        component->started = true;
+        RunGuarded([&] { component->Start(); });
+    }
+}
+
+void Engine::RunUpdates(GameObject& object)
+{
+    for (size_t i = 0; i < object.components.size(); ++i) {
+        Component& component = *object.components[i];
+        if (component.started && component.enabledCalled)
+            RunGuarded([&] { component.Update(); });
+        // An Update may have deactivated this object.
+        if (!object.activeSelf)
+            return;
+    }
+    for (size_t i = 0; i < object.children.size(); ++i) {
+        GameObject& child = *object.children[i];
+        if (child.activeSelf)
+            RunUpdates(child);
+    }
+}
+
+void Engine::FlushDestroyed()
+{
+    while (!pendingDestroy.empty()) {
+        std::vector<Weak<GameObject>> due;
+        due.swap(pendingDestroy);
+        for (auto& weak : due) {
+            // Gone already when an ancestor went first.
+            if (GameObject* object = weak.Get())
+                DestroyNow(*object);
+        }
+    }
+}
+
+void Engine::DestroyNow(GameObject& object)
+{
+    if (object.ActiveInHierarchy())
+        SleepTree(object);
+    std::vector<GameObject*> order{&object};
+    for (size_t i = 0; i < order.size(); ++i) {
+        for (auto& child : order[i]->children)
+            order.push_back(child.get());
+    }
+    for (GameObject* each : order) {
+        for (auto& component : each->components) {
+            if (component->awoken)
+                RunGuarded([&] { component->OnDestroy(); });
+        }
+    }
+    auto& siblings = object.parent ? object.parent->children : roots;
+    auto found = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
+    if (found != siblings.end())
+        siblings.erase(found);
+}
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#pragma once
+
+// The runtime: the scene's root objects, the job scheduler, the main-thread dispatcher and the container, and the
+// frame loop. One frame, on the UI thread, runs in this order:
+//   1. the dispatcher runs what other threads posted;
+//   2. Start for components enabled since the last frame, then Update;
+//   3. jobs waiting for the next frame, then jobs whose seconds are due;
+//   4. jobs waiting for the end of the frame;
+//   5. the clock advances by the frame's scaled duration.
+// Destroyed objects go at the end of the phase that destroyed them. One engine per process drives Time.
+
+#include "platform/di/DiContainer.h"
+#include "platform/dispatch/MainThreadDispatcher.h"
+#include "platform/jobs/Scheduler.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/ThreadChecker.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scheduler& Jobs() { return scheduler; }
+    MainThreadDispatcher& Dispatcher() { return dispatcher; }
+    DiContainer& Container() { return container; }
+
+    // A new, active object in the scene, the last child of `parent` (or the last root).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Puts loaded root objects in the scene: installers bind, then every component is injected, then active
+    // objects wake up (Awake and OnEnable per component, parents before children).
+    void StartScene(std::vector<std::unique_ptr<GameObject>> loadedRoots);
+    // Puts a built copy of a template under `parent`: it is injected and, if active, woken before this returns.
+    GameObject& AddInstance(std::unique_ptr<GameObject> instance, GameObject* parent);
+    // Destroys the object and its subtree once the current phase ends: OnDisable, then OnDestroy.
+    void Destroy(GameObject& object);
+
+    size_t RootCount() const { return roots.size(); }
+    GameObject& Root(size_t index) const { return *roots.at(index); }
+    // "Root/Child/..." from the scene's roots.
+    GameObject* Find(std::string_view path) const;
+
+    template <class T>
+    T* FindComponent() const
+    {
+        for (auto& root : roots) {
+            if (T* found = FindComponentIn<T>(*root))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void RunFrame(double unscaledSeconds);
+
+    const ThreadChecker& UiThread() const { return uiThread; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    template <class T>
+    static T* FindComponentIn(const GameObject& object)
+    {
+        if (T* found = object.GetComponent<T>())
+            return found;
+        for (size_t i = 0; i < object.ChildCount(); ++i) {
+            if (T* found = FindComponentIn<T>(object.Child(i)))
+                return found;
+        }
+        return nullptr;
+    }
+
+    void MarkLive(GameObject& object);
+    void WakeTree(GameObject& object);
+    void SleepTree(GameObject& object);
+    void WakeComponent(Component& component);
+    void SleepComponent(Component& component);
+    void RunStarts();
+    void RunUpdates(GameObject& object);
+    void FlushDestroyed();
+    void DestroyNow(GameObject& object);
+
+    ThreadChecker uiThread;
+    Scheduler scheduler;
+    MainThreadDispatcher dispatcher;
+    DiContainer container;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<Weak<Component>> pendingStart;
+    std::vector<Weak<GameObject>> pendingDestroy;
+};
+
+} // namespace platform

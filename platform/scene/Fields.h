@@ -1,0 +1,89 @@
+#pragma once
+
+// The one list of a component's fields. A component names each field once in Visit(Fields&); the scene loader
+// uses the list to set serialized values and the container uses it to fill the fields marked as injected.
+//   void Visit(Fields& f) override { f.Field("pagesRoot", pagesRoot); f.Field("pages", pages); f.Inject("core", core); }
+// Enumerations are read by name or number through a free function EnumNames(E) found by argument lookup;
+// records in lists have a Visit(Fields&) of their own.
+
+#include "platform/scene/PrefabRef.h"
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace platform {
+
+class Component;
+class GameObject;
+
+struct EnumName {
+    std::string_view name;
+    int value;
+};
+
+class Fields {
+public:
+    virtual ~Fields() = default;
+
+    void Field(std::string_view name, bool& value) { OnBool(name, value); }
+    void Field(std::string_view name, int& value) { OnInt(name, value); }
+    void Field(std::string_view name, float& value) { OnFloat(name, value); }
+    void Field(std::string_view name, std::string& value) { OnString(name, value); }
+    void Field(std::string_view name, GameObject*& value) { OnObject(name, value); }
+    void Field(std::string_view name, PrefabRef& value) { OnPrefab(name, value); }
+
+    // A reference to a component: the first component of type T on the object the path names.
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    void Field(std::string_view name, T*& value)
+    {
+        OnComponent(name, typeid(T).name(), [&value](Component* c) {
+            value = dynamic_cast<T*>(c);
+            return value != nullptr;
+        });
+    }
+
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(std::string_view name, E& value)
+    {
+        int raw = static_cast<int>(value);
+        OnEnum(name, raw, EnumNames(value));
+        value = static_cast<E>(raw);
+    }
+
+    template <class T>
+    void Field(std::string_view name, std::vector<T>& items)
+    {
+        OnList(name, [&items](size_t count) { items.resize(count); },
+               [&items](size_t i, Fields& item) { items[i].Visit(item); });
+    }
+
+    // Not serialized: set from the container's single instance of T.
+    template <class T>
+    void Inject(std::string_view name, T*& value)
+    {
+        OnInject(name, typeid(T), [&value](void* instance) { value = static_cast<T*>(instance); });
+    }
+
+protected:
+    virtual void OnBool(std::string_view, bool&) {}
+    virtual void OnInt(std::string_view, int&) {}
+    virtual void OnFloat(std::string_view, float&) {}
+    virtual void OnString(std::string_view, std::string&) {}
+    virtual void OnObject(std::string_view, GameObject*&) {}
+    virtual void OnPrefab(std::string_view, PrefabRef&) {}
+    // `assign` returns false when the component found is not of the field's type.
+    virtual void OnComponent(std::string_view, std::string_view /*typeName*/, std::function<bool(Component*)> /*assign*/) {}
+    virtual void OnEnum(std::string_view, int&, std::span<const EnumName>) {}
+    virtual void OnList(std::string_view, std::function<void(size_t)> /*resize*/,
+                        std::function<void(size_t, Fields&)> /*visitItem*/) {}
+    virtual void OnInject(std::string_view, std::type_index, std::function<void(void*)> /*assign*/) {}
+};
+
+} // namespace platform

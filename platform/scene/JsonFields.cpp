@@ -1,0 +1,162 @@
+#include "platform/scene/JsonFields.h"
+
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeName.h"
+#include "platform/scene/TreeBuilder.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+JsonFields::JsonFields(TreeBuilder& b, const nlohmann::json& j, std::string p, std::string o)
+    : builder(b), json(j), pointer(std::move(p)), owner(std::move(o))
+{
+}
+
+const nlohmann::json* JsonFields::Take(std::string_view name)
+{
+    known.emplace_back(name);
+    auto found = json.find(std::string(name));
+    return found == json.end() ? nullptr : &*found;
+}
+
+std::string JsonFields::Where(std::string_view name) const { return PointerTo(pointer, std::string(name)); }
+
+void JsonFields::RejectUnknownKeys(const std::set<std::string>& reserved) const
+{
+    for (auto& [key, value] : json.items()) {
+        if (reserved.count(key) || std::find(known.begin(), known.end(), key) != known.end())
+            continue;
+        std::string fields;
+        for (auto& name : known)
+            fields += (fields.empty() ? "" : ", ") + name;
+        builder.Fail(PointerTo(pointer, key),
+                     "a field of " + owner + (fields.empty() ? " (it has none)" : " (" + fields + ")"), nullptr);
+    }
+}
+
+void JsonFields::OnBool(std::string_view name, bool& value)
+{
+    if (auto* j = Take(name)) {
+        if (!j->is_boolean())
+            builder.Fail(Where(name), "true or false", j);
+        value = j->get<bool>();
+    }
+}
+
+void JsonFields::OnInt(std::string_view name, int& value)
+{
+    if (auto* j = Take(name)) {
+        if (!j->is_number_integer() || j->get<long long>() < std::numeric_limits<int>::min() ||
+            j->get<long long>() > std::numeric_limits<int>::max() ||
+            (j->is_number_unsigned() && j->get<unsigned long long>() > std::numeric_limits<int>::max()))
+            builder.Fail(Where(name), "a 32-bit integer", j);
+        value = j->get<int>();
+    }
+}
+
+void JsonFields::OnFloat(std::string_view name, float& value)
+{
+    if (auto* j = Take(name)) {
+        if (!j->is_number())
+            builder.Fail(Where(name), "a number", j);
+        value = j->get<float>();
+    }
+}
+
+void JsonFields::OnString(std::string_view name, std::string& value)
+{
+    if (auto* j = Take(name)) {
+        if (!j->is_string())
+            builder.Fail(Where(name), "a string", j);
+        value = j->get<std::string>();
+    }
+}
+
+void JsonFields::OnObject(std::string_view name, GameObject*& value)
+{
+    auto* j = Take(name);
+    if (!j || j->is_null())
+        return;
+    if (!j->is_string())
+        builder.Fail(Where(name), "the path of an object in this file", j);
+    GameObject** target = &value;
+    builder.AddReference({Where(name), j->get<std::string>(), "", [target](GameObject& object) {
+                              *target = &object;
+                              return true;
+                          }});
+}
+
+void JsonFields::OnComponent(std::string_view name, std::string_view typeName, std::function<bool(Component*)> assign)
+{
+    auto* j = Take(name);
+    if (!j || j->is_null())
+        return;
+    if (!j->is_string())
+        builder.Fail(Where(name), "the path of an object in this file", j);
+    builder.AddReference({Where(name), j->get<std::string>(), DemangledName(std::string(typeName).c_str()),
+                          [assign = std::move(assign)](GameObject& object) {
+                              for (size_t i = 0; i < object.ComponentCount(); ++i) {
+                                  if (assign(&object.ComponentAt(i)))
+                                      return true;
+                              }
+                              return false;
+                          }});
+}
+
+void JsonFields::OnPrefab(std::string_view name, PrefabRef& value)
+{
+    auto* j = Take(name);
+    if (!j || j->is_null())
+        return;
+    if (!j->is_string())
+        builder.Fail(Where(name), "the path of a prefab file under the assets", j);
+    value = builder.ResolvePrefab(j->get<std::string>(), Where(name));
+}
+
+void JsonFields::OnEnum(std::string_view name, int& value, std::span<const EnumName> names)
+{
+    auto* j = Take(name);
+    if (!j)
+        return;
+    if (j->is_string()) {
+        auto text = j->get<std::string>();
+        for (auto& entry : names) {
+            if (entry.name == text) {
+                value = entry.value;
+                return;
+            }
+        }
+    } else if (j->is_number_integer() && j->get<long long>() >= std::numeric_limits<int>::min() &&
+               j->get<long long>() <= std::numeric_limits<int>::max()) {
+        value = j->get<int>();
+        return;
+    }
+    std::string choices;
+    for (auto& entry : names)
+        choices += (choices.empty() ? "" : ", ") + std::string(entry.name);
+    builder.Fail(Where(name), "one of " + choices + ", or a number", j);
+}
+
+void JsonFields::OnList(std::string_view name, std::function<void(size_t)> resize,
+                        std::function<void(size_t, Fields&)> visitItem)
+{
+    auto* j = Take(name);
+    if (!j)
+        return;
+    if (!j->is_array())
+        builder.Fail(Where(name), "an array", j);
+    resize(j->size());
+    for (size_t i = 0; i < j->size(); ++i) {
+        std::string itemPointer = PointerTo(Where(name), std::to_string(i));
+        const auto& item = (*j)[i];
+        if (!item.is_object())
+            builder.Fail(itemPointer, "an object", &item);
+        JsonFields fields(builder, item, itemPointer, "an entry of " + owner + "." + std::string(name));
+        visitItem(i, fields);
+        fields.RejectUnknownKeys({});
+    }
+}
+
+} // namespace platform

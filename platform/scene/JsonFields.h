@@ -1,0 +1,50 @@
+#pragma once
+
+// Sets a component's (or a record's) fields from one JSON object, checking each value's type, and afterwards
+// rejects keys that name no field.
+
+#include "platform/scene/Fields.h"
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TreeBuilder;
+
+class JsonFields : public Fields {
+public:
+    // `pointer` is where `json` sits in its file; `owner` names the type in messages.
+    JsonFields(TreeBuilder& builder, const nlohmann::json& json, std::string pointer, std::string owner);
+
+    // Fails on the first key that is neither a visited field nor one of `reserved`.
+    void RejectUnknownKeys(const std::set<std::string>& reserved) const;
+
+protected:
+    void OnBool(std::string_view name, bool& value) override;
+    void OnInt(std::string_view name, int& value) override;
+    void OnFloat(std::string_view name, float& value) override;
+    void OnString(std::string_view name, std::string& value) override;
+    void OnObject(std::string_view name, GameObject*& value) override;
+    void OnPrefab(std::string_view name, PrefabRef& value) override;
+    void OnComponent(std::string_view name, std::string_view typeName, std::function<bool(Component*)> assign) override;
+    void OnEnum(std::string_view name, int& value, std::span<const EnumName> names) override;
+    void OnList(std::string_view name, std::function<void(size_t)> resize,
+                std::function<void(size_t, Fields&)> visitItem) override;
+
+private:
+    // The value stored under a serialized field, or null when the file leaves it at its default.
+    const nlohmann::json* Take(std::string_view name);
+    std::string Where(std::string_view name) const;
+
+    TreeBuilder& builder;
+    const nlohmann::json& json;
+    std::string pointer;
+    std::string owner;
+    std::vector<std::string> known;
+};
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+// Reads the scene file and every prefab it refers to, directly or through other prefabs, from the assets root, and
+// checks them all before anything runs: a mistake anywhere gives one LoadError and no objects. Prefabs are read
+// once and shared. File names are relative to the assets root.
+//   scene file: { "objects": [ object, ... ] }      prefab file: object      (objects as in TreeBuilder.h)
+
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/LoadError.h"
+#include "platform/scene/PrefabRef.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Engine;
+class GameObject;
+class TreeBuilder;
+
+class SceneLoader {
+public:
+    SceneLoader(Engine& engine, std::shared_ptr<const ComponentRegistry> registry, std::filesystem::path assetsRoot);
+
+    // On success fills `roots` with the scene's objects, not yet started (Engine::StartScene does that).
+    [[nodiscard]] std::optional<LoadError> LoadScene(const std::string& file,
+                                                     std::vector<std::unique_ptr<GameObject>>& roots);
+    [[nodiscard]] std::optional<LoadError> LoadPrefab(const std::string& file, PrefabRef& prefab);
+
+private:
+    nlohmann::json ReadJson(const std::string& file) const;
+    PrefabRef Prefab(const std::string& file);
+    PrefabRef ReferencedPrefab(const TreeBuilder& referrer, const std::string& file, const std::string& pointer);
+    std::string Shown(const std::string& file) const;
+
+    Engine& engine;
+    std::shared_ptr<const ComponentRegistry> registry;
+    std::filesystem::path assetsRoot;
+    std::map<std::string, PrefabRef> loaded;
+    std::set<std::string> loading;
+};
+
+} // namespace platform
