@@ -95,7 +95,7 @@ const std::map<std::string, std::pair<size_t, Operation>>& Operations()
 {
     // Each entry: the number of words after the operation's name, and the call.
     static const std::map<std::string, std::pair<size_t, Operation>> operations{
-        {"ShowWindow", {2, [](WindowsManager& m, const ScriptCommand& c) {
+        {"ShowWindow", {1, [](WindowsManager& m, const ScriptCommand& c) {
              bool over = c.args.size() > 2 && c.args[2] == "over";
              if (c.args.size() > 2 && !over)
                  throw ScriptError("usage: wm ShowWindow TYPE [over]");
@@ -157,7 +157,8 @@ void AddWindowsManagerCommands(platform::ScriptRunner& runner, platform::Engine&
         auto [arguments, call] = found->second;
         bool optionalOver = name == "ShowWindow";
         if (c.args.size() != arguments + 1 && !(optionalOver && c.args.size() == arguments + 2))
-            throw ScriptError("wm " + name + " takes " + std::to_string(arguments) + " argument(s)");
+            throw ScriptError("wm " + name + " takes " + std::to_string(arguments) + " argument(s)" +
+                              (optionalOver ? " and an optional \"over\"" : ""));
         WindowsManager& manager = Manager(engine);
         // A bad argument stops the script; what the app itself throws is logged, as it would be in a handler.
         try {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <fstream>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
 namespace platform {
@@ -53,8 +53,8 @@ void PrintTree(std::ostream& out, const GameObject& object, int depth)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(Engine& e, std::shared_ptr<MemoryLogSink> l, std::ostream& o)
-    : engine(e), log(std::move(l)), out(o)
+ScriptRunner::ScriptRunner(Engine& e, std::shared_ptr<MemoryLogSink> l, std::ostream& o, std::ostream& err)
+    : engine(e), log(std::move(l)), out(o), errors(err)
 {
     for (const char* name : LaterCommands)
         unavailable.insert(name);
@@ -161,7 +161,7 @@ int ScriptRunner::Run(const std::string& file)
 {
     std::ifstream in(file);
     if (!in) {
-        std::cerr << file << ": cannot read the script\n";
+        errors << file << ": cannot read the script\n";
         return 2;
     }
     std::ostringstream text;
@@ -181,11 +181,11 @@ int ScriptRunner::RunText(const std::string& text, const std::string& shownName)
         if (!Parse(raw, number, line))
             continue;
         if (unavailable.count(line.name)) {
-            std::cerr << shownName << ":" << number << ": " << line.name << ": not available yet\n";
+            errors << shownName << ":" << number << ": " << line.name << ": not available yet\n";
             return 2;
         }
         if (!commands.count(line.name)) {
-            std::cerr << shownName << ":" << number << ": unknown command \"" << line.name << "\"\n";
+            errors << shownName << ":" << number << ": unknown command \"" << line.name << "\"\n";
             return 2;
         }
         lines.push_back(std::move(line));
@@ -196,11 +196,11 @@ int ScriptRunner::RunText(const std::string& text, const std::string& shownName)
             out.flush();
         } catch (const ScriptFailure& failure) {
             out.flush();
-            std::cerr << shownName << ":" << line.number << ": " << line.name << " failed: " << failure.what() << "\n";
+            errors << shownName << ":" << line.number << ": " << line.name << " failed: " << failure.what() << "\n";
             return 1;
         } catch (const ScriptError& error) {
             out.flush();
-            std::cerr << shownName << ":" << line.number << ": " << line.name << ": " << error.what() << "\n";
+            errors << shownName << ":" << line.number << ": " << line.name << ": " << error.what() << "\n";
             return 2;
         }
     }

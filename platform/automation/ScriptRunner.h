@@ -23,7 +23,8 @@ class ScriptRunner {
 public:
     using Handler = std::function<void(const ScriptCommand&)>;
 
-    ScriptRunner(Engine& engine, std::shared_ptr<MemoryLogSink> log, std::ostream& out);
+    // `out` takes what print commands print; `errors` the one line that says why a script stopped.
+    ScriptRunner(Engine& engine, std::shared_ptr<MemoryLogSink> log, std::ostream& out, std::ostream& errors);
 
     void AddCommand(const std::string& name, Handler handler);
     void MarkUnavailable(const std::string& name);
@@ -49,6 +50,7 @@ private:
     Engine& engine;
     std::shared_ptr<MemoryLogSink> log;
     std::ostream& out;
+    std::ostream& errors;
     std::map<std::string, Handler> commands;
     std::set<std::string> unavailable;
     double frameStep = 1.0 / 60.0;

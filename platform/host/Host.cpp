@@ -63,7 +63,7 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     }
     engine.StartScene(std::move(roots));
 
-    ScriptRunner runner(engine, memory, std::cout);
+    ScriptRunner runner(engine, memory, std::cout, std::cerr);
     if (app.registerScriptCommands)
         app.registerScriptCommands(runner, engine);
     return runner.Run(options.script);

@@ -3,6 +3,8 @@
 #include "platform/runtime/Guarded.h"
 #include "platform/runtime/Time.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -67,7 +69,9 @@ void Scheduler::BeginFrame()
 void Scheduler::RunFrameJobs(double now)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    std::vector<Waiting> due;
+    // The list is swapped for last frame's emptied one, so that parking jobs again reuses its capacity instead of
+    // growing a fresh vector every frame.
+    std::vector<Waiting> due = std::exchange(spareNextFrame, {});
     due.swap(nextFrame);
     for (const Waiting& w : due) {
         if (!IsCurrent(w))
@@ -77,6 +81,8 @@ void Scheduler::RunFrameJobs(double now)
         else
             nextFrame.push_back(w);
     }
+    due.clear();
+    spareNextFrame = std::move(due);
 
     // Timers that began waiting in this frame are set aside and put back, so they never resume in it.
     std::vector<Timer> tooNew;
@@ -98,12 +104,14 @@ void Scheduler::RunEndOfFrameJobs()
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     // Jobs that ask for the end of the frame from here on get the next frame's.
-    std::vector<Waiting> due;
+    std::vector<Waiting> due = std::exchange(spareEndOfFrame, {});
     due.swap(endOfFrame);
     for (const Waiting& w : due) {
         if (IsCurrent(w))
             Resume(w.index);
     }
+    due.clear();
+    spareEndOfFrame = std::move(due);
 }
 
 void Scheduler::Resume(std::uint32_t index)

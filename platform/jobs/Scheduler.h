@@ -93,6 +93,9 @@ private:
     std::vector<std::uint32_t> freeSlots;
     std::vector<Waiting> nextFrame;
     std::vector<Waiting> endOfFrame;
+    // Emptied lists kept from the last frame, whose capacity the next one reuses.
+    std::vector<Waiting> spareNextFrame;
+    std::vector<Waiting> spareEndOfFrame;
     std::priority_queue<Timer, std::vector<Timer>, std::greater<>> timers;
     std::uint64_t timerSequence = 0;
     // Counts begun frames; a wait records it, and resumes only once a later frame has begun.

@@ -46,7 +46,11 @@ nlohmann::json SceneLoader::ReadJson(const std::string& file) const
     try {
         return nlohmann::json::parse(content);
     } catch (const nlohmann::json::parse_error& e) {
-        throw LoadFailure({Shown(file), LineAndColumn(content, e.byte), "expected JSON text (" + std::string(e.what()) + ")"});
+        // The parser's own text repeats the position; keep only what it found.
+        std::string what = e.what();
+        auto detail = what.find(": ", what.find("column"));
+        throw LoadFailure({Shown(file), LineAndColumn(content, e.byte),
+                           "expected JSON text, found a " + (detail == std::string::npos ? what : what.substr(detail + 2))});
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // Builds one PageConfig by chaining: PageConfigBuilder(PageType::Install).AddData("id", 3).Build().
-// Build returns the same config every time; keys added after it still reach that config.
+// Build returns the same config every time; keys added after it still reach that config. Built from a temporary
+// builder, the config is moved out, so no reference to the gone builder can be kept.
 
 #include "app/ui/windows/PageConfig.h"
 
@@ -15,7 +16,8 @@ public:
     PageConfigBuilder& AddData(const std::string& key, int value);
     PageConfigBuilder& AddData(const std::string& key, std::string value);
     PageConfigBuilder& AddCallback(const std::string& key, PageConfig::Callback callback);
-    PageConfig& Build() { return currConfig; }
+    PageConfig& Build() & { return currConfig; }
+    PageConfig Build() && { return std::move(currConfig); }
 
 private:
     PageConfig currConfig;

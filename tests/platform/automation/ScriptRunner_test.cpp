@@ -1,0 +1,91 @@
+#include "platform/automation/ScriptRunner.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace platform;
+
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    ScriptRunnerTest()
+    {
+        Log::AddSink(log);
+        // A hook that logs, as app hooks do, and one that reports the clock.
+        runner.AddCommand("say", [](const ScriptCommand& c) { Log::Warning(c.rest); });
+        runner.AddCommand("print time", [this](const ScriptCommand&) {
+            out << "frames=" << Time::FrameCount() << " time=" << Time::TimeSinceStart() << "\n";
+        });
+    }
+    ~ScriptRunnerTest() override { Log::RemoveSink(log); }
+
+    int Run(const std::string& script)
+    {
+        out.str("");
+        errors.str("");
+        return runner.RunText(script, "t.script");
+    }
+
+    Engine engine;
+    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    std::ostringstream out;
+    std::ostringstream errors;
+    ScriptRunner runner{engine, log, out, errors};
+};
+
+TEST_F(ScriptRunnerTest, ExitStatusAndTheLineThatStopped)
+{
+    struct Case {
+        const char* script;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"# nothing\n\nframes 0\n", 0, ""},
+        {"say one\nexpect log [warning] one\n", 0, ""},
+        {"say one\nexpect log two\n", 1, "t.script:2: expect log failed: no log entry since the last match contains \"two\"\n"},
+        {"say one\nexpect no-log one\n", 1, "t.script:2: expect no-log failed: a log entry contains \"one\": [warning] one\n"},
+        {"frames 1\nfly away\n", 2, "t.script:2: unknown command \"fly\"\n"},
+        {"frames 1\ntap MainMenu/ModsButton\n", 2, "t.script:2: tap: not available yet\n"},
+        {"expect text A b\n", 2, "t.script:1: expect text: not available yet\n"},
+        {"frames -1\n", 2, "t.script:1: frames: the number of frames must be a whole number of at least 0\n"},
+        {"step 0\n", 2, "t.script:1: step: the frame duration must be more than 0 seconds\n"},
+        {"wait soon\n", 2, "t.script:1: wait: the seconds to wait must be a number, not \"soon\"\n"},
+        {"frames\n", 2, "t.script:1: frames: usage: frames N\n"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(Run(c.script), c.status) << c.script;
+        EXPECT_EQ(errors.str(), c.error) << c.script;
+    }
+}
+
+TEST_F(ScriptRunnerTest, UnknownCommandsStopTheScriptBeforeItsFirstLine)
+{
+    EXPECT_EQ(Run("say early\nbogus\n"), 2);
+    EXPECT_EQ(log->Count(), 0u);
+}
+
+TEST_F(ScriptRunnerTest, ExpectLogLooksOnlyPastThePreviousMatch)
+{
+    EXPECT_EQ(Run("say a\nsay b\nexpect log b\nexpect log a\n"), 1);
+    EXPECT_EQ(Run("say c\nsay d\nexpect log c\nexpect log d\nexpect no-log c\n"), 0);
+}
+
+TEST_F(ScriptRunnerTest, WaitRunsWholeFramesOfTheStep)
+{
+    EXPECT_EQ(Run("wait 1\nprint time\nstep 0.5\nwait 1.2\nprint time\nstep 7\nframes 1\nprint time\n"), 0);
+    EXPECT_EQ(out.str(), "frames=60 time=1\nframes=63 time=2.5\nframes=64 time=9.5\n");
+}
+
+TEST_F(ScriptRunnerTest, CommentsNeedASpaceBeforeTheHash)
+{
+    EXPECT_EQ(Run("say <color=#ff0000> # the rest goes\nexpect log [warning] <color=#ff0000>\n"), 0);
+    EXPECT_EQ(log->EntriesFrom(0).at(0).text, "<color=#ff0000>");
+}
+
+} // namespace
