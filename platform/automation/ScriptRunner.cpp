@@ -12,8 +12,7 @@ namespace platform {
 namespace {
 
 constexpr const char* LaterCommands[] = {
-    "tap", "tap-at", "drag", "key", "app", "ads", "ad", "plugin", "review", "expect text", "expect pref",
-    "expect file", "screenshot",
+    "app", "ads", "ad", "plugin", "review", "expect text", "expect pref", "expect file",
 };
 
 std::string StripComment(const std::string& text)
@@ -193,6 +192,8 @@ int ScriptRunner::RunText(const std::string& text, const std::string& shownName)
     for (const Line& line : lines) {
         try {
             commands.at(line.name)(line.command);
+            if (afterLine)
+                afterLine(line.number);
             out.flush();
         } catch (const ScriptFailure& failure) {
             out.flush();

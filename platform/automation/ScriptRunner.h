@@ -29,6 +29,9 @@ public:
     void AddCommand(const std::string& name, Handler handler);
     void MarkUnavailable(const std::string& name);
 
+    // Runs after every line that held, with its number.
+    void SetAfterLine(std::function<void(int)> hook) { afterLine = std::move(hook); }
+
     int Run(const std::string& file);
     int RunText(const std::string& text, const std::string& shownName);
 
@@ -53,6 +56,7 @@ private:
     std::ostream& errors;
     std::map<std::string, Handler> commands;
     std::set<std::string> unavailable;
+    std::function<void(int)> afterLine;
     double frameStep = 1.0 / 60.0;
     // Where `expect log` looks from: just past the entry the previous one matched.
     size_t logCursor = 0;

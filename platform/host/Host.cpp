@@ -1,11 +1,22 @@
 #include "platform/host/Host.h"
 
 #include "platform/automation/ScriptRunner.h"
+#include "platform/automation/UiCommands.h"
 #include "platform/host/CommandLine.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/PlatformComponents.h"
 #include "platform/log/MemoryLogSink.h"
 #include "platform/log/StdoutLogSink.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <iostream>
@@ -51,11 +62,33 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     SinkScope printed(std::make_shared<StdoutLogSink>());
     SinkScope kept(memory);
 
+    std::filesystem::path assets = options.assets.empty() ? DefaultAssets() : std::filesystem::path(options.assets);
+    DeviceProfile device;
+    // Without --device the shipped profile is used, and the defaults when the assets have none.
+    std::string deviceFile = options.device.empty() ? (assets / "device/desktop.json").string() : options.device;
+    bool useDevice = !options.device.empty() || std::filesystem::exists(deviceFile);
+    if (auto error = useDevice ? DeviceProfile::Load(deviceFile, device) : std::nullopt) {
+        std::cerr << "modshelf: " << error->Describe() << "\n";
+        return 2;
+    }
+    Screen::Set(device.screenWidth, device.screenHeight, device.safeArea);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    IMG_Init(IMG_INIT_PNG);
+
     auto registry = std::make_shared<ComponentRegistry>();
+    RegisterPlatformComponents(*registry);
     app.registerComponents(*registry);
 
     Engine engine;
-    SceneLoader loader(engine, registry, options.assets.empty() ? DefaultAssets() : std::filesystem::path(options.assets));
+    auto& sprites = engine.AddService(std::make_unique<SpriteCache>(assets));
+    auto& ui = engine.AddService(std::make_unique<UiSystem>(engine));
+    auto& events = engine.AddService(std::make_unique<EventSystem>(ui));
+    auto& renderer = engine.AddService(std::make_unique<SurfaceRenderer>(device.screenWidth, device.screenHeight, sprites));
+    engine.AddFrameStage(FrameStage::Input, [&events] { events.Deliver(); });
+    // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
+    engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });
+
+    SceneLoader loader(engine, registry, assets);
     std::vector<std::unique_ptr<GameObject>> roots;
     if (auto error = loader.LoadScene(app.scene, roots)) {
         std::cerr << "modshelf: " << error->Describe() << "\n";
@@ -64,6 +97,10 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     engine.StartScene(std::move(roots));
 
     ScriptRunner runner(engine, memory, std::cout, std::cerr);
+    UiParts parts{engine, ui, events, renderer};
+    AddUiCommands(runner, parts);
+    if (!options.screenshots.empty())
+        SaveScreenshotsOfChanges(runner, parts, options.screenshots);
     if (app.registerScriptCommands)
         app.registerScriptCommands(runner, engine);
     return runner.Run(options.script);

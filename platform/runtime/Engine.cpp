@@ -26,8 +26,9 @@ Engine::Engine() { Time::Reset(); }
 
 Engine::~Engine()
 {
-    // Objects go before the scheduler, so that jobs they own are still there to end.
+    // Objects go before the scheduler and the services they may use.
     roots.clear();
+    stages.clear();
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent)
@@ -97,7 +98,11 @@ void Engine::RunFrame(double unscaledSeconds)
     Time::BeginFrame(unscaledSeconds);
     scheduler.BeginFrame();
 
+    RunStages(FrameStage::Input);
+    FlushDestroyed();
+
     dispatcher.RunPending(scheduler);
+    RunStages(FrameStage::AfterDispatch);
     FlushDestroyed();
 
     RunStarts();
@@ -110,10 +115,25 @@ void Engine::RunFrame(double unscaledSeconds)
     scheduler.RunFrameJobs(Time::TimeSinceStart());
     FlushDestroyed();
 
+    RunStages(FrameStage::Render);
+
     scheduler.RunEndOfFrameJobs();
     FlushDestroyed();
 
     Time::EndFrame();
+}
+
+void Engine::AddFrameStage(FrameStage stage, std::function<void()> work)
+{
+    stages.emplace_back(stage, std::move(work));
+}
+
+void Engine::RunStages(FrameStage stage)
+{
+    for (auto& [when, work] : stages) {
+        if (when == stage)
+            RunGuarded(work);
+    }
 }
 
 void Engine::MarkLive(GameObject& object)

@@ -2,11 +2,13 @@
 
 // The runtime: the scene's root objects, the job scheduler, the main-thread dispatcher and the container, and the
 // frame loop. One frame, on the UI thread, runs in this order:
-//   1. the dispatcher runs what other threads posted;
-//   2. Start for components enabled since the last frame, then Update;
-//   3. jobs waiting for the next frame, then jobs whose seconds are due;
-//   4. jobs waiting for the end of the frame;
-//   5. the clock advances by the frame's scaled duration.
+//   1. input stages (the event system routes pointer and key events);
+//   2. the dispatcher runs what other threads posted, then the after-dispatch stages (the SDKs' executors);
+//   3. Start for components enabled since the last frame, then Update;
+//   4. jobs waiting for the next frame, then jobs whose seconds are due;
+//   5. render stages (layout, then drawing);
+//   6. jobs waiting for the end of the frame;
+//   7. the clock advances by the frame's scaled duration.
 // Destroyed objects go at the end of the phase that destroyed them. One engine per process drives Time.
 
 #include "platform/di/DiContainer.h"
@@ -15,12 +17,17 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/ThreadChecker.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
+
+enum class FrameStage { Input, AfterDispatch, Render };
 
 class Engine {
 public:
@@ -59,6 +66,23 @@ public:
     }
 
     void RunFrame(double unscaledSeconds);
+    // Platform work that runs at a fixed point of every frame, in the order it was added.
+    void AddFrameStage(FrameStage stage, std::function<void()> work);
+
+    // Platform services (the renderer, localization, ...), one per type, owned by the engine.
+    template <class T>
+    T& AddService(std::unique_ptr<T> service)
+    {
+        T& result = *service;
+        services[typeid(T)] = std::shared_ptr<void>(std::move(service));
+        return result;
+    }
+    template <class T>
+    T* GetService() const
+    {
+        auto found = services.find(typeid(T));
+        return found == services.end() ? nullptr : static_cast<T*>(found->second.get());
+    }
 
     const ThreadChecker& UiThread() const { return uiThread; }
 
@@ -95,6 +119,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Weak<Component>> pendingStart;
     std::vector<Weak<GameObject>> pendingDestroy;
+    std::vector<std::pair<FrameStage, std::function<void()>>> stages;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services;
+
+    void RunStages(FrameStage stage);
 };
 
 } // namespace platform

@@ -6,7 +6,10 @@
 // Enumerations are read by name or number through a free function EnumNames(E) found by argument lookup;
 // records in lists have a Visit(Fields&) of their own.
 
+#include "platform/math/Color.h"
+#include "platform/math/Vec2.h"
 #include "platform/scene/PrefabRef.h"
+#include "platform/scene/SpriteRef.h"
 
 #include <functional>
 #include <span>
@@ -36,6 +39,9 @@ public:
     void Field(std::string_view name, std::string& value) { OnString(name, value); }
     void Field(std::string_view name, GameObject*& value) { OnObject(name, value); }
     void Field(std::string_view name, PrefabRef& value) { OnPrefab(name, value); }
+    void Field(std::string_view name, Vec2& value) { OnVec2(name, value); }
+    void Field(std::string_view name, Color& value) { OnColor(name, value); }
+    void Field(std::string_view name, SpriteRef& value) { OnSprite(name, value); }
 
     // A reference to a component: the first component of type T on the object the path names.
     template <class T>
@@ -57,7 +63,20 @@ public:
         value = static_cast<E>(raw);
     }
 
+    // A list of component references, each the path of an object carrying a T.
     template <class T>
+        requires std::is_base_of_v<Component, T>
+    void Field(std::string_view name, std::vector<T*>& items)
+    {
+        OnComponentList(name, typeid(T).name(), [&items](size_t count) { items.assign(count, nullptr); },
+                        [&items](size_t i, Component* c) {
+                            items[i] = dynamic_cast<T*>(c);
+                            return items[i] != nullptr;
+                        });
+    }
+
+    template <class T>
+        requires(!std::is_pointer_v<T>)
     void Field(std::string_view name, std::vector<T>& items)
     {
         OnList(name, [&items](size_t count) { items.resize(count); },
@@ -78,8 +97,13 @@ protected:
     virtual void OnString(std::string_view, std::string&) {}
     virtual void OnObject(std::string_view, GameObject*&) {}
     virtual void OnPrefab(std::string_view, PrefabRef&) {}
+    virtual void OnVec2(std::string_view, Vec2&) {}
+    virtual void OnColor(std::string_view, Color&) {}
+    virtual void OnSprite(std::string_view, SpriteRef&) {}
     // `assign` returns false when the component found is not of the field's type.
     virtual void OnComponent(std::string_view, std::string_view /*typeName*/, std::function<bool(Component*)> /*assign*/) {}
+    virtual void OnComponentList(std::string_view, std::string_view /*typeName*/, std::function<void(size_t)> /*resize*/,
+                                 std::function<bool(size_t, Component*)> /*assign*/) {}
     virtual void OnEnum(std::string_view, int&, std::span<const EnumName>) {}
     virtual void OnList(std::string_view, std::function<void(size_t)> /*resize*/,
                         std::function<void(size_t, Fields&)> /*visitItem*/) {}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace platform {
 
@@ -113,6 +114,97 @@ void JsonFields::OnPrefab(std::string_view name, PrefabRef& value)
     if (!j->is_string())
         builder.Fail(Where(name), "the path of a prefab file under the assets", j);
     value = builder.ResolvePrefab(j->get<std::string>(), Where(name));
+}
+
+namespace {
+
+bool IsNumberArray(const nlohmann::json& j, size_t size)
+{
+    if (!j.is_array() || j.size() != size)
+        return false;
+    for (auto& item : j) {
+        if (!item.is_number())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void JsonFields::OnVec2(std::string_view name, Vec2& value)
+{
+    if (auto* j = Take(name)) {
+        if (!IsNumberArray(*j, 2))
+            builder.Fail(Where(name), "[x, y]", j);
+        value = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+    }
+}
+
+void JsonFields::OnColor(std::string_view name, Color& value)
+{
+    auto* j = Take(name);
+    if (!j)
+        return;
+    if (j->is_string()) {
+        if (auto parsed = Color::FromHex(j->get<std::string>())) {
+            value = *parsed;
+            return;
+        }
+    } else if (IsNumberArray(*j, 4)) {
+        value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>()};
+        return;
+    }
+    builder.Fail(Where(name), "a colour, \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]", j);
+}
+
+void JsonFields::OnSprite(std::string_view name, SpriteRef& value)
+{
+    auto* j = Take(name);
+    if (!j || j->is_null())
+        return;
+    if (j->is_string()) {
+        value = {j->get<std::string>(), std::nullopt};
+        return;
+    }
+    if (j->is_object()) {
+        auto file = j->find("file");
+        auto rect = j->find("rect");
+        bool rectOk = rect == j->end() || IsNumberArray(*rect, 4);
+        if (file != j->end() && file->is_string() && rectOk && j->size() == (rect == j->end() ? 1u : 2u)) {
+            value.file = file->get<std::string>();
+            if (rect != j->end())
+                value.rect = Rect{(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(),
+                                  (*rect)[3].get<float>()};
+            return;
+        }
+    }
+    builder.Fail(Where(name), "a picture, \"file.png\" or {\"file\": \"file.png\", \"rect\": [x, y, w, h]}", j);
+}
+
+void JsonFields::OnComponentList(std::string_view name, std::string_view typeName, std::function<void(size_t)> resize,
+                                 std::function<bool(size_t, Component*)> assign)
+{
+    auto* j = Take(name);
+    if (!j)
+        return;
+    if (!j->is_array())
+        builder.Fail(Where(name), "an array of object paths", j);
+    resize(j->size());
+    auto shared = std::make_shared<std::function<bool(size_t, Component*)>>(std::move(assign));
+    for (size_t i = 0; i < j->size(); ++i) {
+        const auto& item = (*j)[i];
+        std::string itemPointer = PointerTo(Where(name), std::to_string(i));
+        if (!item.is_string())
+            builder.Fail(itemPointer, "the path of an object in this file", &item);
+        builder.AddReference({itemPointer, item.get<std::string>(), DemangledName(std::string(typeName).c_str()),
+                              [shared, i](GameObject& object) {
+                                  for (size_t c = 0; c < object.ComponentCount(); ++c) {
+                                      if ((*shared)(i, &object.ComponentAt(c)))
+                                          return true;
+                                  }
+                                  return false;
+                              }});
+    }
 }
 
 void JsonFields::OnEnum(std::string_view name, int& value, std::span<const EnumName> names)

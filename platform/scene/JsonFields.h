@@ -30,6 +30,11 @@ protected:
     void OnString(std::string_view name, std::string& value) override;
     void OnObject(std::string_view name, GameObject*& value) override;
     void OnPrefab(std::string_view name, PrefabRef& value) override;
+    void OnVec2(std::string_view name, Vec2& value) override;
+    void OnColor(std::string_view name, Color& value) override;
+    void OnSprite(std::string_view name, SpriteRef& value) override;
+    void OnComponentList(std::string_view name, std::string_view typeName, std::function<void(size_t)> resize,
+                         std::function<bool(size_t, Component*)> assign) override;
     void OnComponent(std::string_view name, std::string_view typeName, std::function<bool(Component*)> assign) override;
     void OnEnum(std::string_view name, int& value, std::span<const EnumName> names) override;
     void OnList(std::string_view name, std::function<void(size_t)> resize,

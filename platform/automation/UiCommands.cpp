@@ -1,0 +1,156 @@
+#include "platform/automation/UiCommands.h"
+
+#include "platform/automation/ScriptRunner.h"
+#include "platform/render/SurfaceRenderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+bool EndsWithPath(const GameObject& object, const std::string& path)
+{
+    const GameObject* current = &object;
+    size_t end = path.size();
+    while (true) {
+        size_t slash = path.rfind('/', end == 0 ? 0 : end - 1);
+        size_t start = slash == std::string::npos ? 0 : slash + 1;
+        if (!current || current->Name() != path.substr(start, end - start))
+            return false;
+        if (slash == std::string::npos)
+            return true;
+        end = slash;
+        current = current->Parent();
+    }
+}
+
+GameObject& FindActive(UiSystem& ui, const std::string& path)
+{
+    for (GameObject* object : ui.ObjectsInDrawOrder()) {
+        if (EndsWithPath(*object, path))
+            return *object;
+    }
+    throw ScriptFailure("no active object matches " + path);
+}
+
+bool IsSelfOrBelow(const GameObject* hit, const GameObject& object)
+{
+    for (; hit; hit = hit->Parent()) {
+        if (hit == &object)
+            return true;
+    }
+    return false;
+}
+
+Vec2 Centre(GameObject& object)
+{
+    auto* rect = object.GetComponent<RectTransform>();
+    if (!rect)
+        throw ScriptFailure(object.Path() + " has no rectangle to tap");
+    Rect world = rect->WorldRect();
+    return {world.x + world.width / 2, world.y + world.height / 2};
+}
+
+// Where the finger lands must be the object itself (or something inside it), as a person would see it.
+Vec2 Reachable(UiSystem& ui, GameObject& object)
+{
+    Vec2 centre = Centre(object);
+    GameObject* hit = ui.Raycast(centre);
+    if (!IsSelfOrBelow(hit, object))
+        throw ScriptFailure(hit ? hit->Path() + " is on top of " + object.Path()
+                                : object.Path() + " takes no taps where it is drawn");
+    return centre;
+}
+
+// Script coordinates are pixels from the top-left, as in the screenshots.
+Vec2 FromTopLeft(double x, double y) { return {static_cast<float>(x), static_cast<float>(Screen::Height() - y)}; }
+
+std::uint64_t Fingerprint(SDL_Surface* surface)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    auto* bytes = static_cast<const unsigned char*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        const unsigned char* row = bytes + static_cast<ptrdiff_t>(y) * surface->pitch;
+        for (int i = 0; i < surface->w * 4; ++i)
+            hash = (hash ^ row[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+void Draw(const UiParts& parts)
+{
+    parts.ui.Layout();
+    parts.ui.Render(parts.renderer);
+}
+
+} // namespace
+
+void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
+{
+    runner.AddCommand("tap", [&runner, parts](const ScriptCommand& c) {
+        c.ExpectArgs(1, 1, "tap PATH");
+        Vec2 at = Reachable(parts.ui, FindActive(parts.ui, c.args[0]));
+        parts.events.PointerDown(at);
+        parts.events.PointerUp(at);
+        runner.RunFrames(1);
+    });
+    runner.AddCommand("tap-at", [&runner, parts](const ScriptCommand& c) {
+        c.ExpectArgs(2, 2, "tap-at X Y (pixels from the top-left)");
+        Vec2 at = FromTopLeft(c.Number(0, "X"), c.Number(1, "Y"));
+        parts.events.PointerDown(at);
+        parts.events.PointerUp(at);
+        runner.RunFrames(1);
+    });
+    runner.AddCommand("drag", [&runner, parts](const ScriptCommand& c) {
+        c.ExpectArgs(3, 3, "drag PATH DX DY (pixels; DY down)");
+        Vec2 from = Reachable(parts.ui, FindActive(parts.ui, c.args[0]));
+        Vec2 by{static_cast<float>(c.Number(1, "DX")), -static_cast<float>(c.Number(2, "DY"))};
+        constexpr int Steps = 8;
+        parts.events.PointerDown(from);
+        for (int i = 1; i <= Steps; ++i)
+            parts.events.PointerMove(from + by * (static_cast<float>(i) / Steps));
+        parts.events.PointerUp(from + by);
+        runner.RunFrames(1);
+    });
+    runner.AddCommand("key", [&runner, parts](const ScriptCommand& c) {
+        c.ExpectArgs(1, 1, "key back");
+        if (c.args[0] != "back")
+            throw ScriptError("the only key is back");
+        parts.events.KeyDown(Key::Back);
+        runner.RunFrames(1);
+    });
+    runner.AddCommand("screenshot", [parts](const ScriptCommand& c) {
+        c.ExpectArgs(1, 1, "screenshot FILE.png");
+        Draw(parts);
+        if (!parts.renderer.SavePng(c.args[0]))
+            throw ScriptError("cannot write " + c.args[0]);
+    });
+}
+
+void SaveScreenshotsOfChanges(ScriptRunner& runner, const UiParts& parts, const std::string& directory)
+{
+    std::filesystem::create_directories(directory);
+    auto last = std::make_shared<std::uint64_t>(0);
+    auto count = std::make_shared<int>(0);
+    runner.SetAfterLine([parts, directory, last, count](int line) {
+        Draw(parts);
+        std::uint64_t now = Fingerprint(parts.renderer.Target());
+        if (now == *last)
+            return;
+        *last = now;
+        char name[64];
+        std::snprintf(name, sizeof name, "%03d-line%d.png", ++*count, line);
+        parts.renderer.SavePng((std::filesystem::path(directory) / name).string());
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+
+// Script commands for the UI, working like a finger and an eye: tap, tap-at, drag, key back, screenshot, and the
+// screenshots of --screenshots. Input goes through the event system in the next frame, which then runs.
+
+#include <string>
+
+namespace platform {
+
+class Engine;
+class EventSystem;
+class ScriptRunner;
+class SurfaceRenderer;
+class UiSystem;
+
+struct UiParts {
+    Engine& engine;
+    UiSystem& ui;
+    EventSystem& events;
+    SurfaceRenderer& renderer;
+};
+
+void AddUiCommands(ScriptRunner& runner, const UiParts& parts);
+// Saves a picture into `directory` after each script line that changed what the screen shows.
+void SaveScreenshotsOfChanges(ScriptRunner& runner, const UiParts& parts, const std::string& directory);
+
+} // namespace platform

@@ -1,0 +1,210 @@
+#include "platform/render/SurfaceRenderer.h"
+
+#include "platform/log/Log.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+SurfaceRenderer::SurfaceRenderer(int width, int height, SpriteCache& s) : sprites(s)
+{
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SurfaceRenderer::~SurfaceRenderer()
+{
+    for (auto& [file, texture] : spriteTextures)
+        SDL_DestroyTexture(texture);
+    for (auto& [radius, texture] : cornerTextures)
+        SDL_DestroyTexture(texture);
+    for (auto& [owner, owned] : ownedTextures)
+        SDL_DestroyTexture(owned.texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+SDL_FRect SurfaceRenderer::ToSdl(const Rect& rect) const
+{
+    return {rect.x, static_cast<float>(surface->h) - rect.y - rect.height, rect.width, rect.height};
+}
+
+void SurfaceRenderer::Clear(Color color)
+{
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, color.R8(), color.G8(), color.B8(), color.A8());
+    SDL_RenderClear(renderer);
+}
+
+void SurfaceRenderer::SetClip(std::optional<Rect> clip)
+{
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    SDL_FRect f = ToSdl(*clip);
+    // Whole pixels that the clip covers; an empty clip hides everything.
+    SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+               static_cast<int>(std::ceil(f.x + f.w) - std::floor(f.x)),
+               static_cast<int>(std::ceil(f.y + f.h) - std::floor(f.y))};
+    if (r.w <= 0 || r.h <= 0)
+        r = {-1, -1, 1, 1};
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
+void SurfaceRenderer::FillRect(const Rect& rect, Color color)
+{
+    if (color.a <= 0 || rect.width <= 0 || rect.height <= 0)
+        return;
+    SDL_FRect r = ToSdl(rect);
+    SDL_SetRenderDrawColor(renderer, color.R8(), color.G8(), color.B8(), color.A8());
+    SDL_RenderFillRectF(renderer, &r);
+}
+
+SDL_Texture* SurfaceRenderer::CornerTexture(int radius)
+{
+    if (auto found = cornerTextures.find(radius); found != cornerTextures.end())
+        return found->second;
+    // A white quarter disc, its centre at the bottom-right, with an anti-aliased rim.
+    SDL_Surface* corner = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < radius; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(corner->pixels) + y * corner->pitch);
+        for (int x = 0; x < radius; ++x) {
+            float dx = static_cast<float>(radius) - (static_cast<float>(x) + 0.5f);
+            float dy = static_cast<float>(radius) - (static_cast<float>(y) + 0.5f);
+            float coverage = std::clamp(static_cast<float>(radius) - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+            auto alpha = static_cast<Uint32>(coverage * 255.f + 0.5f);
+            row[x] = (alpha << 24) | 0x00FFFFFFu;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, corner);
+    SDL_FreeSurface(corner);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    cornerTextures[radius] = texture;
+    return texture;
+}
+
+void SurfaceRenderer::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, Color tint)
+{
+    SDL_SetTextureColorMod(texture, tint.R8(), tint.G8(), tint.B8());
+    SDL_SetTextureAlphaMod(texture, tint.A8());
+    SDL_RenderCopyF(renderer, texture, source, &target);
+}
+
+void SurfaceRenderer::FillRoundedRect(const Rect& rect, float radius, Color color)
+{
+    int r = static_cast<int>(std::lround(std::min({radius, rect.width / 2, rect.height / 2})));
+    if (r <= 0) {
+        FillRect(rect, color);
+        return;
+    }
+    if (color.a <= 0)
+        return;
+    float rf = static_cast<float>(r);
+    // Three bands that do not overlap, so a translucent colour blends once everywhere.
+    FillRect({rect.x + rf, rect.y, rect.width - 2 * rf, rect.height}, color);
+    FillRect({rect.x, rect.y + rf, rf, rect.height - 2 * rf}, color);
+    FillRect({rect.Right() - rf, rect.y + rf, rf, rect.height - 2 * rf}, color);
+    SDL_Texture* corner = CornerTexture(r);
+    SDL_SetTextureColorMod(corner, color.R8(), color.G8(), color.B8());
+    SDL_SetTextureAlphaMod(corner, color.A8());
+    SDL_FRect box = ToSdl(rect);
+    const struct {
+        float x, y;
+        int flip;
+    } corners[] = {
+        {box.x, box.y, SDL_FLIP_NONE},
+        {box.x + box.w - rf, box.y, SDL_FLIP_HORIZONTAL},
+        {box.x, box.y + box.h - rf, SDL_FLIP_VERTICAL},
+        {box.x + box.w - rf, box.y + box.h - rf, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL},
+    };
+    for (auto& c : corners) {
+        SDL_FRect target{c.x, c.y, rf, rf};
+        SDL_RenderCopyExF(renderer, corner, nullptr, &target, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+    }
+}
+
+SDL_Texture* SurfaceRenderer::SpriteTexture(const std::string& file)
+{
+    if (auto found = spriteTextures.find(file); found != spriteTextures.end())
+        return found->second;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sprites.Surface(file));
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    spriteTextures[file] = texture;
+    return texture;
+}
+
+void SurfaceRenderer::DrawSprite(const SpriteRef& sprite, const Rect& rect, Color tint)
+{
+    if (sprite.IsEmpty()) {
+        FillRect(rect, tint);
+        return;
+    }
+    Rect px = sprites.PixelRect(sprite);
+    SDL_Rect source{static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.width), static_cast<int>(px.height)};
+    Copy(SpriteTexture(sprite.file), &source, ToSdl(rect), tint);
+}
+
+void SurfaceRenderer::DrawSlicedSprite(const SpriteRef& sprite, const Rect& border, float scale, const Rect& rect,
+                                       Color tint)
+{
+    if (sprite.IsEmpty()) {
+        FillRect(rect, tint);
+        return;
+    }
+    Rect px = sprites.PixelRect(sprite);
+    SDL_Texture* texture = SpriteTexture(sprite.file);
+    SDL_FRect box = ToSdl(rect);
+    // Columns and rows in the picture (y down) and on the surface.
+    float sx[4] = {px.x, px.x + border.x, px.Right() - border.width, px.Right()};
+    float sy[4] = {px.y, px.y + border.height, px.Top() - border.y, px.Top()};
+    float dx[4] = {box.x, box.x + border.x * scale, box.x + box.w - border.width * scale, box.x + box.w};
+    float dy[4] = {box.y, box.y + border.height * scale, box.y + box.h - border.y * scale, box.y + box.h};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            SDL_Rect source{static_cast<int>(sx[column]), static_cast<int>(sy[row]),
+                            static_cast<int>(sx[column + 1] - sx[column]), static_cast<int>(sy[row + 1] - sy[row])};
+            SDL_FRect target{dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]};
+            if (source.w > 0 && source.h > 0 && target.w > 0 && target.h > 0)
+                Copy(texture, &source, target, tint);
+        }
+    }
+}
+
+void SurfaceRenderer::DrawSurface(const void* owner, unsigned version, SDL_Surface* pixels, const Rect& rect, Color tint)
+{
+    if (!pixels)
+        return;
+    auto found = ownedTextures.find(owner);
+    if (found == ownedTextures.end() || found->second.version != version) {
+        if (found != ownedTextures.end())
+            SDL_DestroyTexture(found->second.texture);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        found = ownedTextures.insert_or_assign(owner, OwnedTexture{version, texture}).first;
+    }
+    Copy(found->second.texture, nullptr, ToSdl(rect), tint);
+}
+
+void SurfaceRenderer::Forget(const void* owner)
+{
+    if (auto found = ownedTextures.find(owner); found != ownedTextures.end()) {
+        SDL_DestroyTexture(found->second.texture);
+        ownedTextures.erase(found);
+    }
+}
+
+bool SurfaceRenderer::SavePng(const std::string& path) const
+{
+    if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        Log::Error("Cannot write the screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+
+// Draws into a pixel surface with SDL's software renderer, in screen pixels with y up (it flips to the surface's
+// y-down rows itself). The same pixels serve headless screenshots and the window, which only shows the surface,
+// so both look alike. Textures made from pictures and text are kept per source until it is forgotten. UI thread.
+
+#include "platform/math/Color.h"
+#include "platform/math/Vec2.h"
+#include "platform/render/SpriteCache.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class SurfaceRenderer {
+public:
+    SurfaceRenderer(int width, int height, SpriteCache& sprites);
+    ~SurfaceRenderer();
+    SurfaceRenderer(const SurfaceRenderer&) = delete;
+    SurfaceRenderer& operator=(const SurfaceRenderer&) = delete;
+
+    int Width() const { return surface->w; }
+    int Height() const { return surface->h; }
+    SDL_Surface* Target() const { return surface; }
+    SpriteCache& Sprites() { return sprites; }
+
+    void Clear(Color color);
+    // Only what lies inside `clip` is drawn until the clip is reset with an empty value.
+    void SetClip(std::optional<Rect> clip);
+    void FillRect(const Rect& rect, Color color);
+    void FillRoundedRect(const Rect& rect, float radius, Color color);
+    void DrawSprite(const SpriteRef& sprite, const Rect& rect, Color tint);
+    // Nine pieces: the corners keep their size, the edges and the middle stretch. `border` is left, bottom,
+    // right, top in the picture's pixels; `scale` converts them to screen pixels.
+    void DrawSlicedSprite(const SpriteRef& sprite, const Rect& border, float scale, const Rect& rect, Color tint);
+    // Draws a surface that `owner` keeps (text); its texture is made again only when `version` changes.
+    void DrawSurface(const void* owner, unsigned version, SDL_Surface* pixels, const Rect& rect, Color tint);
+    void Forget(const void* owner);
+
+    // Writes the surface as a PNG; false with an error entry when it cannot.
+    bool SavePng(const std::string& path) const;
+
+private:
+    SDL_FRect ToSdl(const Rect& rect) const;
+    SDL_Texture* SpriteTexture(const std::string& file);
+    SDL_Texture* CornerTexture(int radius);
+    void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, Color tint);
+
+    SpriteCache& sprites;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::map<std::string, SDL_Texture*> spriteTextures;
+    std::map<int, SDL_Texture*> cornerTextures;
+    struct OwnedTexture {
+        unsigned version;
+        SDL_Texture* texture;
+    };
+    std::map<const void*, OwnedTexture> ownedTextures;
+};
+
+} // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/runtime/Guarded.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+template <class H>
+H* Live(const Weak<Component>& weak)
+{
+    Component* c = weak.Get();
+    return c && c->IsActiveAndEnabled() ? dynamic_cast<H*>(c) : nullptr;
+}
+
+template <class H>
+Weak<Component> HandlerAt(GameObject* object)
+{
+    Component* component = nullptr;
+    FindHandler<H>(object, &component);
+    return Weak<Component>(component);
+}
+
+} // namespace
+
+EventSystem::EventSystem(UiSystem& u) : ui(u) {}
+
+void EventSystem::PointerDown(Vec2 position) { queue.push_back({Kind::Down, position, {}}); }
+void EventSystem::PointerMove(Vec2 position) { queue.push_back({Kind::Move, position, {}}); }
+void EventSystem::PointerUp(Vec2 position) { queue.push_back({Kind::Up, position, {}}); }
+void EventSystem::Scroll(Vec2 position, Vec2 steps) { queue.push_back({Kind::Scroll, position, steps}); }
+void EventSystem::KeyDown(Key key) { queue.push_back({Kind::Key, {}, {}, key}); }
+
+void EventSystem::Deliver()
+{
+    Input::BeginFrame();
+    while (!queue.empty()) {
+        Event e = queue.front();
+        queue.pop_front();
+        RunGuarded([&] { Handle(e); });
+    }
+}
+
+void EventSystem::Handle(const Event& e)
+{
+    switch (e.kind) {
+    case Kind::Key:
+        Input::Press(e.key);
+        return;
+    case Kind::Scroll: {
+        PointerEventData scroll;
+        scroll.position = e.position;
+        scroll.scrollDelta = e.steps;
+        if (auto* handler = FindHandler<IScrollHandler>(ui.Raycast(e.position)))
+            handler->OnScroll(scroll);
+        return;
+    }
+    case Kind::Down: {
+        GameObject* hit = ui.Raycast(e.position);
+        pressed = true;
+        dragging = false;
+        data = {};
+        data.position = data.pressPosition = e.position;
+        pressHandler = HandlerAt<IPointerDownHandler>(hit);
+        clickHandler = HandlerAt<IPointerClickHandler>(hit);
+        dragHandler = HandlerAt<IDragHandler>(hit);
+        if (auto* handler = Live<IPointerDownHandler>(pressHandler))
+            handler->OnPointerDown(data);
+        return;
+    }
+    case Kind::Move: {
+        if (!pressed)
+            return;
+        data.delta = e.position - data.position;
+        data.position = e.position;
+        auto* drag = Live<IDragHandler>(dragHandler);
+        if (!dragging && drag) {
+            Vec2 moved = e.position - data.pressPosition;
+            if (std::hypot(moved.x, moved.y) < DragThreshold)
+                return;
+            dragging = true;
+            // The movement up to the threshold belongs to the drag too.
+            data.delta = moved;
+            drag->OnBeginDrag(data);
+        }
+        if (dragging && drag)
+            drag->OnDrag(data);
+        return;
+    }
+    case Kind::Up: {
+        if (!pressed)
+            return;
+        pressed = false;
+        data.delta = e.position - data.position;
+        data.position = e.position;
+        if (auto* handler = Live<IPointerUpHandler>(pressHandler))
+            handler->OnPointerUp(data);
+        if (dragging) {
+            if (auto* drag = Live<IDragHandler>(dragHandler))
+                drag->OnEndDrag(data);
+            dragging = false;
+            return;
+        }
+        Weak<Component> releasedOver = HandlerAt<IPointerClickHandler>(ui.Raycast(e.position));
+        if (auto* click = Live<IPointerClickHandler>(clickHandler); click && releasedOver.Get() == clickHandler.Get())
+            click->OnPointerClick(data);
+        return;
+    }
+    }
+}
+
+} // namespace platform

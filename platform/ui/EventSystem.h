@@ -1,0 +1,79 @@
+#pragma once
+
+// Routes pointer and key input to the UI. Input is queued (from the window, or from scripts) and delivered in the
+// next frame's input stage, in order: a press goes to the topmost graphic under it (UiSystem::Raycast) and from
+// there to the nearest handler; moving further than the drag threshold turns the press into a drag of the nearest
+// drag handler; a release without a drag over the same click handler is a click. UI thread only.
+
+#include "platform/math/Vec2.h"
+#include "platform/runtime/Object.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/PointerHandlers.h"
+
+#include <deque>
+
+namespace platform {
+
+class Component;
+class GameObject;
+class UiSystem;
+
+class EventSystem {
+public:
+    explicit EventSystem(UiSystem& ui);
+
+    // Screen pixels, y up.
+    void PointerDown(Vec2 position);
+    void PointerMove(Vec2 position);
+    void PointerUp(Vec2 position);
+    void Scroll(Vec2 position, Vec2 steps);
+    void KeyDown(Key key);
+
+    // The frame's input stage.
+    void Deliver();
+
+    static constexpr float DragThreshold = 10;
+
+private:
+    enum class Kind { Down, Move, Up, Scroll, Key };
+    struct Event {
+        Kind kind;
+        Vec2 position;
+        Vec2 steps;
+        Key key = Key::Back;
+    };
+    void Handle(const Event& e);
+
+    UiSystem& ui;
+    std::deque<Event> queue;
+    bool pressed = false;
+    bool dragging = false;
+    PointerEventData data;
+    Weak<Component> pressHandler;
+    Weak<Component> clickHandler;
+    Weak<Component> dragHandler;
+};
+
+// The first active and enabled component implementing H on `object` or its nearest ancestor.
+template <class H>
+H* FindHandler(GameObject* object, Component** component = nullptr);
+
+} // namespace platform
+
+#include "platform/runtime/GameObject.h"
+
+template <class H>
+H* platform::FindHandler(GameObject* object, Component** component)
+{
+    for (; object; object = object->Parent()) {
+        for (size_t i = 0; i < object->ComponentCount(); ++i) {
+            Component& c = object->ComponentAt(i);
+            if (auto* handler = dynamic_cast<H*>(&c); handler && c.IsActiveAndEnabled()) {
+                if (component)
+                    *component = &c;
+                return handler;
+            }
+        }
+    }
+    return nullptr;
+}

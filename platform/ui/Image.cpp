@@ -1,0 +1,65 @@
+#include "platform/ui/Image.h"
+
+#include "platform/render/SurfaceRenderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Fields.h"
+
+#include <array>
+
+namespace platform {
+
+namespace {
+constexpr std::array<EnumName, 3> ImageTypeNames{{{"Simple", 0}, {"Sliced", 1}, {"Rounded", 2}}};
+} // namespace
+
+std::span<const EnumName> EnumNames(ImageType) { return ImageTypeNames; }
+
+void Image::Visit(Fields& f)
+{
+    Graphic::Visit(f);
+    f.Field("sprite", sprite);
+    f.Field("type", type);
+    f.Field("cornerRadius", cornerRadius);
+    Vec2 leftBottom{border.x, border.y}, rightTop{border.width, border.height};
+    f.Field("borderLeftBottom", leftBottom);
+    f.Field("borderRightTop", rightTop);
+    border = {leftBottom.x, leftBottom.y, rightTop.x, rightTop.y};
+    f.Field("preserveAspect", preserveAspect);
+}
+
+platform::Rect Image::SpritePixelRect() const
+{
+    if (sprite.IsEmpty())
+        return {};
+    if (sprite.rect)
+        return *sprite.rect;
+    auto* cache = GetEngine().GetService<SpriteCache>();
+    return cache ? cache->PixelRect(sprite) : platform::Rect{};
+}
+
+void Image::Draw(SurfaceRenderer& renderer, const platform::Rect& world, float scale)
+{
+    Color drawn = DrawColor();
+    switch (type) {
+    case ImageType::Rounded:
+        renderer.FillRoundedRect(world, cornerRadius * scale, drawn);
+        return;
+    case ImageType::Sliced:
+        renderer.DrawSlicedSprite(sprite, border, scale, world, drawn);
+        return;
+    case ImageType::Simple:
+        break;
+    }
+    platform::Rect target = world;
+    if (preserveAspect && !sprite.IsEmpty()) {
+        platform::Rect px = renderer.Sprites().PixelRect(sprite);
+        if (px.width > 0 && px.height > 0) {
+            float fit = std::min(world.width / px.width, world.height / px.height);
+            target = {world.x + (world.width - px.width * fit) / 2, world.y + (world.height - px.height * fit) / 2,
+                      px.width * fit, px.height * fit};
+        }
+    }
+    renderer.DrawSprite(sprite, target, drawn);
+}
+
+} // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/ui/Input.h"
+
+namespace platform {
+
+namespace {
+bool backDown = false;
+} // namespace
+
+bool Input::GetKeyDown(Key key) { return key == Key::Back && backDown; }
+void Input::BeginFrame() { backDown = false; }
+void Input::Press(Key key)
+{
+    if (key == Key::Back)
+        backDown = true;
+}
+
+} // namespace platform
