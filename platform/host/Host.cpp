@@ -5,6 +5,7 @@
 #include "platform/host/CommandLine.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/PlatformComponents.h"
+#include "platform/host/WindowLoop.h"
 #include "platform/log/MemoryLogSink.h"
 #include "platform/log/StdoutLogSink.h"
 #include "platform/render/SpriteCache.h"
@@ -19,6 +20,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <optional>
 #include <iostream>
 
 namespace platform {
@@ -53,14 +55,12 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         std::cerr << "modshelf: " << *problem << "\n" << CommandLine::Usage() << "\n";
         return 2;
     }
-    if (!options.headless) {
-        std::cerr << "modshelf: the window is not available yet; run with --headless --script FILE\n";
-        return 2;
-    }
-
-    auto memory = std::make_shared<MemoryLogSink>();
+    // Headless runs print the log and keep it for `expect log`; a window prints it, as the desktop's console log.
     SinkScope printed(std::make_shared<StdoutLogSink>());
-    SinkScope kept(memory);
+    auto memory = std::make_shared<MemoryLogSink>();
+    std::optional<SinkScope> kept;
+    if (options.headless)
+        kept.emplace(memory);
 
     std::filesystem::path assets = options.assets.empty() ? DefaultAssets() : std::filesystem::path(options.assets);
     DeviceProfile device;
@@ -95,6 +95,9 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         return 2;
     }
     engine.StartScene(std::move(roots));
+
+    if (!options.headless)
+        return RunWindowLoop(engine, ui, events, renderer);
 
     ScriptRunner runner(engine, memory, std::cout, std::cerr);
     UiParts parts{engine, ui, events, renderer};

@@ -18,7 +18,7 @@ void Image::Visit(Fields& f)
 {
     Graphic::Visit(f);
     f.Field("sprite", sprite);
-    f.Field("type", type);
+    f.Field("imageType", type);
     f.Field("cornerRadius", cornerRadius);
     Vec2 leftBottom{border.x, border.y}, rightTop{border.width, border.height};
     f.Field("borderLeftBottom", leftBottom);

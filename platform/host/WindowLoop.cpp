@@ -1,0 +1,112 @@
+#include "platform/host/WindowLoop.h"
+
+#include "platform/log/Log.h"
+#include "platform/render/SurfaceRenderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace platform {
+
+namespace {
+
+// SDL gives window points with y down; the UI wants surface pixels with y up.
+Vec2 ToScreen(int x, int y) { return {static_cast<float>(x), static_cast<float>(Screen::Height() - y)}; }
+
+// Longer pauses (a dragged window, a debugger) count as one ordinary frame, not as a jump in time.
+constexpr double MaxFrameSeconds = 0.25;
+
+} // namespace
+
+int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRenderer& renderer)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "modshelf: cannot open a window: " << SDL_GetError() << "\n";
+        return 2;
+    }
+    SDL_Window* window = SDL_CreateWindow("Modshelf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, renderer.Width(),
+                                          renderer.Height(), SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* screen = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!screen) {
+        std::cerr << "modshelf: cannot open a window: " << SDL_GetError() << "\n";
+        if (window)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return 2;
+    }
+    // Mouse positions then arrive in the device's pixels, whatever the window's size.
+    SDL_RenderSetLogicalSize(screen, renderer.Width(), renderer.Height());
+    SDL_Texture* frame = SDL_CreateTexture(screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           renderer.Width(), renderer.Height());
+    engine.AddFrameStage(FrameStage::Render, [&ui, &renderer] { ui.Render(renderer); });
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    double frameSeconds = 1.0 / 60.0;
+    bool running = true;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    events.PointerDown(ToScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    events.PointerUp(ToScreen(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                events.PointerMove(ToScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                float logicalX = 0, logicalY = 0;
+                SDL_RenderWindowToLogical(screen, x, y, &logicalX, &logicalY);
+                events.Scroll({logicalX, static_cast<float>(Screen::Height()) - logicalY},
+                              {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    events.KeyDown(Key::Back);
+                break;
+            default:
+                break;
+            }
+        }
+        engine.RunFrame(frameSeconds);
+
+        SDL_UpdateTexture(frame, nullptr, renderer.Target()->pixels, renderer.Target()->pitch);
+        SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
+        SDL_RenderClear(screen);
+        SDL_RenderCopy(screen, frame, nullptr, nullptr);
+        SDL_RenderPresent(screen);
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (elapsed < 1.0 / 60.0) {
+            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - elapsed) * 1000.0));
+            now = SDL_GetPerformanceCounter();
+            elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        }
+        last = now;
+        frameSeconds = std::min(elapsed, MaxFrameSeconds);
+    }
+    SDL_DestroyTexture(frame);
+    SDL_DestroyRenderer(screen);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 0;
+}
+
+} // namespace platform

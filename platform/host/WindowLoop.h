@@ -1,0 +1,17 @@
+#pragma once
+
+// Runs the app in a desktop window until it is closed: the real clock drives the frames, the mouse is the finger,
+// Escape is the back key, and each frame's pixels are drawn by the same software renderer as headless runs and
+// then shown scaled to the window (letterboxed, keeping the device's proportions).
+
+namespace platform {
+
+class Engine;
+class EventSystem;
+class SurfaceRenderer;
+class UiSystem;
+
+// Returns the exit status: 0 after the window closed, 2 when no window could be opened.
+int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRenderer& renderer);
+
+} // namespace platform

@@ -1,0 +1,14 @@
+// The app host with the widget test scene's own components: runs tests/widgets/assets headless or in a window.
+
+#include "EventLogger.h"
+#include "platform/host/Host.h"
+
+int main(int argc, char** argv)
+{
+    platform::AppDescription app;
+    app.scene = "scenes/main.scene.json";
+    app.registerComponents = [](platform::ComponentRegistry& registry) {
+        registry.Register<EventLogger>("EventLogger");
+    };
+    return platform::RunHost(argc, argv, app);
+}
