@@ -29,7 +29,8 @@ void MainThreadDispatcher::Post(Work work)
 void MainThreadDispatcher::RunPending(Scheduler& scheduler)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    std::vector<Work> pending;
+    std::vector<Work> pending = std::move(spare);
+    pending.clear();
     {
         std::lock_guard lock(mutex);
         pending.swap(queue);
@@ -44,6 +45,8 @@ void MainThreadDispatcher::RunPending(Scheduler& scheduler)
         if (work.action)
             RunGuarded(work.action);
     }
+    pending.clear();
+    spare = std::move(pending);
 }
 
 } // namespace platform

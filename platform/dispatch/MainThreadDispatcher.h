@@ -39,6 +39,8 @@ private:
     ThreadChecker uiThread;
     std::mutex mutex;
     std::vector<Work> queue;
+    // UI thread only: the drained queue's storage, handed back so posting does not allocate a fresh vector.
+    std::vector<Work> spare;
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/host/PlatformComponents.h"
 #include "platform/host/WindowLoop.h"
 #include "platform/log/MemoryLogSink.h"
+#include "platform/localization/Localization.h"
 #include "platform/log/StdoutLogSink.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SurfaceRenderer.h"
@@ -19,6 +20,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <iostream>
@@ -84,6 +86,11 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     auto& ui = engine.AddService(std::make_unique<UiSystem>(engine));
     auto& events = engine.AddService(std::make_unique<EventSystem>(ui));
     auto& renderer = engine.AddService(std::make_unique<SurfaceRenderer>(device.screenWidth, device.screenHeight, sprites));
+    auto& localization = engine.AddService(std::make_unique<Localization>());
+    localization.Load(assets);
+    // Headless runs start in the first locale whatever the machine's language, so they give the same output anywhere.
+    const char* language = options.headless ? nullptr : std::getenv("LANG");
+    localization.ChooseStartLocale(language ? language : "");
     engine.AddFrameStage(FrameStage::Input, [&events] { events.Deliver(); });
     // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
     engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });

@@ -27,7 +27,13 @@ public:
     struct Awaiter {
         WaitRequest request;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(Handle job) const noexcept { job.promise().wait = request; }
+        void await_suspend(Handle job) const noexcept
+        {
+            // NOTE: field by field: copying the whole request made GCC read back two narrow stores as one wide
+            // load, a store-forwarding stall that doubled the cost of a resume.
+            job.promise().wait.kind = request.kind;
+            job.promise().wait.seconds = request.seconds;
+        }
         void await_resume() const noexcept {}
     };
 

@@ -64,6 +64,12 @@ void Scheduler::BeginFrame()
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     ++currentFrame;
+    // What began waiting for the next frame before now is due in this one; what starts waiting from here on goes
+    // to the emptied list and waits for the frame after.
+    if (dueThisFrame.empty())
+        dueThisFrame.swap(nextFrame);
+    else
+        dueThisFrame.insert(dueThisFrame.end(), nextFrame.begin(), nextFrame.end()), nextFrame.clear();
 }
 
 void Scheduler::RunFrameJobs(double now)
@@ -72,14 +78,10 @@ void Scheduler::RunFrameJobs(double now)
     // The list is swapped for last frame's emptied one, so that parking jobs again reuses its capacity instead of
     // growing a fresh vector every frame.
     std::vector<Waiting> due = std::exchange(spareNextFrame, {});
-    due.swap(nextFrame);
+    due.swap(dueThisFrame);
     for (const Waiting& w : due) {
-        if (!IsCurrent(w))
-            continue;
-        if (w.frame < currentFrame)
+        if (IsCurrent(w))
             Resume(w.index);
-        else
-            nextFrame.push_back(w);
     }
     due.clear();
     spareNextFrame = std::move(due);
@@ -91,7 +93,7 @@ void Scheduler::RunFrameJobs(double now)
         timers.pop();
         if (!IsCurrent(timer.waiting))
             continue;
-        if (timer.waiting.frame < currentFrame)
+        if (timer.frame < currentFrame)
             Resume(timer.waiting.index);
         else
             tooNew.push_back(timer);
@@ -114,42 +116,44 @@ void Scheduler::RunEndOfFrameJobs()
     spareEndOfFrame = std::move(due);
 }
 
-void Scheduler::Resume(std::uint32_t index)
+// NOTE: Resume and Park are forced inline into the frame loops: a resume is a few loads around one call, and the
+// two calls around it were a large share of its cost (bench/platform/jobs/Scheduler_bench.cpp).
+[[gnu::always_inline]] inline void Scheduler::Resume(std::uint32_t index)
 {
     {
         Slot& slot = slots[index];
-        if (slot.stopRequested || (slot.hasOwner && slot.owner.expired())) {
+        if ((slot.stopRequested || slot.hasOwner) && (slot.stopRequested || slot.owner.expired())) [[unlikely]] {
             Finish(index);
             return;
         }
         slot.running = true;
     }
+    // Every way a job suspends sets its wait, so the old one needs no clearing.
     Job::Handle job = slots[index].job;
-    job.promise().wait = {};
     job.resume();
 
     // The job may have started others meanwhile, so the slot is looked up again.
     Slot& slot = slots[index];
     slot.running = false;
-    if (job.done()) {
+    if (job.done()) [[unlikely]] {
         if (job.promise().exception)
             LogException(job.promise().exception);
         Finish(index);
         return;
     }
-    if (slot.stopRequested) {
+    if (slot.stopRequested) [[unlikely]] {
         Finish(index);
         return;
     }
     Park(index, job.promise().wait);
 }
 
-void Scheduler::Park(std::uint32_t index, const WaitRequest& wait)
+[[gnu::always_inline]] inline void Scheduler::Park(std::uint32_t index, const WaitRequest& wait)
 {
-    Waiting w{index, slots[index].generation, currentFrame};
+    Waiting w{index, slots[index].generation};
     switch (wait.kind) {
     case WaitKind::Seconds:
-        timers.push({Time::TimeSinceStart() + wait.seconds, timerSequence++, w});
+        timers.push({Time::TimeSinceStart() + wait.seconds, timerSequence++, w, currentFrame});
         break;
     case WaitKind::EndOfFrame:
         endOfFrame.push_back(w);

@@ -68,19 +68,20 @@ private:
     struct Waiting {
         std::uint32_t index;
         std::uint32_t generation;
-        std::uint64_t frame;
     };
     struct Timer {
         double due;
         std::uint64_t sequence;
         Waiting waiting;
+        std::uint64_t frame;
         bool operator>(const Timer& other) const
         {
             return due != other.due ? due > other.due : sequence > other.sequence;
         }
     };
 
-    bool IsCurrent(const Waiting& w) const { return slots[w.index].generation == w.generation && slots[w.index].job; }
+    // A slot's generation changes whenever its job ends, so a matching one means the job still waits there.
+    bool IsCurrent(const Waiting& w) const { return slots[w.index].generation == w.generation; }
     void Resume(std::uint32_t index);
     void Park(std::uint32_t index, const WaitRequest& wait);
     void Finish(std::uint32_t index);
@@ -92,6 +93,7 @@ private:
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<Waiting> nextFrame;
+    std::vector<Waiting> dueThisFrame;
     std::vector<Waiting> endOfFrame;
     // Emptied lists kept from the last frame, whose capacity the next one reuses.
     std::vector<Waiting> spareNextFrame;

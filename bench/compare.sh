@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs the benchmark binary once and prints each figure beside the baseline measured in the same run, as ratios
+# and per-item times. Each benchmark is repeated and its median taken, so one noisy repetition does not decide it.
+# Usage: bench/compare.sh [BINARY [BENCHMARK OPTIONS...]]
+set -euo pipefail
+binary=${1:-"$(dirname "$0")/../build-bench/bench/modshelf_bench"}
+[ $# -gt 0 ] && shift
+if [ ! -x "$binary" ]; then
+  echo "No benchmark binary at $binary: build it with bench/run.sh" >&2
+  exit 2
+fi
+command -v python3 >/dev/null || { echo "python3 is needed to read the benchmark output" >&2; exit 2; }
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+"$binary" --benchmark_format=json --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@" >"$results"
+
+python3 - "$results" <<'PY'
+import json
+import sys
+
+with open(sys.argv[1]) as f:
+    report = json.load(f)
+
+if report.get("context", {}).get("library_build_type") == "debug":
+    print("note: the installed Google Benchmark library is a debug build; it times its own loop only, not the code")
+failed = [b for b in report["benchmarks"] if b.get("error_occurred")]
+for b in failed:
+    print(f"{b['name']}: {b.get('error_message', 'failed')}")
+
+# Every benchmark counts one item per resume, frame or action, so 1e9 / items_per_second is the time per item.
+medians = {b["run_name"]: b for b in report["benchmarks"]
+           if b.get("aggregate_name") == "median" and not b.get("error_occurred")}
+
+def ns(name):
+    b = medians.get(name)
+    return 1e9 / b["items_per_second"] if b and b.get("items_per_second") else None
+
+def show(value, unit="ns"):
+    if value is None:
+        return "not measured"
+    return f"{value / 1000:.3f} us" if unit == "us" else f"{value:.2f} ns"
+
+def verdict(ok):
+    return "goal met" if ok else "goal missed"
+
+bare = ns("BM_BareCoroutineResume/1000")
+scheduled = ns("BM_SchedulerResume/1000")
+if bare and scheduled:
+    ratio = scheduled / bare
+    print(f"scheduler resume / bare resume = {ratio:.2f}x ({verdict(ratio <= 3)}: at most 3x)")
+print(f"  bare coroutine resume, 1000 per batch:   {show(bare)} per resume")
+print(f"  scheduler resume, 1000 jobs per frame:   {show(scheduled)} per job")
+
+engine_busy = ns("BM_EngineIdleFrame/10000")
+engine_empty = ns("BM_EngineIdleFrame/0")
+jobs_busy = ns("BM_SchedulerIdleFrame/10000")
+jobs_empty = ns("BM_SchedulerIdleFrame/0")
+if engine_busy:
+    print(f"frame with 10000 jobs waiting for seconds not yet due = {show(engine_busy, 'us')}"
+          f" ({verdict(engine_busy < 10000)}: under 10 us)")
+print(f"  Engine::RunFrame, empty scene:           {show(engine_busy, 'us')} per frame"
+      f" (no waiting jobs: {show(engine_empty, 'us')})")
+print(f"  scheduler job phases alone:              {show(jobs_busy, 'us')} per frame"
+      f" (no waiting jobs: {show(jobs_empty, 'us')})")
+
+contended = ns("BM_DispatcherPostAndDrainFourThreads/1000/real_time")
+alone = ns("BM_DispatcherPostAndDrainOneThread/4000")
+if contended and alone:
+    print(f"dispatcher action, 4 posting threads / 1 thread = {contended / alone:.2f}x")
+drains = medians.get("BM_DispatcherPostAndDrainFourThreads/1000/real_time", {}).get("drains_per_round")
+drained = f", {drains:.0f} RunPending calls per 4000 actions" if drains else ""
+print(f"  4 threads post, UI thread drains:        {show(contended)} per action (wall time{drained})")
+print(f"  one thread posts 4000, then drains:      {show(alone)} per action")
+
+sys.exit(1 if failed else 0)
+PY
