@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 constexpr const char* LaterCommands[] = {
-    "app", "ads", "ad", "plugin", "review", "expect text", "expect pref", "expect file",
+    "app", "ads", "ad", "plugin", "review", "expect pref", "expect file",
 };
 
 std::string StripComment(const std::string& text)

@@ -4,6 +4,7 @@
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
@@ -127,6 +128,17 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
             throw ScriptError("the only key is back");
         parts.events.KeyDown(Key::Back);
         runner.RunFrames(1);
+    });
+    runner.AddCommand("expect text", [parts](const ScriptCommand& c) {
+        if (c.args.empty())
+            throw ScriptError("usage: expect text PATH TEXT");
+        const std::string& path = c.args[0];
+        std::string expected = c.rest.size() > path.size() ? c.rest.substr(path.size() + 1) : "";
+        auto* label = FindActive(parts.ui, path).GetComponent<Label>();
+        if (!label)
+            throw ScriptFailure(path + " shows no text");
+        if (label->Text() != expected)
+            throw ScriptFailure(path + " shows \"" + label->Text() + "\", not \"" + expected + "\"");
     });
     runner.AddCommand("screenshot", [parts](const ScriptCommand& c) {
         c.ExpectArgs(1, 1, "screenshot FILE.png");

@@ -16,6 +16,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/text/FontLibrary.h"
+#include "platform/ui/text/TextCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -86,6 +88,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     auto& ui = engine.AddService(std::make_unique<UiSystem>(engine));
     auto& events = engine.AddService(std::make_unique<EventSystem>(ui));
     auto& renderer = engine.AddService(std::make_unique<SurfaceRenderer>(device.screenWidth, device.screenHeight, sprites));
+    auto& fonts = engine.AddService(std::make_unique<FontLibrary>());
+    engine.AddService(std::make_unique<TextCache>(fonts));
     auto& localization = engine.AddService(std::make_unique<Localization>());
     localization.Load(assets);
     // Headless runs start in the first locale whatever the machine's language, so they give the same output anywhere.

@@ -1,18 +1,28 @@
 #pragma once
 
 // Writes what the widget scene's controls report into the log, so scripts can check it with `expect log`:
-// "<object> clicked" for each listed button.
+// "<object> clicked" for each listed button; the language button selects the next locale.
 
+#include "platform/localization/Localization.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/Engine.h"
+
+#include <algorithm>
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PointerHandlers.h"
 
 #include <vector>
 
 class EventLogger : public platform::Component {
 public:
-    void Visit(platform::Fields& f) override { f.Field("buttons", buttons); }
+    void Visit(platform::Fields& f) override
+    {
+        f.Field("buttons", buttons);
+        f.Field("languageButton", languageButton);
+    }
 
 protected:
     void Awake() override
@@ -21,8 +31,31 @@ protected:
             std::string name = button->Owner().Name();
             button->onClick.AddListener([name] { platform::Log::Info(name + " clicked"); });
         }
+        // Steps through the locales, as a language picker would.
+        if (languageButton) {
+            languageButton->onClick.AddListener([this] {
+                auto* localization = GetEngine().GetService<platform::Localization>();
+                const auto& locales = localization->AvailableLocales();
+                auto current = std::find(locales.begin(), locales.end(), localization->SelectedLocale());
+                size_t next = current == locales.end() ? 0 : (current - locales.begin() + 1) % locales.size();
+                localization->SetSelectedLocale(locales.at(next));
+            });
+        }
     }
 
 private:
     std::vector<platform::Button*> buttons;
+    platform::Button* languageButton = nullptr;
+};
+
+// Logs "link <id>" when the label on its object is tapped on a link, and nothing elsewhere.
+class LinkLogger : public platform::Component, public platform::IPointerClickHandler {
+public:
+    void OnPointerClick(const platform::PointerEventData& data) override
+    {
+        auto* label = Owner().GetComponent<platform::Label>();
+        int link = label ? label->LinkAt(data.position) : -1;
+        if (link >= 0)
+            platform::Log::Info("link " + label->LinkId(link));
+    }
 };

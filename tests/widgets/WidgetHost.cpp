@@ -9,6 +9,7 @@ int main(int argc, char** argv)
     app.scene = "scenes/main.scene.json";
     app.registerComponents = [](platform::ComponentRegistry& registry) {
         registry.Register<EventLogger>("EventLogger");
+        registry.Register<LinkLogger>("LinkLogger");
     };
     return platform::RunHost(argc, argv, app);
 }

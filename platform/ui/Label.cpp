@@ -1,0 +1,101 @@
+#include "platform/ui/Label.h"
+
+#include "platform/render/SurfaceRenderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/text/FontLibrary.h"
+#include "platform/ui/text/TextCache.h"
+
+#include <array>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<EnumName, 3> HorizontalNames{{{"Left", 0}, {"Center", 1}, {"Right", 2}}};
+constexpr std::array<EnumName, 3> VerticalNames{{{"Top", 0}, {"Middle", 1}, {"Bottom", 2}}};
+
+} // namespace
+
+std::span<const EnumName> EnumNames(HorizontalAlignment) { return HorizontalNames; }
+std::span<const EnumName> EnumNames(VerticalAlignment) { return VerticalNames; }
+
+void Label::Visit(Fields& f)
+{
+    Graphic::Visit(f);
+    f.Field("text", text);
+    f.Field("fontSize", fontSize);
+    f.Field("horizontal", horizontal);
+    f.Field("vertical", vertical);
+    f.Field("lineSpacing", lineSpacing);
+}
+
+TextFormat Label::Format(float scale) const
+{
+    TextFormat format;
+    format.fontSize = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+    format.color = GetColor();
+    format.horizontal = horizontal;
+    format.vertical = vertical;
+    format.lineSpacing = lineSpacing;
+    return format;
+}
+
+void Label::Draw(SurfaceRenderer& renderer, const platform::Rect& world, float scale)
+{
+    auto* cache = GetEngine().GetService<TextCache>();
+    if (!cache || text.empty())
+        return;
+    const auto& rendered = cache->Render(this, text, Format(scale), {std::round(world.width), std::round(world.height)});
+    if (!rendered.surface)
+        return;
+    // The surface is the box's size; only the tint is applied here, so fades cost no rasterisation.
+    platform::Rect target{world.x, world.Top() - rendered.layout.size.y, rendered.layout.size.x, rendered.layout.size.y};
+    renderer.DrawSurface(this, rendered.version, rendered.surface.get(), target, Tint());
+}
+
+Vec2 Label::PreferredSize()
+{
+    auto* fonts = GetEngine().GetService<FontLibrary>();
+    auto* rect = Rect();
+    if (!fonts || !rect)
+        return {0, 0};
+    float scale = rect->ScaleFactor();
+    RichText parsed = ParseRichText(text);
+    TextFormat format = Format(scale);
+    TextLayout unwrapped = LayoutText(parsed, format, {0, 0}, *fonts);
+    TextLayout wrapped = LayoutText(parsed, format, {rect->Size().x * scale, 0}, *fonts);
+    return {unwrapped.preferredSize.x / scale, wrapped.preferredSize.y / scale};
+}
+
+int Label::LinkAt(Vec2 screenPoint)
+{
+    auto* cache = GetEngine().GetService<TextCache>();
+    auto* rect = Rect();
+    if (!cache || !rect)
+        return -1;
+    platform::Rect world = rect->WorldRect();
+    const auto& rendered =
+        cache->Render(this, text, Format(rect->ScaleFactor()), {std::round(world.width), std::round(world.height)});
+    return platform::LinkAt(rendered.layout, {screenPoint.x - world.x, world.Top() - screenPoint.y});
+}
+
+std::string Label::LinkId(int index)
+{
+    RichText parsed = ParseRichText(text);
+    if (index < 0 || static_cast<size_t>(index) >= parsed.linkIds.size())
+        return {};
+    return parsed.linkIds[static_cast<size_t>(index)];
+}
+
+void Label::OnDestroy()
+{
+    if (auto* cache = GetEngine().GetService<TextCache>())
+        cache->Forget(this);
+    if (auto* renderer = GetEngine().GetService<SurfaceRenderer>())
+        renderer->Forget(this);
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+// Rich text in its rectangle: wrapping at the rectangle's width, aligned by `horizontal` and `vertical`, in
+// DejaVu Sans at `fontSize` canvas units, in the graphic's colour unless the markup says otherwise (<b>, <color>,
+// <size>, <link>). The text is laid out and rasterised again only when its text, size, colour or box changes;
+// tints (pressed looks, fades) are applied when drawing. It reports its preferred size for content-size fitting
+// (unwrapped width, height when wrapped at the current width) and finds the link under a screen point.
+
+#include "platform/ui/Graphic.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/LayoutInterfaces.h"
+#include "platform/ui/text/TextFormat.h"
+
+#include <span>
+#include <string>
+
+namespace platform {
+
+std::span<const EnumName> EnumNames(HorizontalAlignment);
+std::span<const EnumName> EnumNames(VerticalAlignment);
+
+class Label : public Graphic, public ILayoutElement {
+public:
+    void Visit(Fields& f) override;
+    void Draw(SurfaceRenderer& renderer, const platform::Rect& world, float scale) override;
+    Vec2 PreferredSize() override;
+
+    const std::string& Text() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+
+    // The index of the link region under a screen point, or -1.
+    int LinkAt(Vec2 screenPoint);
+    // The id of a link by index; empty when there is no such link.
+    std::string LinkId(int index);
+
+    float fontSize = 36;
+    HorizontalAlignment horizontal = HorizontalAlignment::Left;
+    VerticalAlignment vertical = VerticalAlignment::Top;
+    float lineSpacing = 1;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    TextFormat Format(float scale) const;
+
+    std::string text;
+};
+
+} // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/ui/LocalizedLabel.h"
+
+#include "platform/localization/Localization.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/Label.h"
+
+namespace platform {
+
+void LocalizedLabel::Visit(Fields& f)
+{
+    f.Field("table", table);
+    f.Field("key", key);
+}
+
+void LocalizedLabel::SetKey(std::string value)
+{
+    key = std::move(value);
+    if (IsActiveAndEnabled())
+        Refresh();
+}
+
+void LocalizedLabel::OnEnable()
+{
+    if (auto* localization = GetEngine().GetService<Localization>())
+        listener = localization->OnSelectedLocaleChanged.AddListener([this](const auto&) { Refresh(); });
+    Refresh();
+}
+
+void LocalizedLabel::OnDisable()
+{
+    if (auto* localization = GetEngine().GetService<Localization>())
+        localization->OnSelectedLocaleChanged.RemoveListener(listener);
+}
+
+void LocalizedLabel::Refresh()
+{
+    auto* label = Owner().GetComponent<Label>();
+    auto* localization = GetEngine().GetService<Localization>();
+    if (!label)
+        return;
+    label->SetText(localization ? localization->GetString(table, key) : Localization::FallbackText(table, key));
+}
+
+} // namespace platform
