@@ -73,5 +73,19 @@ drained = f", {drains:.0f} RunPending calls per 4000 actions" if drains else ""
 print(f"  4 threads post, UI thread drains:        {show(contended)} per action (wall time{drained})")
 print(f"  one thread posts 4000, then drains:      {show(alone)} per action")
 
+clear = ns("BM_UiClearOnly")
+first = ns("BM_UiFirstFrame")
+unchanged = ns("BM_UiUnchangedFrame")
+if first and clear:
+    print(f"UI first frame = {show(first, 'us')}, {first / clear:.1f}x a clear-only frame"
+          f" ({verdict(first <= 4e6 and first / clear <= 20)}: at most 4 ms and 20x)")
+if first and unchanged:
+    print(f"UI unchanged frame = {show(unchanged, 'us')}, {unchanged / first:.2f} of the first frame"
+          f" ({verdict(unchanged <= first / 3)}: at most a third)")
+redraw = ns("BM_UiRedrawWithoutRasterizing")
+if redraw and first:
+    print(f"  drawn again without rasterising text:    {show(redraw, 'us')}, {redraw / first:.2f} of the first frame")
+print(f"  clear only, 540x960:                     {show(clear, 'us')} per frame")
+
 sys.exit(1 if failed else 0)
 PY

@@ -61,8 +61,14 @@ void SurfaceRenderer::FillRect(const Rect& rect, Color color)
     if (color.a <= 0 || rect.width <= 0 || rect.height <= 0)
         return;
     SDL_FRect r = ToSdl(rect);
+    // An opaque fill needs no blending, and SDL then fills whole rows at memory speed.
+    bool opaque = color.A8() == 255;
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, color.R8(), color.G8(), color.B8(), color.A8());
     SDL_RenderFillRectF(renderer, &r);
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* SurfaceRenderer::CornerTexture(int radius)
@@ -187,7 +193,10 @@ void SurfaceRenderer::DrawSurface(const void* owner, unsigned version, SDL_Surfa
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         found = ownedTextures.insert_or_assign(owner, OwnedTexture{version, texture}).first;
     }
-    Copy(found->second.texture, nullptr, ToSdl(rect), tint);
+    // Whole pixels and the surface's own size let SDL copy rows without scaling them.
+    SDL_FRect target = ToSdl(rect);
+    target = {std::round(target.x), std::round(target.y), static_cast<float>(pixels->w), static_cast<float>(pixels->h)};
+    Copy(found->second.texture, nullptr, target, tint);
 }
 
 void SurfaceRenderer::Forget(const void* owner)

@@ -7,6 +7,8 @@
 #include "platform/math/Vec2.h"
 #include "platform/runtime/Component.h"
 
+#include <cstddef>
+
 namespace platform {
 
 class RectTransform;
@@ -27,6 +29,9 @@ public:
 
     // `world` is the object's rectangle in screen pixels; `scale` converts canvas units to pixels.
     virtual void Draw(SurfaceRenderer& renderer, const platform::Rect& world, float scale) = 0;
+    // Folds in everything besides its rectangle, colour and tint that Draw's pixels depend on (the picture, the
+    // text, the shape), so that a frame whose graphics all hash as before need not be drawn again.
+    virtual std::size_t ContentHash() const = 0;
 
 protected:
     Color DrawColor() const { return color * tint; }

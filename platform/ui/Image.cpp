@@ -5,6 +5,7 @@
 #include "platform/scene/Fields.h"
 
 #include <array>
+#include <functional>
 
 namespace platform {
 
@@ -35,6 +36,26 @@ platform::Rect Image::SpritePixelRect() const
         return *sprite.rect;
     auto* cache = GetEngine().GetService<SpriteCache>();
     return cache ? cache->PixelRect(sprite) : platform::Rect{};
+}
+
+std::size_t Image::ContentHash() const
+{
+    std::size_t hash = std::hash<std::string>{}(sprite.file);
+    auto mix = [&hash](float v) { hash = hash * 1099511628211ull ^ std::hash<float>{}(v); };
+    if (sprite.rect) {
+        mix(sprite.rect->x);
+        mix(sprite.rect->y);
+        mix(sprite.rect->width);
+        mix(sprite.rect->height);
+    }
+    mix(static_cast<float>(type));
+    mix(cornerRadius);
+    mix(border.x);
+    mix(border.y);
+    mix(border.width);
+    mix(border.height);
+    mix(preserveAspect ? 1.f : 0.f);
+    return hash;
 }
 
 void Image::Draw(SurfaceRenderer& renderer, const platform::Rect& world, float scale)

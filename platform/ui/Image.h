@@ -19,6 +19,7 @@ class Image : public Graphic {
 public:
     void Visit(Fields& f) override;
     void Draw(SurfaceRenderer& renderer, const platform::Rect& world, float scale) override;
+    std::size_t ContentHash() const override;
 
     const SpriteRef& Sprite() const { return sprite; }
     void SetSprite(SpriteRef value) { sprite = std::move(value); }

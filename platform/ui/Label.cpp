@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace platform {
 
@@ -54,6 +55,14 @@ void Label::Draw(SurfaceRenderer& renderer, const platform::Rect& world, float s
     // The surface is the box's size; only the tint is applied here, so fades cost no rasterisation.
     platform::Rect target{world.x, world.Top() - rendered.layout.size.y, rendered.layout.size.x, rendered.layout.size.y};
     renderer.DrawSurface(this, rendered.version, rendered.surface.get(), target, Tint());
+}
+
+std::size_t Label::ContentHash() const
+{
+    std::size_t hash = std::hash<std::string>{}(text);
+    for (float v : {fontSize, static_cast<float>(horizontal), static_cast<float>(vertical), lineSpacing})
+        hash = hash * 1099511628211ull ^ std::hash<float>{}(v);
+    return hash;
 }
 
 Vec2 Label::PreferredSize()

@@ -23,6 +23,7 @@ class Label : public Graphic, public ILayoutElement {
 public:
     void Visit(Fields& f) override;
     void Draw(SurfaceRenderer& renderer, const platform::Rect& world, float scale) override;
+    std::size_t ContentHash() const override;
     Vec2 PreferredSize() override;
 
     const std::string& Text() const { return text; }

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 
@@ -136,22 +137,51 @@ std::vector<UiSystem::Item> UiSystem::BuildDrawList()
     return items;
 }
 
-void UiSystem::Render(SurfaceRenderer& renderer)
+bool UiSystem::Render(SurfaceRenderer& renderer)
 {
-    renderer.Clear(Color::Black());
+    struct Draw {
+        Graphic* graphic;
+        Rect world;
+        float scale;
+        std::optional<Rect> clip;
+    };
+    std::vector<Draw> draws;
+    std::size_t signature = 0;
+    auto mix = [&signature](float v) { signature = signature * 1099511628211ull ^ std::hash<float>{}(v); };
     for (const Item& item : BuildDrawList()) {
-        if (!item.graphic)
-            continue;
-        auto* rect = item.object->GetComponent<RectTransform>();
+        auto* rect = item.graphic ? item.object->GetComponent<RectTransform>() : nullptr;
         if (!rect)
             continue;
         Rect world = rect->WorldRect();
         if (item.clip && item.clip->Intersect(world).width <= 0)
             continue;
-        renderer.SetClip(item.clip);
-        item.graphic->Draw(renderer, world, rect->ScaleFactor());
+        draws.push_back({item.graphic, world, rect->ScaleFactor(), item.clip});
+        signature = signature * 1099511628211ull ^ std::hash<const void*>{}(item.graphic) ^ item.graphic->ContentHash();
+        for (float v : {world.x, world.y, world.width, world.height, draws.back().scale})
+            mix(v);
+        for (Color c : {item.graphic->GetColor(), item.graphic->Tint()}) {
+            mix(c.r);
+            mix(c.g);
+            mix(c.b);
+            mix(c.a);
+        }
+        if (item.clip) {
+            for (float v : {item.clip->x, item.clip->y, item.clip->width, item.clip->height})
+                mix(v);
+        }
+    }
+    if (lastTarget == &renderer && signature == lastSignature)
+        return false;
+    lastTarget = &renderer;
+    lastSignature = signature;
+
+    renderer.Clear(Color::Black());
+    for (const Draw& draw : draws) {
+        renderer.SetClip(draw.clip);
+        draw.graphic->Draw(renderer, draw.world, draw.scale);
     }
     renderer.SetClip(std::nullopt);
+    return true;
 }
 
 GameObject* UiSystem::Raycast(Vec2 point)

@@ -7,6 +7,7 @@
 
 #include "platform/math/Vec2.h"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -23,7 +24,10 @@ public:
 
     // Layout: content-size fitters measure children first, then layout groups place children, parents first.
     void Layout();
-    void Render(SurfaceRenderer& renderer);
+    // Draws the frame unless every graphic would draw exactly what the renderer already shows; true when it drew.
+    bool Render(SurfaceRenderer& renderer);
+    // The next Render draws whatever it finds, for a target whose pixels were changed by someone else.
+    void Invalidate() { lastTarget = nullptr; }
 
     // The object whose graphic is topmost at `point`, or null.
     GameObject* Raycast(Vec2 point);
@@ -39,6 +43,8 @@ private:
     std::vector<Item> BuildDrawList();
 
     Engine& engine;
+    const SurfaceRenderer* lastTarget = nullptr;
+    std::size_t lastSignature = 0;
 };
 
 } // namespace platform

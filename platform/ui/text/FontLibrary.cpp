@@ -23,7 +23,7 @@ int ClampSize(int pixelSize) { return std::clamp(pixelSize, FontSize::MinPixels,
 
 void FontLibrary::CloseFont::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
-FontLibrary::FontLibrary(std::filesystem::path directory_) : directory(std::move(directory_)) {}
+FontLibrary::FontLibrary(std::filesystem::path dir) : directory(std::move(dir)) {}
 
 FontLibrary::~FontLibrary()
 {

@@ -1,0 +1,7 @@
+#include "platform/ui/VerticalLayoutGroup.h"
+
+namespace platform {
+
+VerticalLayoutGroup::VerticalLayoutGroup() : LayoutGroup(Axis::Vertical) {}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/ui/text/TextCache.h"
+
+namespace platform {
+
+TextCache::TextCache(FontLibrary& library) : fonts(library), rasterizer(library) {}
+
+const TextCache::Rendered& TextCache::Render(const void* label, std::string_view markup, const TextFormat& format,
+                                             Vec2 box)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    auto [found, added] = entries.try_emplace(label);
+    Rendered& entry = found->second;
+    if (!added && entry.markup == markup && entry.format == format && entry.box == box)
+        return entry;
+    entry.markup = std::string(markup);
+    entry.format = format;
+    entry.box = box;
+    entry.text = ParseRichText(markup);
+    entry.layout = LayoutText(entry.text, format, box, fonts);
+    entry.surface = rasterizer.Rasterize(entry.layout);
+    entry.version = ++rasterizations;
+    return entry;
+}
+
+void TextCache::Forget(const void* label)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    entries.erase(label);
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+// Keeps, per label, what the label last drew: the markup, format and box it asked for, their layout and their
+// surface. Asking again with the same three returns the kept result without parsing, laying out or rasterising,
+// so a label whose text, size and colour did not change costs nothing per frame. UI thread only; the font library
+// must outlive the cache.
+
+#include "platform/math/Vec2.h"
+#include "platform/runtime/ThreadChecker.h"
+#include "platform/ui/text/TextFormat.h"
+#include "platform/ui/text/TextLayout.h"
+#include "platform/ui/text/TextRasterizer.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform {
+
+class FontLibrary;
+
+class TextCache {
+public:
+    struct Rendered {
+        std::string markup;
+        TextFormat format;
+        Vec2 box;
+        RichText text;
+        TextLayout layout;
+        TextRasterizer::Surface surface; // null only when SDL could not allocate it
+        // Different for every rasterisation, so a texture made from the surface knows when to be made again.
+        unsigned version = 0;
+    };
+
+    explicit TextCache(FontLibrary& fonts);
+
+    // `label` is any key unique to the label while it lives; its address will do. The result stays valid until
+    // the next Render or Forget for the same label.
+    const Rendered& Render(const void* label, std::string_view markup, const TextFormat& format, Vec2 box);
+    // For a label that is destroyed, so its surface goes with it.
+    void Forget(const void* label);
+
+    unsigned RasterizationCount() const { return rasterizations; }
+    size_t LabelCount() const { return entries.size(); }
+
+private:
+    ThreadChecker uiThread;
+    FontLibrary& fonts;
+    TextRasterizer rasterizer;
+    std::unordered_map<const void*, Rendered> entries;
+    unsigned rasterizations = 0;
+};
+
+} // namespace platform
