@@ -36,6 +36,8 @@ bool EndsWithPath(const GameObject& object, const std::string& path)
 
 GameObject& FindActive(UiSystem& ui, const std::string& path)
 {
+    // Where things are depends on layout, which may not have run since the scene or a hook changed them.
+    ui.Layout();
     for (GameObject* object : ui.ObjectsInDrawOrder()) {
         if (EndsWithPath(*object, path))
             return *object;

@@ -97,6 +97,8 @@ void Engine::RunFrame(double unscaledSeconds)
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     Time::BeginFrame(unscaledSeconds);
     scheduler.BeginFrame();
+    // Objects destroyed between frames (by test hooks) are gone before anything of this frame sees them.
+    FlushDestroyed();
 
     RunStages(FrameStage::Input);
     FlushDestroyed();

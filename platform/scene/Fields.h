@@ -5,9 +5,12 @@
 //   void Visit(Fields& f) override { f.Field("pagesRoot", pagesRoot); f.Field("pages", pages); f.Inject("core", core); }
 // Enumerations are read by name or number through a free function EnumNames(E) found by argument lookup;
 // records in lists have a Visit(Fields&) of their own.
+// NOTE: references to objects and components are set after the whole file is read, so Visit must hand over the
+// component's own members, never locals.
 
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
+#include "platform/runtime/Object.h"
 #include "platform/scene/PrefabRef.h"
 #include "platform/scene/SpriteRef.h"
 
@@ -51,6 +54,17 @@ public:
         OnComponent(name, typeid(T).name(), [&value](Component* c) {
             value = dynamic_cast<T*>(c);
             return value != nullptr;
+        });
+    }
+
+    // The same, held weakly, for a component that may be destroyed before the one that refers to it.
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    void Field(std::string_view name, Weak<T>& value)
+    {
+        OnComponent(name, typeid(T).name(), [&value](Component* c) {
+            value = Weak<T>(dynamic_cast<T*>(c));
+            return !value.IsEmpty();
         });
     }
 

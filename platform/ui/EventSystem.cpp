@@ -37,6 +37,9 @@ void EventSystem::KeyDown(Key key) { queue.push_back({Kind::Key, {}, {}, key}); 
 void EventSystem::Deliver()
 {
     Input::BeginFrame();
+    // Hit tests need the rectangles as they are now, even before the first frame has laid anything out.
+    if (!queue.empty())
+        ui.Layout();
     while (!queue.empty()) {
         Event e = queue.front();
         queue.pop_front();

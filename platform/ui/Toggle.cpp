@@ -13,9 +13,7 @@ void Toggle::Visit(Fields& f)
     f.Field("interactable", interactable);
     f.Field("graphic", graphic);
     // Held weakly, as the group's object may be destroyed first.
-    ToggleGroup* serializedGroup = group.Get();
-    f.Field("group", serializedGroup);
-    group = serializedGroup;
+    f.Field("group", group);
 }
 
 void Toggle::Awake() { ShowGraphic(); }

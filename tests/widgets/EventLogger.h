@@ -1,7 +1,8 @@
 #pragma once
 
 // Writes what the widget scene's controls report into the log, so scripts can check it with `expect log`:
-// "<object> clicked" for each listed button; the language button selects the next locale.
+// "<object> clicked" for each listed button, "<object> on|off" for each toggle, "<object> centred N from M" for each
+// carousel; the language button selects the next locale.
 
 #include "platform/localization/Localization.h"
 #include "platform/log/Log.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerHandlers.h"
+#include "platform/ui/ScrollSnap.h"
+#include "platform/ui/Toggle.h"
 
 #include <vector>
 
@@ -21,6 +24,8 @@ public:
     void Visit(platform::Fields& f) override
     {
         f.Field("buttons", buttons);
+        f.Field("toggles", toggles);
+        f.Field("carousels", carousels);
         f.Field("languageButton", languageButton);
     }
 
@@ -30,6 +35,16 @@ protected:
         for (platform::Button* button : buttons) {
             std::string name = button->Owner().Name();
             button->onClick.AddListener([name] { platform::Log::Info(name + " clicked"); });
+        }
+        for (platform::Toggle* toggle : toggles) {
+            std::string name = toggle->Owner().Name();
+            toggle->onValueChanged.AddListener([name](bool on) { platform::Log::Info(name + (on ? " on" : " off")); });
+        }
+        for (platform::ScrollSnap* carousel : carousels) {
+            std::string name = carousel->Owner().Name();
+            carousel->onPanelCentered.AddListener([name](int now, int before) {
+                platform::Log::Info(name + " centred " + std::to_string(now) + " from " + std::to_string(before));
+            });
         }
         // Steps through the locales, as a language picker would.
         if (languageButton) {
@@ -45,6 +60,8 @@ protected:
 
 private:
     std::vector<platform::Button*> buttons;
+    std::vector<platform::Toggle*> toggles;
+    std::vector<platform::ScrollSnap*> carousels;
     platform::Button* languageButton = nullptr;
 };
 

@@ -6,7 +6,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 from png import write_png  # noqa: E402
 
-here = os.path.join(os.path.dirname(__file__), "assets", "images")
+here = os.path.join(os.path.dirname(__file__), "basics", "assets", "images")
 write_png(os.path.join(here, "gradient.png"), 64, 32, lambda x, y: (40 + x * 3, 80 + y * 4, 200, 255))
 
 
