@@ -2,7 +2,7 @@
 
 // Writes what the widget scene's controls report into the log, so scripts can check it with `expect log`:
 // "<object> clicked" for each listed button, "<object> on|off" for each toggle, "<object> centred N from M" for each
-// carousel; the language button selects the next locale.
+// carousel, "back key" when the back key goes down; the language button selects the next locale.
 
 #include "platform/localization/Localization.h"
 #include "platform/log/Log.h"
@@ -12,6 +12,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/ScrollSnap.h"
@@ -56,6 +57,12 @@ protected:
                 localization->SetSelectedLocale(locales.at(next));
             });
         }
+    }
+
+    void Update() override
+    {
+        if (platform::Input::GetKeyDown(platform::Key::Back))
+            platform::Log::Info("back key");
     }
 
 private:
