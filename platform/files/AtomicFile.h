@@ -1,0 +1,18 @@
+#pragma once
+
+// Writes a whole file so that a crash, a full disk or a failed write never leaves it half written: the bytes go to
+// a temporary file beside it, which is flushed to the disk and then renamed over the target, and the directory is
+// synced so the rename itself survives a power cut. Until the rename the old file, if any, stays as it was.
+// Any thread; two writers of one path at once end with one of the two whole files.
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// Empty on success; otherwise what went wrong, naming the file. The temporary file is removed on failure.
+[[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes);
+[[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
+
+} // namespace platform
