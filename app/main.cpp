@@ -1,3 +1,4 @@
+#include "app/automation/InstallCommands.h"
 #include "app/automation/WindowsManagerCommands.h"
 #include "app/core/AppComponents.h"
 #include "platform/host/Host.h"
@@ -7,6 +8,9 @@ int main(int argc, char** argv)
     platform::AppDescription app;
     app.scene = "scenes/main.scene.json";
     app.registerComponents = RegisterAppComponents;
-    app.registerScriptCommands = AddWindowsManagerCommands;
+    app.registerScriptCommands = [](platform::ScriptRunner& runner, platform::Engine& engine) {
+        AddWindowsManagerCommands(runner, engine);
+        AddInstallCommands(runner, engine);
+    };
     return platform::RunHost(argc, argv, app);
 }

@@ -87,5 +87,20 @@ if redraw and first:
     print(f"  drawn again without rasterising text:    {show(redraw, 'us')}, {redraw / first:.2f} of the first frame")
 print(f"  clear only, 540x960:                     {show(clear, 'us')} per frame")
 
+copy = ns("BM_AddonCopy/real_time")
+cp_sync = ns("BM_CpThenSync/real_time")
+cp_alone = ns("BM_CpAlone/real_time")
+def ms(value):
+    return "not measured" if value is None else f"{value / 1e6:.1f} ms"
+if copy and cp_sync:
+    ratio = copy / cp_sync
+    print(f"add-on copy / cp = {ratio:.2f}x (goal: at most 1.3x)")
+    print(f"  {verdict(ratio <= 1.3)}; cp is followed by `sync FILE FOLDER`, the fsync of the copy and of its folder"
+          " that the atomic write does too")
+print(f"  add-on copy, 64 MB, ReadAll + WriteAllBytes:  {ms(copy)} per copy")
+print(f"  cp + sync FILE FOLDER:                       {ms(cp_sync)} per copy")
+alone = f" (add-on copy / cp alone = {copy / cp_alone:.2f}x)" if copy and cp_alone else ""
+print(f"  cp alone, without fsync (not on disk yet):   {ms(cp_alone)} per copy{alone}")
+
 sys.exit(1 if failed else 0)
 PY

@@ -6,13 +6,14 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 constexpr const char* LaterCommands[] = {
-    "app", "ads", "ad", "plugin", "review", "expect pref", "expect file",
+    "app", "ads", "ad", "review",
 };
 
 std::string StripComment(const std::string& text)
@@ -32,6 +33,30 @@ std::string Trim(const std::string& text)
         return {};
     auto last = text.find_last_not_of(" \t\r");
     return text.substr(first, last - first + 1);
+}
+
+// Words split at spaces; "double quotes" keep spaces inside one word and are dropped.
+std::vector<std::string> SplitWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord)
+                words.push_back(std::exchange(word, {}));
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
 }
 
 void PrintTree(std::ostream& out, const GameObject& object, int depth)
@@ -150,9 +175,7 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line) const
     line.name = name;
     line.command.line = number;
     line.command.rest = Trim(content.substr(name.size()));
-    std::istringstream args(line.command.rest);
-    for (std::string word; args >> word;)
-        line.command.args.push_back(word);
+    line.command.args = SplitWords(line.command.rest);
     return true;
 }
 

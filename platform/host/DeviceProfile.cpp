@@ -7,6 +7,52 @@
 
 namespace platform {
 
+namespace {
+
+std::optional<LoadError> LoadPlugin(const std::string& file, const nlohmann::json& json, PluginProfile& plugin)
+{
+    auto section = json.find("plugin");
+    if (section == json.end())
+        return std::nullopt;
+    if (!section->is_object())
+        return LoadError{file, "/plugin", "expected an object"};
+    for (auto& [key, value] : section->items()) {
+        std::string where = "/plugin/" + key;
+        if (key == "gameInstalled") {
+            if (!value.is_boolean())
+                return LoadError{file, where, "expected true or false"};
+            plugin.gameInstalled = value.get<bool>();
+        } else if (key == "installedApps") {
+            if (!value.is_array() || !std::all_of(value.begin(), value.end(), [](auto& v) { return v.is_string(); }))
+                return LoadError{file, where, "expected a list of package names"};
+            plugin.installedApps = value.get<std::vector<std::string>>();
+        } else if (key == "save") {
+            std::string mode = value.is_string() ? value.get<std::string>() : "";
+            if (mode == "ok")
+                plugin.save = PluginSave::Ok;
+            else if (mode == "error")
+                plugin.save = PluginSave::Error;
+            else if (mode == "hold")
+                plugin.save = PluginSave::Hold;
+            else
+                return LoadError{file, where, "expected \"ok\", \"error\" or \"hold\""};
+        } else if (key == "saveError") {
+            if (!value.is_string() || value.get<std::string>().empty())
+                return LoadError{file, where, "expected the text of the error"};
+            plugin.saveError = value.get<std::string>();
+        } else if (key == "publicDir") {
+            if (!value.is_string() || value.get<std::string>().empty())
+                return LoadError{file, where, "expected a directory"};
+            plugin.publicDir = value.get<std::string>();
+        } else {
+            return LoadError{file, where, "expected one of gameInstalled, installedApps, save, saveError, publicDir"};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<LoadError> DeviceProfile::Load(const std::string& file, DeviceProfile& profile)
 {
     std::ifstream in(file);
@@ -15,6 +61,12 @@ std::optional<LoadError> DeviceProfile::Load(const std::string& file, DeviceProf
     nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
     if (json.is_discarded() || !json.is_object())
         return LoadError{file, "", "expected a JSON object"};
+    if (auto e = LoadPlugin(file, json, profile.plugin))
+        return e;
+    if (auto ads = json.find("ads"); ads != json.end()) {
+        if (auto e = AdsProfile::Parse(*ads, file, profile.ads))
+            return e;
+    }
     auto screen = json.find("screen");
     if (screen == json.end())
         return std::nullopt;

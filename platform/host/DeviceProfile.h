@@ -1,20 +1,43 @@
 #pragma once
 
-// The simulated device, as platform data the app never reads: for now its screen (size in pixels and safe area).
+// The simulated device, as platform data the app never reads: its screen (size in pixels and safe area), what
+// the add-on plugin finds on it (section "plugin") and how its ad networks behave (section "ads", see AdsProfile).
 // Read from assets/device/desktop.json or --device FILE; a file that cannot be used ends start-up like a bad scene.
+// A section or key that is absent keeps its default.
 
+#include "platform/ads/AdsProfile.h"
 #include "platform/math/Vec2.h"
 #include "platform/scene/LoadError.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// How the add-on plugin's saves end: saved and reported, refused with an error, or saved with the report held
+// until a script releases it.
+enum class PluginSave { Ok, Error, Hold };
+
+// "plugin": { "gameInstalled": true, "installedApps": [...], "save": "ok" | "error" | "hold", "saveError": "text",
+//             "publicDir": "DIR" }
+struct PluginProfile {
+    bool gameInstalled = true;
+    // Package names of other installed apps.
+    std::vector<std::string> installedApps;
+    PluginSave save = PluginSave::Ok;
+    // The message of a save refused by `save: "error"`.
+    std::string saveError = "The file could not be saved.";
+    // Where saves go; empty for the desktop's download folder. --public-dir beats it.
+    std::string publicDir;
+};
 
 struct DeviceProfile {
     int screenWidth = 540;
     int screenHeight = 960;
     Rect safeArea{0, 0, 540, 960};
+    PluginProfile plugin;
+    AdsProfile ads;
 
     [[nodiscard]] static std::optional<LoadError> Load(const std::string& file, DeviceProfile& profile);
 };

@@ -1,28 +1,25 @@
 #include "platform/host/Host.h"
 
+#include "platform/automation/PluginCommands.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/automation/StorageCommands.h"
 #include "platform/automation/UiCommands.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/PlatformComponents.h"
+#include "platform/host/PlatformServices.h"
+#include "platform/host/RunFolders.h"
 #include "platform/host/WindowLoop.h"
 #include "platform/log/MemoryLogSink.h"
-#include "platform/localization/Localization.h"
 #include "platform/log/StdoutLogSink.h"
-#include "platform/render/SpriteCache.h"
-#include "platform/render/SurfaceRenderer.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneLoader.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/text/FontLibrary.h"
-#include "platform/ui/text/TextCache.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <iostream>
@@ -83,21 +80,9 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     RegisterPlatformComponents(*registry);
     app.registerComponents(*registry);
 
+    RunFolders folders(options, assets, device);
     Engine engine;
-    auto& sprites = engine.AddService(std::make_unique<SpriteCache>(assets));
-    auto& ui = engine.AddService(std::make_unique<UiSystem>(engine));
-    auto& events = engine.AddService(std::make_unique<EventSystem>(ui));
-    auto& renderer = engine.AddService(std::make_unique<SurfaceRenderer>(device.screenWidth, device.screenHeight, sprites));
-    auto& fonts = engine.AddService(std::make_unique<FontLibrary>());
-    engine.AddService(std::make_unique<TextCache>(fonts));
-    auto& localization = engine.AddService(std::make_unique<Localization>());
-    localization.Load(assets);
-    // Headless runs start in the first locale whatever the machine's language, so they give the same output anywhere.
-    const char* language = options.headless ? nullptr : std::getenv("LANG");
-    localization.ChooseStartLocale(language ? language : "");
-    engine.AddFrameStage(FrameStage::Input, [&events] { events.Deliver(); });
-    // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
-    engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });
+    PlatformServices services = CreatePlatformServices(engine, options, device, folders);
 
     SceneLoader loader(engine, registry, assets);
     std::vector<std::unique_ptr<GameObject>> roots;
@@ -107,17 +92,24 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     }
     engine.StartScene(std::move(roots));
 
-    if (!options.headless)
-        return RunWindowLoop(engine, ui, events, renderer);
-
-    ScriptRunner runner(engine, memory, std::cout, std::cerr);
-    UiParts parts{engine, ui, events, renderer};
-    AddUiCommands(runner, parts);
-    if (!options.screenshots.empty())
-        SaveScreenshotsOfChanges(runner, parts, options.screenshots);
-    if (app.registerScriptCommands)
-        app.registerScriptCommands(runner, engine);
-    return runner.Run(options.script);
+    int status = 0;
+    if (!options.headless) {
+        status = RunWindowLoop(engine, services.ui, services.events, services.renderer);
+    } else {
+        ScriptRunner runner(engine, memory, std::cout, std::cerr);
+        UiParts parts{engine, services.ui, services.events, services.renderer};
+        AddUiCommands(runner, parts);
+        AddPluginCommands(runner, services.plugin);
+        AddStorageCommands(runner, services.prefs, services.opener, folders);
+        if (!options.screenshots.empty())
+            SaveScreenshotsOfChanges(runner, parts, options.screenshots);
+        if (app.registerScriptCommands)
+            app.registerScriptCommands(runner, engine);
+        status = runner.Run(options.script);
+    }
+    // An orderly end keeps what was written without a flush (the sound level, the last downloaded mod).
+    services.prefs.Flush();
+    return status;
 }
 
 } // namespace platform

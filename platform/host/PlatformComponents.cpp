@@ -1,5 +1,6 @@
 #include "platform/host/PlatformComponents.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -35,6 +36,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry)
     registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     registry.Register<ScrollSnap>("ScrollSnap");
     registry.Register<SnapEffectCarousel>("SnapEffectCarousel");
+    registry.Register<AudioSource>("AudioSource");
 }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
 #include "platform/runtime/Object.h"
+#include "platform/scene/AudioClipRef.h"
 #include "platform/scene/PrefabRef.h"
 #include "platform/scene/SpriteRef.h"
 
@@ -45,6 +46,7 @@ public:
     void Field(std::string_view name, Vec2& value) { OnVec2(name, value); }
     void Field(std::string_view name, Color& value) { OnColor(name, value); }
     void Field(std::string_view name, SpriteRef& value) { OnSprite(name, value); }
+    void Field(std::string_view name, AudioClipRef& value) { OnAudioClip(name, value); }
 
     // A reference to a component: the first component of type T on the object the path names.
     template <class T>
@@ -114,6 +116,7 @@ protected:
     virtual void OnVec2(std::string_view, Vec2&) {}
     virtual void OnColor(std::string_view, Color&) {}
     virtual void OnSprite(std::string_view, SpriteRef&) {}
+    virtual void OnAudioClip(std::string_view, AudioClipRef&) {}
     // `assign` returns false when the component found is not of the field's type.
     virtual void OnComponent(std::string_view, std::string_view /*typeName*/, std::function<bool(Component*)> /*assign*/) {}
     virtual void OnComponentList(std::string_view, std::string_view /*typeName*/, std::function<void(size_t)> /*resize*/,

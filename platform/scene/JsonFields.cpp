@@ -181,6 +181,16 @@ void JsonFields::OnSprite(std::string_view name, SpriteRef& value)
     builder.Fail(Where(name), "a picture, \"file.png\" or {\"file\": \"file.png\", \"rect\": [x, y, w, h]}", j);
 }
 
+void JsonFields::OnAudioClip(std::string_view name, AudioClipRef& value)
+{
+    auto* j = Take(name);
+    if (!j || j->is_null())
+        return;
+    if (!j->is_string())
+        builder.Fail(Where(name), "the path of a sound file under the assets, \"sounds/file.wav\"", j);
+    value = {j->get<std::string>()};
+}
+
 void JsonFields::OnComponentList(std::string_view name, std::string_view typeName, std::function<void(size_t)> resize,
                                  std::function<bool(size_t, Component*)> assign)
 {

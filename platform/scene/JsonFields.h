@@ -33,6 +33,7 @@ protected:
     void OnVec2(std::string_view name, Vec2& value) override;
     void OnColor(std::string_view name, Color& value) override;
     void OnSprite(std::string_view name, SpriteRef& value) override;
+    void OnAudioClip(std::string_view name, AudioClipRef& value) override;
     void OnComponentList(std::string_view name, std::string_view typeName, std::function<void(size_t)> resize,
                          std::function<bool(size_t, Component*)> assign) override;
     void OnComponent(std::string_view name, std::string_view typeName, std::function<bool(Component*)> assign) override;

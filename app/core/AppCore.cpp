@@ -1,0 +1,90 @@
+#include "app/core/AppCore.h"
+
+#include "app/core/SoundsManager.h"
+#include "app/core/StoredPreferences.h"
+#include "app/mods/MinecraftPlugin.h"
+#include "app/mods/ModDescriptionsSO.h"
+#include "app/mods/ModTextKeys.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/localization/Localization.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/runtime/Engine.h"
+
+#include <stdexcept>
+
+namespace CoreV2::Core {
+
+void AppCore::Visit(platform::Fields& f)
+{
+    f.Field("modDescriptions", modDescriptions);
+    f.Inject("windowsManager", windowsManager);
+    f.Inject("soundsManager", soundsManager);
+}
+
+ModDescription AppCore::GetModDescription(int id) const
+{
+    if (!modDescriptions)
+        throw std::logic_error("AppCore has no catalogue: set modDescriptions in the scene.");
+    return modDescriptions->GetByID(id);
+}
+
+ModDescription AppCore::GetSubModDescription(int id) const
+{
+    if (!modDescriptions)
+        throw std::logic_error("AppCore has no catalogue: set modDescriptions in the scene.");
+    return modDescriptions->GetSubModByID(id);
+}
+
+void AppCore::Start() { StartJob(StartupRoutine()); }
+
+platform::Job AppCore::StartupRoutine()
+{
+    auto* store = GetEngine().GetService<platform::PreferencesStore>();
+    if (!store)
+        throw std::logic_error("AppCore needs the preferences store.");
+    StoredPreferences preferences(*store);
+    soundsManager->SetSoundLevel(preferences.SoundLevel());
+    if (auto code = preferences.LocaleCode()) {
+        auto* localization = GetEngine().GetService<platform::Localization>();
+        // Applied as it comes back, also when no locale has that code.
+        if (localization)
+            localization->SetSelectedLocale(localization->LocaleByCode(*code));
+    }
+
+    co_await platform::Wait::Seconds(0.5);
+
+    // The plugin reports on a thread of its own; page changes belong to the UI thread.
+    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
+    platform::Weak<const platform::Object> self(this);
+    MinecraftPlugin::Instance(GetEngine())
+        .SetCallbacks([this, self, &dispatcher] { dispatcher.Enqueue([this] { SavingSucceful(); }, self); },
+                      [this, self, &dispatcher](const std::string& error) {
+                          dispatcher.Enqueue([this, error] { SavingUnssucceful(error); }, self);
+                      });
+}
+
+void AppCore::SetSavingResult(SavingResult status)
+{
+    // A failed save makes the same page changes as a saved one, but says so.
+    if (status == SavingResult::Unsuccessful) {
+        windowsManager->HideWindow(PageType::Saving);
+        windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaveFailed));
+        windowsManager->ShowInstallModResultScreen();
+        windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaveFailed));
+        return;
+    }
+    windowsManager->HideSavingPopup();
+    windowsManager->ShowInstallModResultScreen();
+    windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaved));
+}
+
+void AppCore::SavingSucceful() { SetSavingResult(SavingResult::Successful); }
+
+void AppCore::SavingUnssucceful(const std::string& error)
+{
+    platform::Log::Error("The add-on could not be saved: " + error);
+    SetSavingResult(SavingResult::Unsuccessful);
+}
+
+} // namespace CoreV2::Core

@@ -1,0 +1,48 @@
+#pragma once
+
+// The application core on the core object: it restores the sound level and the language when it starts, registers
+// the add-on bridge's save reports half a second later, answers catalogue look-ups by mod id, and turns a save
+// report into the page changes that end a manual install. The bridge may report on any thread; the reports are
+// handed to the UI thread before any page changes. UI thread otherwise.
+
+#include "app/core/SavingResult.h"
+#include "app/mods/ModDescription.h"
+#include "platform/jobs/Job.h"
+#include "platform/runtime/Component.h"
+
+#include <string>
+
+class ModDescriptionsSO;
+class WindowsManager;
+
+namespace CoreV2::Core {
+
+class SoundsManager;
+
+class AppCore : public platform::Component {
+public:
+    void Visit(platform::Fields& f) override;
+
+    ModDescription GetModDescription(int id) const;
+    ModDescription GetSubModDescription(int id) const;
+
+    void SetSavingResult(SavingResult status);
+    void SavingSucceful();
+    void SavingUnssucceful(const std::string& error);
+
+    bool IsFirstAdRun() const { return isFirstAdRun; }
+    void SetIsFirstAdRun(bool value) { isFirstAdRun = value; }
+
+protected:
+    void Start() override;
+
+private:
+    platform::Job StartupRoutine();
+
+    ModDescriptionsSO* modDescriptions = nullptr;
+    WindowsManager* windowsManager = nullptr;
+    SoundsManager* soundsManager = nullptr;
+    bool isFirstAdRun = true;
+};
+
+} // namespace CoreV2::Core

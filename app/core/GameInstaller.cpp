@@ -1,0 +1,23 @@
+#include "app/core/GameInstaller.h"
+
+#include "app/core/AppCore.h"
+#include "app/core/SoundsManager.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/scene/Fields.h"
+
+#include <stdexcept>
+
+namespace CoreV2::Core {
+
+void GameInstaller::Visit(platform::Fields& f) { f.Field("appCore", appCore); }
+
+void GameInstaller::InstallBindings(platform::DiContainer& container)
+{
+    if (!appCore)
+        throw std::logic_error("GameInstaller has no core object: set appCore in the scene.");
+    container.BindFromComponentOn<AppCore>(*appCore);
+    container.BindFromComponentOn<WindowsManager>(*appCore);
+    container.BindFromComponentOn<SoundsManager>(*appCore);
+}
+
+} // namespace CoreV2::Core

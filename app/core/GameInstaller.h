@@ -1,0 +1,19 @@
+#pragma once
+
+// The composition root: when the scene starts it registers the single services, each the component found on the
+// scene object the scene names, before anything is injected. The ads manager joins them once it exists.
+
+#include "platform/di/Installer.h"
+
+namespace CoreV2::Core {
+
+class GameInstaller : public platform::Installer {
+public:
+    void Visit(platform::Fields& f) override;
+    void InstallBindings(platform::DiContainer& container) override;
+
+private:
+    platform::GameObject* appCore = nullptr;
+};
+
+} // namespace CoreV2::Core

@@ -1,0 +1,21 @@
+#pragma once
+
+// The keys under which the app keeps everything that survives a restart, exactly as they are stored; no other key
+// is written. Their value types, encodings and defaults are StoredPreferences' business.
+
+#include <string_view>
+
+namespace CoreV2::Core::PreferenceKeys {
+
+// float: the click volume, 0.0 silent; 1.0 when absent.
+inline constexpr std::string_view SoundLvKey = "soundLv";
+// string: the code of the selected interface language; when absent the language stays as chosen at start.
+inline constexpr std::string_view LocaleKey = "locale";
+// string: "0" personalised AdMob ads allowed, anything else (stored: "1") non-personalised only.
+inline constexpr std::string_view IsAdmobNpaKey = "IsAdmobNpa";
+// string: exactly "true" is consent to personalised Unity Ads, anything else (stored: "false") is none.
+inline constexpr std::string_view IsUnityAdsConsentKey = "IsUnityAdsConsent";
+// string: the mod name of the last successful network download; written, never read.
+inline constexpr std::string_view LastModNameKey = "lastModName";
+
+} // namespace CoreV2::Core::PreferenceKeys

@@ -1,0 +1,81 @@
+#include "app/core/StoredPreferences.h"
+
+#include "app/core/PreferenceKeys.h"
+#include "platform/prefs/PreferencesStore.h"
+
+namespace CoreV2::Core {
+
+using namespace PreferenceKeys;
+
+namespace {
+
+constexpr std::string_view AdmobPersonalized = "0";
+constexpr std::string_view AdmobNonPersonalized = "1";
+constexpr std::string_view UnityConsent = "true";
+constexpr std::string_view UnityNoConsent = "false";
+
+} // namespace
+
+StoredPreferences::StoredPreferences(platform::PreferencesStore& store_) : store(store_) {}
+
+float StoredPreferences::SoundLevel() const
+{
+    return store.GetFloat(SoundLvKey, DefaultSoundLevel);
+}
+
+void StoredPreferences::SetSoundLevel(float level)
+{
+    store.SetFloat(SoundLvKey, level);
+}
+
+std::optional<std::string> StoredPreferences::LocaleCode() const
+{
+    if (!store.HasKey(LocaleKey))
+        return std::nullopt;
+    return store.GetString(LocaleKey);
+}
+
+void StoredPreferences::SetLocaleCode(std::string_view code)
+{
+    store.SetString(LocaleKey, code);
+    store.Flush();
+}
+
+bool StoredPreferences::IsPersonalizeAdmobAds() const
+{
+    return store.GetString(IsAdmobNpaKey, AdmobNonPersonalized) == AdmobPersonalized;
+}
+
+void StoredPreferences::SetIsPersonalizeAdmobAds(bool personalize)
+{
+    store.SetString(IsAdmobNpaKey, personalize ? AdmobPersonalized : AdmobNonPersonalized);
+    store.Flush();
+}
+
+std::string StoredPreferences::IsAdmobNpa() const
+{
+    return std::string(IsPersonalizeAdmobAds() ? AdmobPersonalized : AdmobNonPersonalized);
+}
+
+bool StoredPreferences::IsPersonalizeUnityAds() const
+{
+    return store.GetString(IsUnityAdsConsentKey, UnityNoConsent) == UnityConsent;
+}
+
+void StoredPreferences::SetIsPersonalizeUnityAds(bool personalize)
+{
+    store.SetString(IsUnityAdsConsentKey, personalize ? UnityConsent : UnityNoConsent);
+    store.Flush();
+}
+
+bool StoredPreferences::NeedShowConsent() const
+{
+    return !store.HasKey(IsAdmobNpaKey) || !store.HasKey(IsUnityAdsConsentKey);
+}
+
+void StoredPreferences::SetLastModName(std::string_view modName)
+{
+    store.SetString(LastModNameKey, modName);
+}
+
+} // namespace CoreV2::Core

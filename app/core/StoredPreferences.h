@@ -1,0 +1,53 @@
+#pragma once
+
+// The app's view of the preferences store: each stored key with its type, its encoding, its default when absent,
+// and whether writing it flushes the store. The language and the two consent choices persist at once; the sound
+// level and the last downloaded mod name reach storage at the store's next flush. Reads never fail: an absent key,
+// a value of the other type or unexpected text gives the default, and for consent the more private choice.
+// Holds the store without owning it; UI thread only, as the store.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class PreferencesStore;
+}
+
+namespace CoreV2::Core {
+
+class StoredPreferences {
+public:
+    static constexpr float DefaultSoundLevel = 1.0f;
+
+    explicit StoredPreferences(platform::PreferencesStore& store);
+
+    // "soundLv", or 1.0 when absent. Written without a flush.
+    float SoundLevel() const;
+    void SetSoundLevel(float level);
+
+    // "locale": the code of the selected language; empty when none was stored. Written with a flush.
+    std::optional<std::string> LocaleCode() const;
+    void SetLocaleCode(std::string_view code);
+
+    // "IsAdmobNpa" is "0": personalised AdMob ads. Written as "0" or "1", with a flush.
+    bool IsPersonalizeAdmobAds() const;
+    void SetIsPersonalizeAdmobAds(bool personalize);
+    // The "npa" value AdMob requests carry: "0" when personalised, else "1".
+    std::string IsAdmobNpa() const;
+
+    // "IsUnityAdsConsent" is exactly "true": consent. Written as "true" or "false", with a flush.
+    bool IsPersonalizeUnityAds() const;
+    void SetIsPersonalizeUnityAds(bool personalize);
+
+    // True until both consent keys exist, whatever they hold.
+    bool NeedShowConsent() const;
+
+    // "lastModName", written without a flush and never read.
+    void SetLastModName(std::string_view modName);
+
+private:
+    platform::PreferencesStore& store;
+};
+
+} // namespace CoreV2::Core

@@ -1,0 +1,225 @@
+#include "app/mods/MinecraftPlugin.h"
+
+#include "app/core/StoredPreferences.h"
+#include "app/mods/McPluginCallback.h"
+#include "platform/bridge/PlatformBridge.h"
+#include "platform/files/AssetFiles.h"
+#include "platform/files/PrivateStorage.h"
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+#include "platform/opener/ContentOpener.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/runtime/Engine.h"
+
+#include <stdexcept>
+
+using platform::Log;
+
+namespace {
+
+constexpr const char* PluginClass = "com.mcpe.mcplugin.PluginMinecraft";
+constexpr const char* CallbackInterface = "com.mcpe.mcplugin.McPluginCallback";
+constexpr const char* AddonsFolder = "addons";
+
+// One bridge per run. Static like the phone's singleton; the engine it belongs to is kept so that a new run (a
+// test's new engine) starts afresh.
+struct Single {
+    platform::Engine* engine = nullptr;
+    platform::Weak<MinecraftPlugin> instance;
+    bool isDestroying = false;
+};
+
+Single& TheSingle()
+{
+    static Single single;
+    return single;
+}
+
+template <class T>
+T& Service(platform::Engine& engine)
+{
+    T* service = engine.GetService<T>();
+    if (!service)
+        throw std::logic_error("The add-on bridge needs a platform service that this run does not have.");
+    return *service;
+}
+
+// A file name that becomes part of a path must not lead anywhere else.
+bool IsPlainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+bool RefusedName(const std::string& name)
+{
+    if (IsPlainName(name))
+        return false;
+    Log::Error("The add-on file name \"" + name + "\" is not a plain file name; nothing was copied.");
+    return true;
+}
+
+std::string AddonRelative(const std::string& modName) { return std::string(AddonsFolder) + "/" + modName; }
+
+} // namespace
+
+MinecraftPlugin& MinecraftPlugin::Instance(platform::Engine& engine)
+{
+    Single& single = TheSingle();
+    if (single.engine != &engine)
+        single = {&engine, {}, false};
+    if (!single.instance && !single.isDestroying) {
+        auto& object = engine.CreateObject("AddonInstaller");
+        single.instance = &object.AddComponent<MinecraftPlugin>();
+    }
+    if (!single.instance)
+        throw std::logic_error("The add-on bridge is gone: the app is shutting down.");
+    return *single.instance.Get();
+}
+
+void MinecraftPlugin::Awake()
+{
+    auto& storage = Service<platform::PrivateStorage>(GetEngine());
+    persistPath = storage.Root().string();
+    while (persistPath.size() > 1 && persistPath.back() == '/')
+        persistPath.pop_back();
+    addonsPath = persistPath + "/addons/";
+
+    auto& bridge = Service<platform::PlatformBridge>(GetEngine());
+    platform::BridgeObjectHandle activity = bridge.CurrentActivity();
+    minecraftPlugin = bridge.CreateObject(PluginClass);
+    minecraftPlugin->CallStatic("Init", {activity});
+}
+
+void MinecraftPlugin::OnDestroy() { TheSingle().isDestroying = true; }
+
+platform::BridgeObject& MinecraftPlugin::Plugin() const
+{
+    if (!minecraftPlugin)
+        throw platform::BridgeError("The add-on plugin could not be created.");
+    return *minecraftPlugin;
+}
+
+void MinecraftPlugin::SetCallbacks(std::function<void()> onSuccess, std::function<void(const std::string&)> onError)
+{
+    auto callback = std::make_shared<McPluginCallback>();
+    callback->OnOperationSuccess = std::move(onSuccess);
+    callback->OnOperationError = std::move(onError);
+    auto proxy = Service<platform::PlatformBridge>(GetEngine()).ImplementInterface(CallbackInterface, callback);
+    Plugin().CallStatic("SetCallbacks", {proxy});
+}
+
+bool MinecraftPlugin::CheckAppInstalled(const std::string& packageName)
+{
+    return Plugin().CallStatic("IsAppInstalled", {packageName}).AsBool();
+}
+
+bool MinecraftPlugin::CheckMcpeInstalled() { return Plugin().CallStatic("IsMcpeInstalled").AsBool(); }
+
+void MinecraftPlugin::OpenApp(const std::string& packageName) { Plugin().CallStatic("OpenAppByName", {packageName}); }
+
+void MinecraftPlugin::CallAddModNative(const std::string& modName, const std::string& saveFileName)
+{
+    auto& bridge = Service<platform::PlatformBridge>(GetEngine());
+    std::string authority = bridge.CurrentActivity()->Call("getPackageName").AsString() + ".provider";
+    Plugin().CallStatic("ApplyMod", {addonsPath + modName, saveFileName, authority});
+}
+
+bool MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName)
+{
+    if (RefusedName(modName))
+        return false;
+    // The old copy is not deleted first: the new one replaces it in one step once it is whole.
+    return MoveModToPersistFolder(modName);
+}
+
+bool MinecraftPlugin::MoveModToPersistFolder(const std::string& modName)
+{
+    platform::AssetRead read = Service<platform::AssetFiles>(GetEngine()).ReadAll(AddonRelative(modName));
+    if (!read.success) {
+        Log::Error("Cannot copy the add-on " + modName + ": " + read.error);
+        return false;
+    }
+    CheckDirectory();
+    platform::StorageResult written =
+        Service<platform::PrivateStorage>(GetEngine()).WriteAllBytes(AddonRelative(modName), read.bytes);
+    if (!written.success) {
+        Log::Error("Cannot copy the add-on " + modName + ": " + written.error);
+        return false;
+    }
+    return true;
+}
+
+void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const std::string& saveFileName)
+{
+    if (MoveToPersistFolderInternal(modName))
+        CallAddModNative(modName, saveFileName);
+}
+
+void MinecraftPlugin::AddModFromApp(const std::string& modName)
+{
+    if (MoveToPersistFolderInternal(modName))
+        Service<platform::ContentOpener>(GetEngine()).OpenFile(addonsPath + modName);
+}
+
+void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::string& modName)
+{
+    if (RefusedName(modName))
+        return;
+    CheckDirectory();
+    if (Service<platform::PrivateStorage>(GetEngine()).FileExists(AddonRelative(modName))) {
+        CallAddModNative(modName, "");
+        return;
+    }
+    DownloadMod(url, modName, [this, modName](bool status) {
+        OnDownloadCompleted.Invoke(status);
+        if (!status)
+            return;
+        CoreV2::Core::StoredPreferences(Service<platform::PreferencesStore>(GetEngine())).SetLastModName(modName);
+        CallAddModNative(modName, "");
+    });
+}
+
+void MinecraftPlugin::DownloadMod(const std::string& url, const std::string& modName,
+                                  std::function<void(bool)> onComplete)
+{
+    StartJob(FileDownloader(url, modName, std::move(onComplete)));
+}
+
+platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modName, std::function<void(bool)> onComplete)
+{
+    std::shared_ptr<platform::HttpRequest> request = Service<platform::HttpClient>(GetEngine()).Get(url);
+    while (true) {
+        if (request->IsDone()) {
+            auto result = request->Result();
+            if (result == platform::HttpResult::ConnectionError || result == platform::HttpResult::ProtocolError) {
+                Log::Info(request->Error());
+                onComplete(false);
+                co_return;
+            }
+            CheckDirectory();
+            auto bytes = request->Bytes();
+            platform::StorageResult written =
+                Service<platform::PrivateStorage>(GetEngine()).WriteAllBytes(AddonRelative(modName), bytes);
+            if (!written.success) {
+                Log::Error("Cannot save the downloaded add-on " + modName + ": " + written.error);
+                onComplete(false);
+                co_return;
+            }
+            onComplete(true);
+            co_return;
+        }
+        OnDownloadProgress.Invoke(request->Progress());
+        co_await platform::Wait::Seconds(0.1);
+    }
+}
+
+void MinecraftPlugin::CheckDirectory()
+{
+    auto& storage = Service<platform::PrivateStorage>(GetEngine());
+    if (storage.DirectoryExists(AddonsFolder))
+        return;
+    platform::StorageResult made = storage.CreateDirectory(AddonsFolder);
+    if (!made.success)
+        Log::Error("Cannot create the add-ons folder " + addonsPath + ": " + made.error);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// The keys of the localized texts about add-ons, all in the table "Translations". A mod's keys carry its mod id + 1
+// in decimal (mod id 0 reads "mod_title_1"); the catalogue adds no fallback for a key the table lacks.
+
+#include <string>
+#include <string_view>
+
+class ModTextKeys {
+public:
+    static constexpr std::string_view Table = "Translations";
+    static constexpr std::string_view TitlePrefix = "mod_title_";
+    static constexpr std::string_view DescriptionPrefix = "mod_descr_";
+    static constexpr std::string_view VersionsPrefix = "versions_";
+    // The universal message after an automatic install found no game.
+    static constexpr std::string_view NotInstalled = "msg_not_installed";
+    // The universal message after a manual save was reported.
+    static constexpr std::string_view FileSaved = "file_saved";
+    static constexpr std::string_view FileSaveFailed = "file_save_failed";
+
+    static std::string Title(int modId) { return Numbered(TitlePrefix, modId); }
+    static std::string Description(int modId) { return Numbered(DescriptionPrefix, modId); }
+    static std::string Versions(int modId) { return Numbered(VersionsPrefix, modId); }
+
+private:
+    // No id is checked here: pages look up the keys of whatever id they were given, and a table lacks the keys of
+    // ids outside the catalogue (below -1 they carry a minus sign).
+    static std::string Numbered(std::string_view prefix, int modId)
+    {
+        return std::string(prefix) + std::to_string(static_cast<long long>(modId) + 1);
+    }
+};

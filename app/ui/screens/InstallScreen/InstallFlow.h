@@ -1,0 +1,44 @@
+#pragma once
+
+// The two ways of installing a mod from the install page: automatic (the game opens the copied file) and manual
+// (the plugin saves it to public storage and reports later). The install page's buttons run these handlers; the jobs
+// they start are tied to `owner` when one is given. UI thread only.
+
+#include "platform/jobs/Job.h"
+
+#include <string>
+
+namespace platform {
+class Engine;
+class Object;
+} // namespace platform
+
+class WindowsManager;
+
+namespace CoreV2::Core {
+class AppCore;
+class SoundsManager;
+} // namespace CoreV2::Core
+
+namespace CoreV2::UI::InstallScreen {
+
+class InstallFlow {
+public:
+    InstallFlow(platform::Engine& engine, WindowsManager& windowsManager, Core::SoundsManager& soundsManager,
+                Core::AppCore& appCore);
+
+    void OnInstallAutoButtonClick(int modId, const platform::Object* owner);
+    void OnInstallManuallyButtonClick(int modId, const platform::Object* owner);
+
+private:
+    // The jobs take what they use as arguments: they outlive the handler that started them.
+    static platform::Job InstallAutoJob(platform::Engine& engine, Core::AppCore& appCore, int modId);
+    static platform::Job InstalModManuallyJob(platform::Engine& engine, std::string fileName, std::string saveName);
+
+    platform::Engine& engine;
+    WindowsManager& windowsManager;
+    Core::SoundsManager& soundsManager;
+    Core::AppCore& appCore;
+};
+
+} // namespace CoreV2::UI::InstallScreen

@@ -1,0 +1,169 @@
+// What the install's copy costs: a 64 MB packaged add-on read whole from the assets and written atomically into
+// private storage (AssetFiles::ReadAll, then PrivateStorage::WriteAllBytes, as the app does it), against `cp` of
+// the same file into the same folder in the same run. The atomic write makes the copy durable (fsync of the file,
+// then of its folder), so the baseline that does the same durable work is `cp` followed by `sync FILE FOLDER`
+// (coreutils sync with file arguments fsyncs each one). `cp` alone leaves its data in the page cache, not on disk:
+// it is measured too, as the floor, and labelled so. Each copy goes to a file that does not exist yet (the old one
+// is removed outside the timing), and every benchmark starts with nothing dirty left over from the one before.
+
+#include "platform/files/AssetFiles.h"
+#include "platform/files/PrivateStorage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t AddonSize = size_t{64} << 20;
+constexpr const char* AddonPath = "addons/big.mcaddon";
+
+// The assets folder with the packaged file and the storage folder it is copied into, both in one temporary
+// directory. One per process, made on first use, so that the 64 MB file is written once for every repetition.
+class CopyScene {
+public:
+    static CopyScene& Get()
+    {
+        static CopyScene scene;
+        return scene;
+    }
+    ~CopyScene()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    CopyScene(const CopyScene&) = delete;
+    CopyScene& operator=(const CopyScene&) = delete;
+
+    const platform::AssetFiles& Assets() const { return assets; }
+    const platform::PrivateStorage& Storage() const { return storage; }
+    std::string Source() const { return (root / "assets" / AddonPath).string(); }
+    std::string Target() const { return (root / "data" / AddonPath).string(); }
+    std::string TargetFolder() const { return (root / "data/addons").string(); }
+    const std::string& Error() const { return error; }
+
+    void RemoveTarget() const
+    {
+        std::error_code ignored;
+        fs::remove(Target(), ignored);
+    }
+    // Whether the last copy is the whole file.
+    bool TargetIsWhole() const
+    {
+        std::error_code failed;
+        return fs::file_size(Target(), failed) == AddonSize && !failed;
+    }
+    // Puts everything still dirty on the disk, so that no benchmark pays for the writes of the one before.
+    void Settle() const { ::sync(); }
+
+private:
+    CopyScene()
+        : root(fs::temp_directory_path() / ("modshelf-bench-copy-" + std::to_string(::getpid()))),
+          assets(root / "assets"), storage(root / "data")
+    {
+        fs::create_directories(root / "assets/addons");
+        fs::create_directories(root / "data/addons");
+        // Bytes that no layer below could shrink or share.
+        std::vector<unsigned char> bytes(AddonSize);
+        std::mt19937_64 random(42);
+        for (size_t i = 0; i + 8 <= bytes.size(); i += 8) {
+            std::uint64_t word = random();
+            for (int b = 0; b < 8; ++b)
+                bytes[i + b] = static_cast<unsigned char>(word >> (8 * b));
+        }
+        platform::PrivateStorage packager(root / "assets");
+        auto written = packager.WriteAllBytes(AddonPath, bytes);
+        if (!written.success)
+            error = written.error;
+    }
+
+    fs::path root;
+    platform::AssetFiles assets;
+    platform::PrivateStorage storage;
+    std::string error;
+};
+
+// Runs a program with its arguments, no shell; true when it exits with 0.
+bool Run(std::vector<std::string> argv)
+{
+    std::vector<char*> pointers;
+    for (auto& argument : argv)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Times `copy` once per iteration, each time into a file that does not exist yet.
+template <class Copy>
+void MeasureCopies(benchmark::State& state, Copy copy)
+{
+    const CopyScene& scene = CopyScene::Get();
+    if (!scene.Error().empty()) {
+        state.SkipWithError(scene.Error().c_str());
+        return;
+    }
+    scene.RemoveTarget();
+    scene.Settle();
+    for (auto _ : state) {
+        if (!copy(scene)) {
+            state.SkipWithError("the copy failed");
+            break;
+        }
+        state.PauseTiming();
+        bool whole = scene.TargetIsWhole();
+        scene.RemoveTarget();
+        state.ResumeTiming();
+        if (!whole) {
+            state.SkipWithError("the copy is not the whole file");
+            break;
+        }
+    }
+    scene.Settle();
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(AddonSize));
+}
+
+void BM_AddonCopy(benchmark::State& state)
+{
+    MeasureCopies(state, [](const CopyScene& scene) {
+        auto read = scene.Assets().ReadAll(AddonPath);
+        return read.success && scene.Storage().WriteAllBytes(AddonPath, read.bytes).success;
+    });
+}
+BENCHMARK(BM_AddonCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CpThenSync(benchmark::State& state)
+{
+    MeasureCopies(state, [](const CopyScene& scene) {
+        return Run({"cp", scene.Source(), scene.Target()}) && Run({"sync", scene.Target(), scene.TargetFolder()});
+    });
+}
+BENCHMARK(BM_CpThenSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CpAlone(benchmark::State& state)
+{
+    MeasureCopies(state, [](const CopyScene& scene) { return Run({"cp", scene.Source(), scene.Target()}); });
+}
+BENCHMARK(BM_CpAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,46 @@
+#include "platform/ads/AdNetworks.h"
+
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
+
+#include <cassert>
+
+namespace platform {
+
+AdNetworks::AdNetworks(Engine& e, AdsProfile p)
+    : engine(e), profile(std::move(p)), overlay(e), admob(e, profile, records, overlay), unity(e, profile, records, overlay)
+{
+}
+
+AdNetworks::~AdNetworks() = default;
+
+void AdNetworks::InstallFrameStages()
+{
+    assert(!stagesInstalled && "the ad networks' frame stages are installed once");
+    stagesInstalled = true;
+    engine.AddFrameStage(FrameStage::Input, [this] { BeforeFrame(); });
+    engine.AddFrameStage(FrameStage::AfterDispatch, [this] { admob.RunExecutor(); });
+}
+
+void AdNetworks::BeforeFrame()
+{
+    MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
+    double now = Time::Realtime();
+    admob.DeliverDue(now);
+    unity.DeliverDue(now);
+}
+
+std::vector<AdFormat> AdNetworks::FormatsOnScreen() const
+{
+    std::vector<AdFormat> formats;
+    auto shown = overlay.ShownFormat();
+    for (AdFormat format : AllAdFormats) {
+        bool banner = (format == AdFormat::AdmobBanner && admob.VisibleBannerCount() > 0) ||
+                      (format == AdFormat::UnityBanner && unity.IsBannerVisible());
+        if (banner || shown == format)
+            formats.push_back(format);
+    }
+    return formats;
+}
+
+} // namespace platform

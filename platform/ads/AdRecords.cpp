@@ -1,0 +1,24 @@
+#include "platform/ads/AdRecords.h"
+
+#include <algorithm>
+
+namespace platform {
+
+const AdRequestRecord* AdRecords::LatestRequest(AdFormat format) const
+{
+    auto found = std::find_if(requests.rbegin(), requests.rend(), [&](auto& r) { return r.format == format; });
+    return found == requests.rend() ? nullptr : &*found;
+}
+
+const MetaDataRecord* AdRecords::LatestMetaData(const std::string& category) const
+{
+    auto found = std::find_if(metaData.rbegin(), metaData.rend(), [&](auto& r) { return r.category == category; });
+    return found == metaData.rend() ? nullptr : &*found;
+}
+
+size_t AdRecords::RequestCount(AdFormat format) const
+{
+    return static_cast<size_t>(std::count_if(requests.begin(), requests.end(), [&](auto& r) { return r.format == format; }));
+}
+
+} // namespace platform

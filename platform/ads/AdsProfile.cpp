@@ -1,0 +1,129 @@
+#include "platform/ads/AdsProfile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <initializer_list>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Throws LoadFailure at the first thing that does not fit; Parse turns it into its result.
+struct Reader {
+    const std::string& file;
+
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const
+    {
+        throw LoadFailure(LoadError{file, pointer, message});
+    }
+
+    void ExpectObject(const Json& json, const std::string& pointer, std::initializer_list<std::string_view> keys) const
+    {
+        if (!json.is_object())
+            Fail(pointer, "expected an object");
+        for (auto& [key, value] : json.items()) {
+            bool known = false;
+            for (std::string_view allowed : keys)
+                known = known || key == allowed;
+            if (known)
+                continue;
+            std::string list;
+            for (std::string_view allowed : keys)
+                list += (list.empty() ? "" : ", ") + std::string(allowed);
+            Fail(pointer + "/" + key, "expected one of " + list);
+        }
+    }
+
+    double Seconds(const Json& json, const std::string& pointer) const
+    {
+        if (!json.is_number() || !std::isfinite(json.get<double>()) || json.get<double>() < 0)
+            Fail(pointer, "expected seconds, a number of at least 0");
+        return json.get<double>();
+    }
+
+    void Format(const Json& json, const std::string& pointer, AdFormat format, AdFormatProfile& out,
+                std::initializer_list<std::string_view> keys) const
+    {
+        ExpectObject(json, pointer, keys);
+        if (auto b = json.find("behaviour"); b != json.end()) {
+            auto behaviour = b->is_string() ? ParseAdBehaviour(b->get<std::string>()) : std::nullopt;
+            if (!behaviour || !Accepts(format, *behaviour))
+                Fail(pointer + "/behaviour", "expected " + AcceptedBehaviours(format));
+            out.behaviour = *behaviour;
+        }
+        if (auto l = json.find("latency"); l != json.end())
+            out.latency = Seconds(*l, pointer + "/latency");
+    }
+};
+
+void ParseSection(const Reader& read, const Json& section, AdsProfile& profile)
+{
+    read.ExpectObject(section, "/ads", {"admob", "unity"});
+    if (auto admob = section.find("admob"); admob != section.end()) {
+        read.ExpectObject(*admob, "/ads/admob", {"thread", "banner", "interstitial", "rewarded", "appopen"});
+        if (auto thread = admob->find("thread"); thread != admob->end()) {
+            if (*thread == "worker")
+                profile.admobThread = CallbackThread::Worker;
+            else if (*thread == "ui")
+                profile.admobThread = CallbackThread::Ui;
+            else
+                read.Fail("/ads/admob/thread", "expected \"worker\" or \"ui\"");
+        }
+        const std::pair<const char*, AdFormat> formats[] = {
+            {"banner", AdFormat::AdmobBanner},
+            {"interstitial", AdFormat::AdmobInterstitial},
+            {"appopen", AdFormat::AdmobAppOpen},
+        };
+        for (auto& [key, format] : formats) {
+            if (auto f = admob->find(key); f != admob->end())
+                read.Format(*f, std::string("/ads/admob/") + key, format, profile[format], {"behaviour", "latency"});
+        }
+        if (auto f = admob->find("rewarded"); f != admob->end()) {
+            read.Format(*f, "/ads/admob/rewarded", AdFormat::AdmobRewarded, profile[AdFormat::AdmobRewarded],
+                        {"behaviour", "latency", "rewardAfter"});
+            if (auto r = f->find("rewardAfter"); r != f->end())
+                profile.rewardSeconds = read.Seconds(*r, "/ads/admob/rewarded/rewardAfter");
+        }
+    }
+    if (auto unity = section.find("unity"); unity != section.end()) {
+        read.ExpectObject(*unity, "/ads/unity", {"initialize", "video", "banner"});
+        if (auto init = unity->find("initialize"); init != unity->end()) {
+            if (*init == "ok")
+                profile.unityInitializes = true;
+            else if (*init == "fail")
+                profile.unityInitializes = false;
+            else
+                read.Fail("/ads/unity/initialize", "expected \"ok\" or \"fail\"");
+        }
+        if (auto f = unity->find("video"); f != unity->end()) {
+            read.Format(*f, "/ads/unity/video", AdFormat::UnityVideo, profile[AdFormat::UnityVideo],
+                        {"behaviour", "latency", "length"});
+            if (auto l = f->find("length"); l != f->end())
+                profile.videoSeconds = read.Seconds(*l, "/ads/unity/video/length");
+        }
+        if (auto f = unity->find("banner"); f != unity->end())
+            read.Format(*f, "/ads/unity/banner", AdFormat::UnityBanner, profile[AdFormat::UnityBanner],
+                        {"behaviour", "latency"});
+    }
+}
+
+} // namespace
+
+std::optional<LoadError> AdsProfile::Parse(const nlohmann::json& section, const std::string& file, AdsProfile& profile)
+{
+    // Parsed into a copy, so a bad section leaves the profile as it was.
+    AdsProfile parsed = profile;
+    try {
+        ParseSection(Reader{file}, section, parsed);
+    } catch (const LoadFailure& failure) {
+        return failure.error;
+    }
+    profile = parsed;
+    return std::nullopt;
+}
+
+} // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+
+// How the simulated device's ad networks behave: per format, what its loads do and how long they take in seconds of
+// virtual (unscaled) time; on which thread the first network delivers its callbacks; whether the second network
+// initialises; how long a rewarded ad counts down to its reward and a video plays. Read from the device profile's
+// "ads" section and changed by the `ads` script command; the stand-ins read it when a load is asked for.
+//
+//   "ads": {
+//     "admob": { "thread": "worker" | "ui",
+//                "banner" | "interstitial" | "rewarded" | "appopen": { "behaviour": "fill", "latency": 0.5 },
+//                "rewarded": { ..., "rewardAfter": 5 } },
+//     "unity": { "initialize": "ok" | "fail",
+//                "video" | "banner": { "behaviour": "fill", "latency": 0.5 },
+//                "video": { ..., "length": 5 } }
+//   }
+
+#include "platform/ads/AdFormat.h"
+#include "platform/scene/LoadError.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+enum class CallbackThread { Worker, Ui };
+
+struct AdFormatProfile {
+    AdBehaviour behaviour = AdBehaviour::Fill;
+    double latency = 0.5;
+};
+
+struct AdsProfile {
+    std::array<AdFormatProfile, AllAdFormats.size()> formats{};
+    CallbackThread admobThread = CallbackThread::Worker;
+    bool unityInitializes = true;
+    // From a rewarded ad's show to its reward.
+    double rewardSeconds = 5;
+    // From a video's show to its end.
+    double videoSeconds = 5;
+
+    AdFormatProfile& operator[](AdFormat format) { return formats[static_cast<size_t>(format)]; }
+    const AdFormatProfile& operator[](AdFormat format) const { return formats[static_cast<size_t>(format)]; }
+
+    // Reads the "ads" section over `profile`'s values; keys it leaves out keep them. `file` names the source in errors.
+    [[nodiscard]] static std::optional<LoadError> Parse(const nlohmann::json& section, const std::string& file,
+                                                        AdsProfile& profile);
+};
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/ads/admob/FullScreenAd.h"
+
+#include "platform/ads/admob/AdmobStandIn.h"
+
+namespace platform::admob {
+
+FullScreenAd::FullScreenAd(Key, AdFormat f, ResponseInfo info) : format(f), responseInfo(std::move(info)) {}
+
+bool FullScreenAd::CanShowAd() const { return !presented && !destroyed; }
+
+void FullScreenAd::Destroy()
+{
+    if (destroyed)
+        return;
+    if (AdmobStandIn* sdk = AdmobStandIn::Current())
+        sdk->DestroyAd(*this);
+    destroyed = true;
+}
+
+void FullScreenAd::Present(std::function<void(Reward)> onReward)
+{
+    if (AdmobStandIn* sdk = AdmobStandIn::Current())
+        sdk->Present(*this, std::move(onReward));
+}
+
+} // namespace platform::admob

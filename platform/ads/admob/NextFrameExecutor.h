@@ -1,0 +1,33 @@
+#pragma once
+
+// The first network's next-frame executor: actions posted from any thread run on the UI thread in the frame's
+// after-dispatch stage, in the order they were posted (so each thread's posts keep their order). Actions posted
+// while it runs wait for the next frame. An exception escaping an action is logged and the rest still run.
+// The queue is the only state here that threads share; its lock stays inside.
+
+#include "platform/runtime/ThreadChecker.h"
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace platform::admob {
+
+class NextFrameExecutor {
+public:
+    // Any thread.
+    void Post(std::function<void()> action);
+    // UI thread, once per frame.
+    void RunPending();
+    // Any thread.
+    size_t PendingCount() const;
+
+private:
+    ThreadChecker uiThread;
+    mutable std::mutex mutex;
+    std::vector<std::function<void()>> queue;
+    // UI thread only: the drained queue's storage, handed back so posting does not allocate a fresh vector.
+    std::vector<std::function<void()>> spare;
+};
+
+} // namespace platform::admob

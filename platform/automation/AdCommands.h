@@ -1,0 +1,31 @@
+#pragma once
+
+// Script commands for the simulated ad networks (see AdNetworks):
+//   ads NETWORK.FORMAT fill|nofill|error|fail-present|null [SECONDS]
+//                                what the format's next loads do, and optionally their latency in virtual seconds;
+//                                fail-present makes the format's shows fail from now on, ads loaded earlier included
+//   ads admob.thread worker|ui   where the first network's callbacks run from the next frame on
+//   ads unity.init ok|fail       whether the second network's first Initialize succeeds
+//   ad close|reward|skip|complete|fail|unknown
+//                                acts on the full-screen ad on screen, then runs one frame (fails when there is none,
+//                                or when the action means nothing for that ad)
+//   expect ad-request NETWORK.FORMAT [KEY=VALUE | !KEY ...]
+//                                the latest request of that format exists and carries each extra (!KEY: lacks it)
+//   expect ad-requests NETWORK.FORMAT N   exactly N requests of that format so far
+//   expect metadata CATEGORY KEY=VALUE... the latest metadata record of that category has those entries
+//   expect ads-shown F1,F2,... | -         the formats on screen (full-screen and banners), in the order
+//                                          admob.banner, admob.interstitial, admob.rewarded, admob.appopen,
+//                                          unity.video, unity.banner
+//   print ads                    the requests, the metadata records and what is on screen
+// and, separately, the app-state change the first network's notifier reports:
+//   app background|foreground    then runs one frame
+
+namespace platform {
+
+class AdNetworks;
+class ScriptRunner;
+
+void AddAdCommands(ScriptRunner& runner, AdNetworks& networks);
+void AddAppStateCommands(ScriptRunner& runner, AdNetworks& networks);
+
+} // namespace platform

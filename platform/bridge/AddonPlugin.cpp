@@ -1,0 +1,233 @@
+#include "platform/bridge/AddonPlugin.h"
+
+#include "platform/bridge/BridgeProxy.h"
+#include "platform/bridge/PlatformBridge.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/log/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+// A name the public folder can hold as one entry of its own: no path, no parent, no hidden terminator.
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+AddonPlugin::AddonPlugin(PluginProfile p, std::filesystem::path folder, SerialWorker::Start start)
+    : publicFolder(std::move(folder)), profile(std::move(p)), worker(start)
+{
+}
+
+std::filesystem::path AddonPlugin::ChoosePublicFolder(const std::string& commandLine, const PluginProfile& profile)
+{
+    return ChoosePublicFolder(commandLine, profile, std::getenv("XDG_DOWNLOAD_DIR"), std::getenv("HOME"));
+}
+
+std::filesystem::path AddonPlugin::ChoosePublicFolder(const std::string& commandLine, const PluginProfile& profile,
+                                                      const char* xdgDownloadDir, const char* home)
+{
+    if (!commandLine.empty())
+        return commandLine;
+    if (!profile.publicDir.empty())
+        return profile.publicDir;
+    if (xdgDownloadDir && *xdgDownloadDir)
+        return xdgDownloadDir;
+    return std::filesystem::path(home && *home ? home : ".") / "Downloads";
+}
+
+void AddonPlugin::Register(PlatformBridge& bridge)
+{
+    bridge.RegisterInterface(CallbackInterface, {"onSuccess", "onError"});
+    BridgeClass type;
+    type.name = ClassName;
+    type.constructor = [](const BridgeArgs& args) {
+        ExpectArgCount(args, 0, 0);
+        return BridgeMethods{};
+    };
+    type.staticMethods = {
+        {"Init",
+         [this](const BridgeArgs& args) -> BridgeValue {
+             ExpectArgCount(args, 1, 1);
+             BridgeObjectHandle given = args[0].AsObject();
+             if (!given)
+                 throw BridgeError("expected the activity, got null");
+             std::lock_guard lock(mutex);
+             activity = std::move(given);
+             ++initCount;
+             return {};
+         }},
+        {"SetCallbacks",
+         [this](const BridgeArgs& args) -> BridgeValue {
+             ExpectInitialised();
+             ExpectArgCount(args, 1, 1);
+             BridgeProxyHandle proxy = args[0].AsProxy();
+             if (proxy && !proxy->Implements(CallbackInterface))
+                 throw BridgeError(std::string("expected a proxy of ") + CallbackInterface + ", got one of " +
+                                   proxy->InterfaceName());
+             {
+                 std::lock_guard lock(mutex);
+                 callbacks = proxy;
+             }
+             // The desktop's trace of the hand-over, as the phone's plugin logs it.
+             if (proxy)
+                 Log::Info(std::string("The add-on plugin reports saves through ") + CallbackInterface + ".");
+             return {};
+         }},
+        {"ApplyMod",
+         [this](const BridgeArgs& args) -> BridgeValue {
+             ExpectInitialised();
+             // The provider authority matters only on the phone, where it grants access to the private file.
+             ExpectArgCount(args, 2, 3);
+             if (args.size() == 3)
+                 (void)args[2].AsString();
+             ApplyMod(args[0].AsString(), args[1].AsString());
+             return {};
+         }},
+        {"IsMcpeInstalled",
+         [this](const BridgeArgs& args) -> BridgeValue {
+             ExpectInitialised();
+             ExpectArgCount(args, 0, 0);
+             std::lock_guard lock(mutex);
+             return profile.gameInstalled;
+         }},
+        {"IsAppInstalled",
+         [this](const BridgeArgs& args) -> BridgeValue {
+             ExpectInitialised();
+             ExpectArgCount(args, 1, 1);
+             const std::string& package = args[0].AsString();
+             std::lock_guard lock(mutex);
+             if (package == GamePackage)
+                 return profile.gameInstalled;
+             return std::find(profile.installedApps.begin(), profile.installedApps.end(), package) !=
+                    profile.installedApps.end();
+         }},
+        {"OpenAppByName",
+         [this](const BridgeArgs& args) -> BridgeValue {
+             ExpectInitialised();
+             ExpectArgCount(args, 1, 1);
+             const std::string& package = args[0].AsString();
+             std::lock_guard lock(mutex);
+             openedApps.push_back(package);
+             return {};
+         }},
+    };
+    bridge.RegisterClass(std::move(type));
+}
+
+void AddonPlugin::ExpectInitialised() const
+{
+    std::lock_guard lock(mutex);
+    if (!activity)
+        throw BridgeError("called before Init");
+}
+
+void AddonPlugin::ApplyMod(const std::string& source, const std::string& saveName)
+{
+    PluginSave outcome;
+    std::string errorText;
+    {
+        std::lock_guard lock(mutex);
+        outcome = profile.save;
+        errorText = profile.saveError;
+    }
+    worker.Post([this, source, saveName, outcome, errorText] {
+        Report report = Save(source, saveName, outcome, errorText);
+        if (outcome == PluginSave::Hold) {
+            std::lock_guard lock(mutex);
+            held.push_back(std::move(report));
+            return;
+        }
+        Deliver(report);
+    });
+}
+
+AddonPlugin::Report AddonPlugin::Save(const std::string& source, const std::string& saveName, PluginSave outcome,
+                                      const std::string& errorText) const
+{
+    // Without a save name (a downloaded add-on) the file keeps the name it has.
+    std::string name = saveName.empty() ? std::filesystem::path(source).filename().string() : saveName;
+    if (!IsPlainFileName(name))
+        return {false, "The save name \"" + name + "\" is not a plain file name."};
+    if (outcome == PluginSave::Error)
+        return {false, errorText};
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(source, error))
+        return {false, "Cannot read " + source + ": it is not a file."};
+    std::ifstream in(source, std::ios::binary | std::ios::ate);
+    std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
+    if (!in || !in.seekg(0) || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        return {false, "Cannot read " + source + "."};
+    std::filesystem::create_directories(publicFolder, error);
+    if (error)
+        return {false, "Cannot create " + publicFolder.string() + ": " + error.message()};
+    std::string failure = WriteFileAtomically(publicFolder / name, bytes);
+    if (!failure.empty())
+        return {false, failure};
+    return {true, {}};
+}
+
+void AddonPlugin::Deliver(const Report& report) const
+{
+    BridgeProxyHandle proxy;
+    {
+        std::lock_guard lock(mutex);
+        proxy = callbacks;
+    }
+    if (!proxy) {
+        Log::Warning("The add-on plugin has no callbacks to report a save to; the report is dropped.");
+        return;
+    }
+    if (report.succeeded)
+        proxy->Invoke("onSuccess");
+    else
+        proxy->Invoke("onError", {report.message});
+}
+
+void AddonPlugin::SetGameInstalled(bool installed)
+{
+    std::lock_guard lock(mutex);
+    profile.gameInstalled = installed;
+}
+
+void AddonPlugin::SetSaveOutcome(PluginSave save, std::string errorText)
+{
+    std::lock_guard lock(mutex);
+    profile.save = save;
+    if (!errorText.empty())
+        profile.saveError = std::move(errorText);
+}
+
+size_t AddonPlugin::DeliverHeldReports()
+{
+    std::vector<Report> reports;
+    {
+        std::lock_guard lock(mutex);
+        reports.swap(held);
+    }
+    for (Report& report : reports)
+        worker.Post([this, report = std::move(report)] { Deliver(report); });
+    return reports.size();
+}
+
+size_t AddonPlugin::InitCount() const
+{
+    std::lock_guard lock(mutex);
+    return initCount;
+}
+
+std::vector<std::string> AddonPlugin::OpenedApps() const
+{
+    std::lock_guard lock(mutex);
+    return openedApps;
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/files/RootedPath.h"
+
+namespace platform {
+
+std::optional<std::filesystem::path> PathUnderRoot(const std::filesystem::path& root, std::string_view relative)
+{
+    // NOTE: a NUL would cut the path short where it reaches the system, so "a\0/../../x" must not pass as "a".
+    if (relative.empty() || relative.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    std::filesystem::path path(relative);
+    if (path.has_root_path())
+        return std::nullopt;
+    for (const auto& part : path) {
+        if (part == "..")
+            return std::nullopt;
+    }
+    return root / path;
+}
+
+std::string RefusedPathError(const std::filesystem::path& root, std::string_view relative)
+{
+    return "Refused the path \"" + std::string(relative) + "\": it must be relative and stay inside " + root.string() +
+           ".";
+}
+
+} // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/host/PlatformServices.h"
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/bridge/AddonPlugin.h"
+#include "platform/bridge/PlatformBridge.h"
+#include "platform/files/AssetFiles.h"
+#include "platform/files/PrivateStorage.h"
+#include "platform/localization/Localization.h"
+#include "platform/net/HttpClient.h"
+#include "platform/opener/ContentOpener.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/SurfaceRenderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/text/FontLibrary.h"
+#include "platform/ui/text/TextCache.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& options, const DeviceProfile& device,
+                                        const RunFolders& folders)
+{
+    bool headless = options.headless;
+    auto& prefs = engine.AddService(std::make_unique<PreferencesStore>(folders.prefs));
+    engine.AddService(std::make_unique<AssetFiles>(folders.assets));
+    engine.AddService(std::make_unique<PrivateStorage>(folders.data));
+    auto& http = engine.AddService(std::make_unique<HttpClient>(
+        headless ? HttpClient::Delivery::AtWaitForIdle : HttpClient::Delivery::AsItArrives));
+    auto& opener = engine.AddService(
+        std::make_unique<ContentOpener>(headless ? ContentOpener::Mode::Record : ContentOpener::Mode::Launch));
+
+    auto& bridge = engine.AddService(std::make_unique<PlatformBridge>());
+    auto& plugin = engine.AddService(std::make_unique<AddonPlugin>(
+        device.plugin, folders.publicFolder, headless ? SerialWorker::Start::WhenWaitedFor : SerialWorker::Start::AtOnce));
+    plugin.Register(bridge);
+    if (headless) {
+        // First of all in a frame: what the workers finished is taken in before anything of the frame runs.
+        engine.AddFrameStage(FrameStage::Input, [&plugin, &http] {
+            plugin.WaitForIdle();
+            http.WaitForIdle();
+        });
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    engine.AddService(std::make_unique<AudioSystem>(folders.assets));
+
+    auto& sprites = engine.AddService(std::make_unique<SpriteCache>(folders.assets));
+    auto& ui = engine.AddService(std::make_unique<UiSystem>(engine));
+    auto& events = engine.AddService(std::make_unique<EventSystem>(ui));
+    auto& renderer =
+        engine.AddService(std::make_unique<SurfaceRenderer>(device.screenWidth, device.screenHeight, sprites));
+    auto& fonts = engine.AddService(std::make_unique<FontLibrary>());
+    engine.AddService(std::make_unique<TextCache>(fonts));
+    auto& localization = engine.AddService(std::make_unique<Localization>());
+    localization.Load(folders.assets);
+    // Headless runs start in the first locale whatever the machine's language, so they give the same output anywhere.
+    const char* language = headless ? nullptr : std::getenv("LANG");
+    localization.ChooseStartLocale(language ? language : "");
+
+    engine.AddFrameStage(FrameStage::Input, [&events] { events.Deliver(); });
+    // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
+    engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });
+    return {ui, events, renderer, prefs, plugin, opener};
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+
+// Every platform service of a run, created in the order they depend on each other and registered with the engine,
+// with the frame stages they need. Headless runs get the forms that keep them hermetic and deterministic: the audio
+// dummy driver, recorded instead of launched opening of files, and worker threads whose results are taken in
+// before each frame.
+
+#include "platform/host/CommandLine.h"
+#include "platform/host/DeviceProfile.h"
+#include "platform/host/RunFolders.h"
+
+namespace platform {
+
+class AddonPlugin;
+class ContentOpener;
+class Engine;
+class EventSystem;
+class PreferencesStore;
+class SurfaceRenderer;
+class UiSystem;
+
+struct PlatformServices {
+    UiSystem& ui;
+    EventSystem& events;
+    SurfaceRenderer& renderer;
+    PreferencesStore& prefs;
+    AddonPlugin& plugin;
+    ContentOpener& opener;
+};
+
+PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& options, const DeviceProfile& device,
+                                        const RunFolders& folders);
+
+} // namespace platform

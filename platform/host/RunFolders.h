@@ -1,0 +1,33 @@
+#pragma once
+
+// Where a run reads and writes: the assets, private storage, the preferences file and the public folder. A window
+// uses the desktop's folders ($XDG_DATA_HOME, $XDG_CONFIG_HOME, the downloads folder); a headless run keeps
+// everything it writes in a temporary folder of its own, removed when the run ends, unless the command line names
+// the folders.
+
+#include "platform/host/CommandLine.h"
+#include "platform/host/DeviceProfile.h"
+
+#include <filesystem>
+
+namespace platform {
+
+class RunFolders {
+public:
+    RunFolders(const CommandLine& options, const std::filesystem::path& assets, const DeviceProfile& device);
+    ~RunFolders();
+    RunFolders(const RunFolders&) = delete;
+    RunFolders& operator=(const RunFolders&) = delete;
+
+    std::filesystem::path assets;
+    std::filesystem::path data;
+    std::filesystem::path prefs;
+    std::filesystem::path publicFolder;
+
+private:
+    // Made on first need and removed with the run.
+    const std::filesystem::path& Scratch();
+    std::filesystem::path scratch;
+};
+
+} // namespace platform

@@ -1,0 +1,163 @@
+#include "platform/opener/ContentOpener.h"
+
+#include "platform/log/Log.h"
+#include "platform/net/WebAddress.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <system_error>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+void Reap(pid_t pid, const std::string& program, const std::string& argument)
+{
+    int status = 0;
+    pid_t reaped;
+    do
+        reaped = ::waitpid(pid, &status, 0);
+    while (reaped < 0 && errno == EINTR);
+    if (reaped < 0)
+        return;
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+        Log::Warning(program + " could not open " + argument + ": it ended with status " +
+                     std::to_string(WEXITSTATUS(status)) + ".");
+    } else if (WIFSIGNALED(status)) {
+        Log::Warning(program + " was stopped by signal " + std::to_string(WTERMSIG(status)) + " while opening " +
+                     argument + ".");
+    }
+}
+
+// posix_spawn's attribute and file-action objects, destroyed on every way out.
+class SpawnSetup {
+public:
+    SpawnSetup()
+    {
+        posix_spawnattr_init(&attributes);
+        posix_spawn_file_actions_init(&actions);
+        // The program starts with no blocked signals and SIGPIPE at its default, whatever the app changed.
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        // It reads nothing from the app's input and writes nothing into the app's log on standard output; its
+        // complaints still reach standard error.
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    ~SpawnSetup()
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+};
+
+} // namespace
+
+ContentOpener::ContentOpener(Mode openMode, std::string programName) : mode(openMode), program(std::move(programName))
+{
+}
+
+ContentOpener::~ContentOpener()
+{
+    for (auto& child : children)
+        child->reaper.join();
+}
+
+void ContentOpener::OpenFile(const std::filesystem::path& file)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    std::error_code error;
+    std::filesystem::path absolute = file.empty() ? file : std::filesystem::absolute(file, error);
+    if (absolute.empty() || error) {
+        Log::Error("Cannot open the file \"" + file.string() + "\": " +
+                   (error ? error.message() : std::string("the path is empty")) + ".");
+        return;
+    }
+    files.push_back(absolute.string());
+    if (mode == Mode::Launch)
+        Launch(files.back());
+}
+
+void ContentOpener::OpenUrl(std::string_view url)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    if (!IsWebAddress(url)) {
+        Log::Error("Refused to open \"" + std::string(url) + "\": only http and https addresses can be opened.");
+        return;
+    }
+    urls.emplace_back(url);
+    if (mode == Mode::Launch)
+        Launch(urls.back());
+}
+
+const std::vector<std::string>& ContentOpener::OpenedFiles() const
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    return files;
+}
+
+const std::vector<std::string>& ContentOpener::OpenedUrls() const
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    return urls;
+}
+
+void ContentOpener::Launch(const std::string& argument)
+{
+    ForgetEnded();
+    // posix_spawnp takes non-const strings; these copies live until it returns.
+    std::string name = program;
+    std::string word = argument;
+    char* argv[] = {name.data(), word.data(), nullptr};
+    SpawnSetup setup;
+    pid_t pid = -1;
+    int error = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ);
+    if (error != 0) {
+        Log::Error("Cannot start " + program + " to open " + argument + ": " + std::strerror(error) + ".");
+        return;
+    }
+    auto child = std::make_unique<Child>();
+    child->pid = pid;
+    child->argument = argument;
+    Child* running = child.get();
+    try {
+        child->reaper = std::thread([running, name = program] {
+            Reap(running->pid, name, running->argument);
+            running->ended.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: reap here rather than leave a zombie; xdg-open returns quickly.
+        Reap(pid, program, argument);
+        return;
+    }
+    children.push_back(std::move(child));
+}
+
+void ContentOpener::ForgetEnded()
+{
+    std::erase_if(children, [](const std::unique_ptr<Child>& child) {
+        if (!child->ended.load(std::memory_order_acquire))
+            return false;
+        child->reaper.join();
+        return true;
+    });
+}
+
+} // namespace platform

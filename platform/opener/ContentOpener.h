@@ -1,0 +1,62 @@
+#pragma once
+
+// Hands a local file, or a web address, to the desktop's open-with mechanism: `xdg-open ARG`, started with
+// posix_spawnp and an argument vector, never through a shell, so the argument is one word whatever it holds. A file
+// path is made absolute first, so it can never be read as an option; an address must be http or https, any other is
+// refused with an error entry. Nothing comes back to the caller, as on the phone: a launch that fails is logged.
+// In Record mode (headless runs, tests) nothing is started; each request is only kept, in order, for tests and
+// scripts to read.
+// UI thread only. Each started program is reaped by a small thread of its own, so the UI thread never waits for it;
+// destruction waits for those programs to exit (xdg-open returns once it has handed the file over).
+
+#include "platform/runtime/ThreadChecker.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class ContentOpener {
+public:
+    enum class Mode { Launch, Record };
+
+    // `program` is looked up on PATH unless it holds a '/'.
+    explicit ContentOpener(Mode mode, std::string program = "xdg-open");
+    ~ContentOpener();
+    ContentOpener(const ContentOpener&) = delete;
+    ContentOpener& operator=(const ContentOpener&) = delete;
+
+    void OpenFile(const std::filesystem::path& file);
+    void OpenUrl(std::string_view url);
+
+    // What was handed over (started, or only recorded in Record mode), as passed to the program.
+    const std::vector<std::string>& OpenedFiles() const;
+    const std::vector<std::string>& OpenedUrls() const;
+
+private:
+    struct Child {
+        pid_t pid = -1;
+        std::string argument;
+        std::atomic<bool> ended{false};
+        std::thread reaper;
+    };
+
+    void Launch(const std::string& argument);
+    // Joins the reapers whose program has exited, so the list does not grow with every launch.
+    void ForgetEnded();
+
+    ThreadChecker uiThread;
+    const Mode mode;
+    const std::string program;
+    std::vector<std::string> files;
+    std::vector<std::string> urls;
+    std::vector<std::unique_ptr<Child>> children;
+};
+
+} // namespace platform

@@ -1,0 +1,160 @@
+#include "app/core/AppComponents.h"
+#include "app/mods/ModDescriptionsSO.h"
+#include "app/mods/ModImagesSO.h"
+#include "app/mods/ModTextKeys.h"
+#include "platform/host/PlatformComponents.h"
+#include "platform/localization/Localization.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/scene/SceneLoader.h"
+#include "support/LogCapture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t Le(const std::string& bytes, size_t at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+// The entry names of a zip file's central directory; empty when the file is no zip.
+std::vector<std::string> ZipEntryNames(const fs::path& file)
+{
+    const std::string bytes = ReadAll(file);
+    constexpr size_t EndRecordSize = 22;
+    if (bytes.size() < EndRecordSize || Le(bytes, 0, 4) != 0x04034b50)
+        return {};
+    size_t end = bytes.size() - EndRecordSize;
+    while (end > 0 && Le(bytes, end, 4) != 0x06054b50)
+        --end;
+    if (Le(bytes, end, 4) != 0x06054b50)
+        return {};
+    std::vector<std::string> names;
+    size_t at = Le(bytes, end + 16, 4);
+    for (uint32_t i = 0, count = Le(bytes, end + 10, 2); i < count; ++i) {
+        if (at + 46 > bytes.size() || Le(bytes, at, 4) != 0x02014b50)
+            return {};
+        size_t nameLength = Le(bytes, at + 28, 2);
+        names.push_back(bytes.substr(at + 46, nameLength));
+        at += 46 + nameLength + Le(bytes, at + 30, 2) + Le(bytes, at + 32, 2);
+    }
+    return names;
+}
+
+class ShippedCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto registry = std::make_shared<platform::ComponentRegistry>();
+        platform::RegisterPlatformComponents(*registry);
+        RegisterAppComponents(*registry);
+        platform::SceneLoader loader(engine, registry, assets);
+        auto error = loader.LoadScene("scenes/main.scene.json", roots);
+        ASSERT_FALSE(error) << error->Describe();
+        for (auto& root : roots) {
+            if (root->Name() == "Catalogue")
+                catalogueObject = root.get();
+        }
+        ASSERT_NE(catalogueObject, nullptr) << "the scene has no Catalogue object";
+        catalogue = catalogueObject->GetComponent<ModDescriptionsSO>();
+        ASSERT_NE(catalogue, nullptr) << "Catalogue carries no ModDescriptionsSO";
+    }
+
+    // The image sets in mod id order: one child of Catalogue each.
+    std::vector<const ModImagesSO*> ImageSets() const
+    {
+        std::vector<const ModImagesSO*> sets;
+        for (size_t i = 0; i < catalogueObject->ChildCount(); ++i)
+            sets.push_back(catalogueObject->Child(i).GetComponent<ModImagesSO>());
+        return sets;
+    }
+
+    const fs::path assets = MODSHELF_ASSETS_DIR;
+    platform::Engine engine;
+    std::vector<std::unique_ptr<platform::GameObject>> roots;
+    platform::GameObject* catalogueObject = nullptr;
+    ModDescriptionsSO* catalogue = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShippedCatalogueTest, EveryEntryIsAnAddOnWithABehaviourAndAResourcePack)
+{
+    ASSERT_GE(catalogue->Data().size(), 6u);
+    EXPECT_EQ(catalogue->SubMods().size(), 2u);
+    std::vector<ModDescription> entries = catalogue->Data();
+    entries.insert(entries.end(), catalogue->SubMods().begin(), catalogue->SubMods().end());
+    std::set<std::string> seen;
+    for (const auto& entry : entries) {
+        EXPECT_TRUE(seen.insert(entry.fileName).second) << entry.fileName << " is listed twice";
+        const fs::path file = assets / "addons" / entry.fileName;
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        std::set<std::string> packs;
+        for (const auto& name : ZipEntryNames(file)) {
+            if (fs::path(name).filename() == "manifest.json")
+                packs.insert(fs::path(name).parent_path().string());
+        }
+        EXPECT_EQ(packs.size(), 2u) << file << " needs two packs, each with its manifest.json";
+        // The manual install saves under this name, so it must exist.
+        EXPECT_NO_THROW((void)entry.GetSaveName()) << entry.fileName;
+    }
+}
+
+TEST_F(ShippedCatalogueTest, EveryModHasAnImageSetOfExistingPictures)
+{
+    auto sets = ImageSets();
+    ASSERT_EQ(sets.size(), catalogue->Data().size()) << "one image set per mod id";
+    for (size_t id = 0; id < sets.size(); ++id) {
+        ASSERT_NE(sets[id], nullptr) << "child " << id << " of Catalogue carries no ModImagesSO";
+        // Children are named after the add-on's file, so a set out of order shows here.
+        const auto& entry = catalogue->GetByID(static_cast<int>(id));
+        EXPECT_EQ(catalogueObject->Child(id).Name(), fs::path(entry.fileName).stem()) << "image set " << id;
+        EXPECT_GE(sets[id]->Count(), 2) << id;
+        for (int i = 0; i < sets[id]->Count(); ++i) {
+            const fs::path picture = assets / sets[id]->GetByID(i).file;
+            ASSERT_TRUE(fs::is_regular_file(picture)) << picture;
+            EXPECT_EQ(ReadAll(picture).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << picture;
+        }
+    }
+}
+
+TEST_F(ShippedCatalogueTest, EveryModHasItsThreeTextsInEveryLocale)
+{
+    LogCapture log;
+    platform::Localization l10n;
+    l10n.Load(assets);
+    ASSERT_THAT(l10n.AvailableLocales(), ::testing::Not(IsEmpty()));
+    const std::string table(ModTextKeys::Table);
+    for (const auto& locale : l10n.AvailableLocales()) {
+        l10n.SetSelectedLocale(locale);
+        for (int id = 0; id < static_cast<int>(catalogue->Data().size()); ++id) {
+            for (const auto& key : {ModTextKeys::Title(id), ModTextKeys::Description(id), ModTextKeys::Versions(id)})
+                EXPECT_NE(l10n.GetString(table, key), platform::Localization::FallbackText(table, key))
+                    << locale.code << " " << key;
+        }
+    }
+    EXPECT_THAT(log.Lines(), IsEmpty());
+}

@@ -1,0 +1,71 @@
+#include "platform/host/DeviceProfile.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(DeviceProfile, PluginSectionIsReadWithTheScreenAndDefaultsWhenAbsent)
+{
+    TempDir dir;
+    dir.Write("full.json", R"({"screen": {"width": 300, "height": 600},
+        "plugin": {"gameInstalled": false, "installedApps": ["a.b", "c.d"], "save": "hold",
+                   "saveError": "No space.", "publicDir": "/pub"}})");
+    dir.Write("none.json", R"({"screen": {"width": 300, "height": 600}})");
+
+    DeviceProfile full;
+    ASSERT_FALSE(DeviceProfile::Load((dir.Path() / "full.json").string(), full).has_value());
+    EXPECT_EQ(full.screenWidth, 300);
+    EXPECT_FALSE(full.plugin.gameInstalled);
+    EXPECT_THAT(full.plugin.installedApps, ElementsAre("a.b", "c.d"));
+    EXPECT_EQ(full.plugin.save, PluginSave::Hold);
+    EXPECT_EQ(full.plugin.saveError, "No space.");
+    EXPECT_EQ(full.plugin.publicDir, "/pub");
+
+    DeviceProfile none;
+    ASSERT_FALSE(DeviceProfile::Load((dir.Path() / "none.json").string(), none).has_value());
+    EXPECT_EQ(none.screenHeight, 600);
+    EXPECT_TRUE(none.plugin.gameInstalled);
+    EXPECT_TRUE(none.plugin.installedApps.empty());
+    EXPECT_EQ(none.plugin.save, PluginSave::Ok);
+    EXPECT_TRUE(none.plugin.publicDir.empty());
+}
+
+TEST(DeviceProfile, BadPluginSectionNamesWhereAndWhatWasExpected)
+{
+    struct Case {
+        const char* json;
+        const char* location;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"plugin": 3})", "/plugin", "expected an object"},
+        {R"({"plugin": {"gameInstalled": "yes"}})", "/plugin/gameInstalled", "expected true or false"},
+        {R"({"plugin": {"installedApps": ["a", 1]}})", "/plugin/installedApps", "expected a list of package names"},
+        {R"({"plugin": {"save": "later"}})", "/plugin/save", "expected \"ok\", \"error\" or \"hold\""},
+        {R"({"plugin": {"saveError": ""}})", "/plugin/saveError", "expected the text of the error"},
+        {R"({"plugin": {"publicDir": 5}})", "/plugin/publicDir", "expected a directory"},
+        {R"({"plugin": {"gameInstaled": true}})", "/plugin/gameInstaled",
+         "expected one of gameInstalled, installedApps, save, saveError, publicDir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        TempDir dir;
+        dir.Write("device.json", c.json);
+        DeviceProfile profile;
+        auto error = DeviceProfile::Load((dir.Path() / "device.json").string(), profile);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->location, c.location);
+        EXPECT_EQ(error->message, c.message);
+    }
+}
+
+} // namespace
+} // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/opener/ContentOpener.h"
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ContentOpener;
+using Mode = ContentOpener::Mode;
+
+std::vector<std::string> Lines(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A stand-in for xdg-open that writes each argument it gets on a line of its own to `out`, then exits with `status`.
+fs::path FakeOpener(const TempDir& dir, const fs::path& out, int status)
+{
+    fs::path script = dir.Path() / ("opener-" + std::to_string(status));
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >>'" << out.string()
+                          << "'\nexit " << status << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+    return script;
+}
+
+TEST(ContentOpener, RecordsFilesAsAbsolutePaths)
+{
+    struct Case {
+        std::string path;
+        std::string recorded;
+    };
+    const fs::path here = fs::current_path();
+    const Case cases[] = {
+        {"/data/addons/a.mcaddon", "/data/addons/a.mcaddon"},
+        {"addons/b.mcpack", (here / "addons/b.mcpack").string()},
+        // Never an option: "--help", "-x" reach the program as paths.
+        {"--help", (here / "--help").string()},
+        {"-x y;$(id).mcaddon", (here / "-x y;$(id).mcaddon").string()},
+    };
+    ContentOpener opener(Mode::Record, "/nonexistent/program");
+    LogCapture log;
+    for (auto& c : cases)
+        opener.OpenFile(c.path);
+    std::vector<std::string> expected;
+    for (auto& c : cases)
+        expected.push_back(c.recorded);
+    EXPECT_EQ(opener.OpenedFiles(), expected);
+    EXPECT_TRUE(opener.OpenedUrls().empty());
+    // Recording starts nothing, so the missing program goes unnoticed.
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(ContentOpener, OpenUrlTakesOnlyHttpAndHttps)
+{
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy", true},
+        {"http://example.org/a b", true},
+        {"HTTPS://example.org/", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org/", false},
+        {"--help", false},
+        {"-http://example.org/", false},
+        {"example.org", false},
+        {"https://", false},
+        {"https://example.org/\n--help", false},
+        {"", false},
+    };
+    ContentOpener opener(Mode::Record);
+    std::vector<std::string> expected;
+    for (auto& c : cases) {
+        LogCapture log;
+        opener.OpenUrl(c.url);
+        if (c.accepted) {
+            expected.push_back(c.url);
+            EXPECT_TRUE(log.Lines().empty()) << c.url;
+        } else {
+            ASSERT_EQ(log.Lines().size(), 1u) << c.url;
+            EXPECT_EQ(log.Lines()[0].rfind("[error] Refused to open", 0), 0u) << log.Lines()[0];
+        }
+    }
+    EXPECT_EQ(opener.OpenedUrls(), expected);
+    EXPECT_TRUE(opener.OpenedFiles().empty());
+}
+
+TEST(ContentOpener, LaunchPassesEachTargetAsOneArgument)
+{
+    TempDir dir;
+    fs::path out = dir.Path() / "arguments.txt";
+    const std::string file = (dir.Path() / "-x y;$(touch pwned) \"q\".mcaddon").string();
+    LogCapture log;
+    {
+        ContentOpener opener(Mode::Launch, FakeOpener(dir, out, 0).string());
+        opener.OpenFile(file);
+        opener.OpenUrl("https://example.org/?a=1&b=$(id)");
+        // Destruction waits for the programs to exit.
+    }
+    auto lines = Lines(out);
+    std::sort(lines.begin(), lines.end()); // the two programs may finish in either order
+    EXPECT_EQ(lines, (std::vector<std::string>{file, "https://example.org/?a=1&b=$(id)"}));
+    EXPECT_FALSE(fs::exists(dir.Path() / "pwned"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(ContentOpener, LaunchFailuresAreLogged)
+{
+    struct Case {
+        const char* name;
+        bool exists;
+        int status;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"program missing", false, 0, "[error] Cannot start "},
+        {"program fails", true, 3, "[warning] "},
+    };
+    for (auto& c : cases) {
+        TempDir dir;
+        std::string program = c.exists ? FakeOpener(dir, dir.Path() / "out.txt", c.status).string()
+                                       : (dir.Path() / "missing-opener").string();
+        LogCapture log;
+        {
+            ContentOpener opener(Mode::Launch, program);
+            opener.OpenFile("/data/addons/a.mcaddon");
+        }
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+        EXPECT_EQ(log.Lines()[0].rfind(c.logged, 0), 0u) << c.name << ": " << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find("/data/addons/a.mcaddon"), std::string::npos) << log.Lines()[0];
+    }
+}
+
+} // namespace
