@@ -24,9 +24,10 @@ void AddPluginCommands(ScriptRunner& runner, AddonPlugin& plugin)
         if (outcome == "error") {
             if (c.args.size() < 2)
                 throw ScriptError("plugin save error needs the text of the error");
-            std::string text;
-            for (size_t i = 1; i < c.args.size(); ++i)
-                text += (i > 1 ? " " : "") + c.args[i];
+            // The text as written after "error", spaces kept; "quotes" around it are dropped.
+            std::string text = c.rest.substr(c.rest.find_first_not_of(" \t", 5));
+            if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+                text = text.substr(1, text.size() - 2);
             plugin.SetSaveOutcome(PluginSave::Error, text);
             return;
         }
