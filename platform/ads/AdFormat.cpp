@@ -49,7 +49,10 @@ std::optional<T> Reverse(const Table& table, std::string_view text)
 std::string_view ToString(AdFormat format) { return Lookup(FormatNames, format); }
 std::string_view ToString(AdBehaviour behaviour) { return Lookup(BehaviourNames, behaviour); }
 std::optional<AdFormat> ParseAdFormat(std::string_view text) { return Reverse<AdFormat>(FormatNames, text); }
-std::optional<AdBehaviour> ParseAdBehaviour(std::string_view text) { return Reverse<AdBehaviour>(BehaviourNames, text); }
+std::optional<AdBehaviour> ParseAdBehaviour(std::string_view text)
+{
+    return Reverse<AdBehaviour>(BehaviourNames, text);
+}
 
 AdNetwork NetworkOf(AdFormat format)
 {

@@ -146,8 +146,7 @@ void AdOverlay::Hide()
 {
     MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
     shown.reset();
-    // Kept until the handler returns, which may be this very call.
-    ActionHandler done = std::move(handler);
+    // Act holds its own copy of the handler, which may be what called this.
     handler = nullptr;
     if (GameObject* panel = fullScreen.Get())
         panel->SetActive(false);

@@ -18,7 +18,8 @@ const MetaDataRecord* AdRecords::LatestMetaData(const std::string& category) con
 
 size_t AdRecords::RequestCount(AdFormat format) const
 {
-    return static_cast<size_t>(std::count_if(requests.begin(), requests.end(), [&](auto& r) { return r.format == format; }));
+    return static_cast<size_t>(
+        std::count_if(requests.begin(), requests.end(), [&](auto& r) { return r.format == format; }));
 }
 
 } // namespace platform

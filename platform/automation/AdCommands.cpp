@@ -3,8 +3,11 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/automation/ScriptRunner.h"
 
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -15,8 +18,9 @@ AdFormat FormatArg(const ScriptCommand& c, size_t index)
     const std::string& text = c.Arg(index, "NETWORK.FORMAT");
     auto format = ParseAdFormat(text);
     if (!format)
-        throw ScriptError("no ad format \"" + text +
-                          "\": admob.banner, admob.interstitial, admob.rewarded, admob.appopen, unity.video or unity.banner");
+        throw ScriptError(
+            "no ad format \"" + text +
+            "\": admob.banner, admob.interstitial, admob.rewarded, admob.appopen, unity.video or unity.banner");
     return *format;
 }
 
@@ -68,7 +72,8 @@ void SetBehaviour(const ScriptCommand& c, AdNetworks& networks)
     AdFormat format = FormatArg(c, 0);
     auto behaviour = ParseAdBehaviour(value);
     if (!behaviour || !Accepts(format, *behaviour))
-        throw ScriptError(std::string(ToString(format)) + " takes " + AcceptedBehaviours(format) + ", not \"" + value + "\"");
+        throw ScriptError(std::string(ToString(format)) + " takes " + AcceptedBehaviours(format) + ", not \"" + value +
+                          "\"");
     AdFormatProfile& settings = networks.Profile()[format];
     if (c.args.size() == 3) {
         double seconds = c.Number(2, "the latency in seconds");
@@ -84,23 +89,36 @@ void ExpectRequest(const ScriptCommand& c, const AdNetworks& networks)
     if (c.args.empty())
         throw ScriptError("usage: expect ad-request NETWORK.FORMAT [KEY=VALUE | !KEY ...]");
     AdFormat format = FormatArg(c, 0);
+    // The line is checked whole before the records are: a malformed check is a bad script, whatever was asked.
+    struct Check {
+        std::string word;
+        std::string key;
+        std::optional<std::string> value;
+    };
+    std::vector<Check> checks;
+    for (size_t i = 1; i < c.args.size(); ++i) {
+        const std::string& word = c.args[i];
+        if (word.size() > 1 && word[0] == '!') {
+            checks.push_back({word, word.substr(1), std::nullopt});
+            continue;
+        }
+        auto [key, value] = SplitEntry(word);
+        checks.push_back({word, key, value});
+    }
     const AdRequestRecord* request = networks.Records().LatestRequest(format);
     std::string name(ToString(format));
     if (!request)
         throw ScriptFailure("no " + name + " request yet");
-    for (size_t i = 1; i < c.args.size(); ++i) {
-        const std::string& word = c.args[i];
-        if (word.size() > 1 && word[0] == '!') {
-            std::string key = word.substr(1);
-            if (request->extras.count(key))
-                throw ScriptFailure("the latest " + name + " request carries " + key + "=" + request->extras.at(key));
+    for (const Check& check : checks) {
+        auto found = request->extras.find(check.key);
+        if (!check.value) {
+            if (found != request->extras.end())
+                throw ScriptFailure("the latest " + name + " request carries " + check.key + "=" + found->second);
             continue;
         }
-        auto [key, value] = SplitEntry(word);
-        auto found = request->extras.find(key);
-        if (found == request->extras.end() || found->second != value)
+        if (found == request->extras.end() || found->second != *check.value)
             throw ScriptFailure("the latest " + name + " request (" + request->unit + ") carries " +
-                                Describe(request->extras) + ", not " + word);
+                                Describe(request->extras) + ", not " + check.word);
     }
 }
 
@@ -108,15 +126,18 @@ void ExpectMetaData(const ScriptCommand& c, const AdNetworks& networks)
 {
     if (c.args.size() < 2)
         throw ScriptError("usage: expect metadata CATEGORY KEY=VALUE...");
+    std::vector<std::pair<std::string, std::string>> checks;
+    for (size_t i = 1; i < c.args.size(); ++i)
+        checks.push_back(SplitEntry(c.args[i]));
     const MetaDataRecord* record = networks.Records().LatestMetaData(c.args[0]);
     if (!record)
         throw ScriptFailure("no metadata record of category " + c.args[0] + " yet");
-    for (size_t i = 1; i < c.args.size(); ++i) {
-        auto [key, value] = SplitEntry(c.args[i]);
+    for (size_t i = 0; i < checks.size(); ++i) {
+        auto& [key, value] = checks[i];
         auto found = record->entries.find(key);
         if (found == record->entries.end() || found->second != value)
             throw ScriptFailure("the latest " + c.args[0] + " record has " + Describe(record->entries) + ", not " +
-                                c.args[i]);
+                                c.args[i + 1]);
     }
 }
 
@@ -182,7 +203,8 @@ void AddAppStateCommands(ScriptRunner& runner, AdNetworks& networks)
         c.ExpectArgs(1, 1, "app background|foreground");
         if (c.args[0] != "background" && c.args[0] != "foreground")
             throw ScriptError("the app goes to the background or the foreground, not \"" + c.args[0] + "\"");
-        networks.Admob().NotifyAppState(c.args[0] == "background" ? admob::AppState::Background : admob::AppState::Foreground);
+        networks.Admob().NotifyAppState(c.args[0] == "background" ? admob::AppState::Background
+                                                                  : admob::AppState::Foreground);
         runner.RunFrames(1);
     });
 }

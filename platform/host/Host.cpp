@@ -1,5 +1,6 @@
 #include "platform/host/Host.h"
 
+#include "platform/automation/AdCommands.h"
 #include "platform/automation/PluginCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/StorageCommands.h"
@@ -100,6 +101,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         UiParts parts{engine, services.ui, services.events, services.renderer};
         AddUiCommands(runner, parts);
         AddPluginCommands(runner, services.plugin);
+        AddAdCommands(runner, services.ads);
+        AddAppStateCommands(runner, services.ads);
         AddStorageCommands(runner, services.prefs, services.opener, folders);
         if (!options.screenshots.empty())
             SaveScreenshotsOfChanges(runner, parts, options.screenshots);

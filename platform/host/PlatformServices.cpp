@@ -1,5 +1,6 @@
 #include "platform/host/PlatformServices.h"
 
+#include "platform/ads/AdNetworks.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
@@ -61,9 +62,12 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     localization.ChooseStartLocale(language ? language : "");
 
     engine.AddFrameStage(FrameStage::Input, [&events] { events.Deliver(); });
+    // After the event system, so that a tap on an ad's close control reports in the same frame.
+    auto& ads = engine.AddService(std::make_unique<AdNetworks>(engine, device.ads));
+    ads.InstallFrameStages();
     // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
     engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });
-    return {ui, events, renderer, prefs, plugin, opener};
+    return {ui, events, renderer, prefs, plugin, opener, ads};
 }
 
 } // namespace platform

@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class AdNetworks;
 class AddonPlugin;
 class ContentOpener;
 class Engine;
@@ -26,6 +27,7 @@ struct PlatformServices {
     PreferencesStore& prefs;
     AddonPlugin& plugin;
     ContentOpener& opener;
+    AdNetworks& ads;
 };
 
 PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& options, const DeviceProfile& device,

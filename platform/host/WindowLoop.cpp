@@ -1,5 +1,6 @@
 #include "platform/host/WindowLoop.h"
 
+#include "platform/ads/AdNetworks.h"
 #include "platform/log/Log.h"
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
@@ -49,6 +50,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     Uint64 last = SDL_GetPerformanceCounter();
     double frameSeconds = 1.0 / 60.0;
     bool running = true;
+    bool focusLost = false;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -76,6 +78,17 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
                               {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
                 break;
             }
+            case SDL_WINDOWEVENT:
+                // Focus is the desktop's foreground; the first gain is the window opening, not a return.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focusLost = true;
+                    if (auto* ads = engine.GetService<AdNetworks>())
+                        ads->Admob().NotifyAppState(admob::AppState::Background);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && focusLost) {
+                    if (auto* ads = engine.GetService<AdNetworks>())
+                        ads->Admob().NotifyAppState(admob::AppState::Foreground);
+                }
+                break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     events.KeyDown(Key::Back);

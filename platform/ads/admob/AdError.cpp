@@ -12,10 +12,14 @@ std::string AdError::Fields() const
 
 std::string AdError::ToString() const { return "{ " + Fields() + " }"; }
 
-LoadAdError::LoadAdError(int c, std::string text, ResponseInfo info) : AdError(c, std::move(text)), responseInfo(std::move(info))
+LoadAdError::LoadAdError(int c, std::string text, ResponseInfo info)
+    : AdError(c, std::move(text)), responseInfo(std::move(info))
 {
 }
 
-std::string LoadAdError::ToString() const { return "{ " + Fields() + ", \"Response Info\": " + responseInfo.ToString() + " }"; }
+std::string LoadAdError::ToString() const
+{
+    return "{ " + Fields() + ", \"Response Info\": " + responseInfo.ToString() + " }";
+}
 
 } // namespace platform::admob

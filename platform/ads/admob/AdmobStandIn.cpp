@@ -115,6 +115,12 @@ void AdmobStandIn::DeliverDue(double now)
         overlay.SetDetail(Countdown(onScreen->rewardAt - now));
 }
 
+Event<AppState>& AdmobStandIn::AppStateChanged()
+{
+    MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
+    return appStateChanged;
+}
+
 void AdmobStandIn::NotifyAppState(AppState state)
 {
     MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
@@ -304,8 +310,10 @@ std::uint64_t AdmobStandIn::AddBanner(BannerView& view, std::string unit, AdSize
 {
     MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
     std::uint64_t id = ++platform::admob::lastBannerId;
-    Vec2 units{static_cast<float>(size.width) * AdOverlay::UnitsPerDp, static_cast<float>(size.height) * AdOverlay::UnitsPerDp};
-    Weak<GameObject> strip = overlay.AddBanner("TestBanner", "Test banner", Anchor(position), units, [this, id] { OpenBannerPage(id); });
+    Vec2 units{static_cast<float>(size.width) * AdOverlay::UnitsPerDp,
+               static_cast<float>(size.height) * AdOverlay::UnitsPerDp};
+    Weak<GameObject> strip =
+        overlay.AddBanner("TestBanner", "Test banner", Anchor(position), units, [this, id] { OpenBannerPage(id); });
     banners.emplace(id, Banner{&view, std::move(unit), size, position, strip});
     return id;
 }
@@ -334,7 +342,8 @@ void AdmobStandIn::LoadBanner(std::uint64_t id, const AdRequest& request)
         if (fills)
             view->OnBannerAdLoaded.Invoke();
         else
-            view->OnBannerAdLoadFailed.Invoke(nofill ? LoadAdError(NoFill, "No fill.") : LoadAdError(InternalError, "Internal error."));
+            view->OnBannerAdLoadFailed.Invoke(nofill ? LoadAdError(NoFill, "No fill.")
+                                                     : LoadAdError(InternalError, "Internal error."));
     };
     Post(Now() + behaviour.latency, std::move(apply), std::move(callback));
 }
@@ -375,7 +384,8 @@ void AdmobStandIn::OpenBannerPage(std::uint64_t id)
     if (overlay.IsShowing() || !banners.count(id))
         return;
     onScreen = Presentation{++lastPresentationId, AdFormat::AdmobBanner, nullptr, id, nullptr, 0, false};
-    overlay.Show(AdFormat::AdmobBanner, Title(AdFormat::AdmobBanner), "", [this](AdAction action) { return OnAction(action); });
+    overlay.Show(AdFormat::AdmobBanner, Title(AdFormat::AdmobBanner), "",
+                 [this](AdAction action) { return OnAction(action); });
 }
 
 } // namespace platform::admob

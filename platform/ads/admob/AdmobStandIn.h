@@ -55,7 +55,8 @@ public:
     void NotifyAppState(AppState state);
 
     NextFrameExecutor& Executor() { return executor; }
-    Event<AppState>& AppStateChanged() { return appStateChanged; }
+    // Subscribers come and go on the UI thread; the stand-in raises it on its callback thread.
+    Event<AppState>& AppStateChanged();
     int InitializeCount() const { return initializeCount; }
     size_t VisibleBannerCount() const;
     size_t PendingDeliveries() const { return delivery.PendingCount(); }

@@ -1,12 +1,18 @@
 #include "platform/ads/admob/FullScreenAd.h"
 
 #include "platform/ads/admob/AdmobStandIn.h"
+#include "platform/runtime/Engine.h"
 
 namespace platform::admob {
 
 FullScreenAd::FullScreenAd(Key, AdFormat f, ResponseInfo info) : format(f), responseInfo(std::move(info)) {}
 
-bool FullScreenAd::CanShowAd() const { return !presented && !destroyed; }
+bool FullScreenAd::CanShowAd() const
+{
+    if ([[maybe_unused]] AdmobStandIn* sdk = AdmobStandIn::Current())
+        MODSHELF_ASSERT_UI_THREAD(sdk->engine.UiThread());
+    return !presented && !destroyed;
+}
 
 void FullScreenAd::Destroy()
 {

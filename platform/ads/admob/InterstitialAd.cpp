@@ -6,7 +6,8 @@
 
 namespace platform::admob {
 
-void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& request, AdLoadCallback<InterstitialAd> callback)
+void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& request,
+                          AdLoadCallback<InterstitialAd> callback)
 {
     AdmobStandIn* sdk = AdmobStandIn::Current();
     assert(sdk && "no ad SDK stand-in: the host creates AdNetworks before the scene starts");

@@ -2,7 +2,8 @@
 
 namespace platform::admob {
 
-ResponseInfo::ResponseInfo(std::string id, std::string adapter) : responseId(std::move(id)), adapterClassName(std::move(adapter))
+ResponseInfo::ResponseInfo(std::string id, std::string adapter)
+    : responseId(std::move(id)), adapterClassName(std::move(adapter))
 {
 }
 
@@ -10,8 +11,8 @@ std::string ResponseInfo::ToString() const
 {
     auto quoted = [](const std::string& text) { return text.empty() ? std::string("null") : "\"" + text + "\""; };
     std::string adapters = adapterClassName.empty()
-                               ? "[]"
-                               : "[ { \"Adapter\": \"" + adapterClassName + "\", \"Latency\": 0, \"Ad Error\": \"null\" } ]";
+        ? "[]"
+        : "[ { \"Adapter\": \"" + adapterClassName + "\", \"Latency\": 0, \"Ad Error\": \"null\" } ]";
     return "{ \"Response ID\": " + quoted(responseId) + ", \"Mediation Adapter Class Name\": \"" + adapterClassName +
            "\", \"Adapter Responses\": " + adapters + " }";
 }

@@ -11,7 +11,16 @@ namespace platform::unityads {
 
 enum class UnityAdsInitializationError { Unknown, InternalError, InvalidArgument, AdBlockerDetected };
 enum class UnityAdsLoadError { InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
-enum class UnityAdsShowError { NotInitialized, NotReady, VideoPlayerError, InvalidArgument, NoConnection, AlreadyShowing, InternalError, Timeout };
+enum class UnityAdsShowError {
+    NotInitialized,
+    NotReady,
+    VideoPlayerError,
+    InvalidArgument,
+    NoConnection,
+    AlreadyShowing,
+    InternalError,
+    Timeout
+};
 enum class UnityAdsShowCompletionState { Skipped, Completed, Unknown };
 
 class IUnityAdsInitializationListener {
@@ -25,13 +34,15 @@ class IUnityAdsLoadListener {
 public:
     virtual ~IUnityAdsLoadListener() = default;
     virtual void OnUnityAdsAdLoaded(const std::string& placementId) = 0;
-    virtual void OnUnityAdsFailedToLoad(const std::string& placementId, UnityAdsLoadError error, const std::string& message) = 0;
+    virtual void OnUnityAdsFailedToLoad(const std::string& placementId, UnityAdsLoadError error,
+                                        const std::string& message) = 0;
 };
 
 class IUnityAdsShowListener {
 public:
     virtual ~IUnityAdsShowListener() = default;
-    virtual void OnUnityAdsShowFailure(const std::string& placementId, UnityAdsShowError error, const std::string& message) = 0;
+    virtual void OnUnityAdsShowFailure(const std::string& placementId, UnityAdsShowError error,
+                                       const std::string& message) = 0;
     virtual void OnUnityAdsShowStart(const std::string& placementId) = 0;
     virtual void OnUnityAdsShowClick(const std::string& placementId) = 0;
     virtual void OnUnityAdsShowComplete(const std::string& placementId, UnityAdsShowCompletionState state) = 0;

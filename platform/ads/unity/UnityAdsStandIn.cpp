@@ -42,7 +42,8 @@ constexpr Vec2 BannerUnits{320 * AdOverlay::UnitsPerDp, 50 * AdOverlay::UnitsPer
 
 std::string Countdown(double seconds)
 {
-    return "Video ends in " + std::to_string(static_cast<long>(std::ceil(seconds - CallbackDelivery::Tolerance))) + " s";
+    return "Video ends in " + std::to_string(static_cast<long>(std::ceil(seconds - CallbackDelivery::Tolerance))) +
+        " s";
 }
 
 } // namespace
@@ -157,9 +158,11 @@ void UnityAdsStandIn::Show(const std::string& placementId, IUnityAdsShowListener
     if (overlay.IsShowing())
         return FailShow(placementId, listener, UnityAdsShowError::AlreadyShowing, "An ad is already showing.");
     if (!loaded.erase(placementId))
-        return FailShow(placementId, listener, UnityAdsShowError::NotReady, "Placement " + placementId + " is not ready.");
+        return FailShow(placementId, listener, UnityAdsShowError::NotReady,
+                        "Placement " + placementId + " is not ready.");
     if (profile[AdFormat::UnityVideo].behaviour == AdBehaviour::FailPresent)
-        return FailShow(placementId, listener, UnityAdsShowError::VideoPlayerError, "The test video could not be played.");
+        return FailShow(placementId, listener, UnityAdsShowError::VideoPlayerError,
+                        "The test video could not be played.");
 
     onScreen = Video{placementId, listener, Now() + profile.videoSeconds};
     overlay.Show(AdFormat::UnityVideo, "Test video: " + placementId, Countdown(profile.videoSeconds),
@@ -196,7 +199,8 @@ bool UnityAdsStandIn::OnAction(AdAction action)
         Video ended = std::move(*onScreen);
         onScreen.reset();
         overlay.Hide();
-        FailShow(ended.placement, ended.listener, UnityAdsShowError::VideoPlayerError, "The test video stopped playing.");
+        FailShow(ended.placement, ended.listener, UnityAdsShowError::VideoPlayerError,
+                 "The test video stopped playing.");
         return true;
     }
     }
