@@ -1,0 +1,162 @@
+#include "app/core/AppCore.h"
+
+#include "app/mods/MinecraftPlugin.h"
+#include "support/LogCapture.h"
+#include "tests/app/support/CoreScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using apptest::CoreScene;
+using apptest::HeadlessRun;
+using platform::PluginSave;
+using Strings = std::vector<std::string>;
+
+// A launch of the core scene, before its first frame.
+struct Launch {
+    Launch() { run.Package("01_Dragons.mcaddon", apptest::AddonBytes('1')); }
+
+    HeadlessRun run;
+    CoreScene scene{run, {"01_Dragons.mcaddon", "02_Cars.mcaddon"}};
+};
+
+TEST(AppCore, StartRestoresTheSoundLevelAndWritesItWithoutFlushing)
+{
+    struct Case {
+        const char* what;
+        std::optional<float> stored;
+        float level;
+        bool soundOn;
+    };
+    const Case cases[] = {
+        {"first launch, empty store", std::nullopt, 1.0f, true},
+        {"stored 0.0", 0.0f, 0.0f, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Launch app;
+        if (c.stored) {
+            app.run.prefs.SetFloat("soundLv", *c.stored);
+            app.run.prefs.Flush();
+        }
+        // The flag is the process's: start from the other value, so that only the start-up can set it right.
+        app.scene.sounds->SetIsSoundOn(!c.soundOn);
+        app.run.RunFrame();
+
+        EXPECT_EQ(app.scene.sounds->SoundLevel(), c.level);
+        EXPECT_EQ(app.scene.sounds->IsSoundOn(), c.soundOn);
+        EXPECT_EQ(app.scene.source->Volume(), c.level);
+        EXPECT_EQ(app.run.prefs.GetFloat("soundLv", -1.0f), c.level);
+        if (!c.stored) {
+            EXPECT_TRUE(app.run.prefs.HasUnsavedChanges());
+            EXPECT_FALSE(platform::PreferencesStore(app.run.PrefsFile()).HasKey("soundLv")) << "flushed";
+        }
+    }
+}
+
+TEST(AppCore, StartAppliesTheStoredLocaleEvenWhenNoneHasItsCode)
+{
+    struct Case {
+        std::optional<std::string> stored;
+        // The selected locale's code, or "none".
+        std::string selected;
+    };
+    const Case cases[] = {{std::nullopt, "en"}, {"de", "de"}, {"xx", "none"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(nothing stored)"));
+        Launch app;
+        if (c.stored)
+            app.run.prefs.SetString("locale", *c.stored);
+        app.run.RunFrame();
+        const auto& selected = app.run.localization.SelectedLocale();
+        EXPECT_EQ(selected ? selected->code : "none", c.selected);
+    }
+}
+
+TEST(AppCore, CallbacksAreRegisteredAtHalfASecondAndNotBefore)
+{
+    const std::string registered =
+        "[info] The add-on plugin reports saves through com.mcpe.mcplugin.McPluginCallback.";
+    Launch app;
+    LogCapture log;
+    while (platform::Time::TimeSinceStart() < 0.5 - HeadlessRun::Frame / 2) {
+        app.run.RunFrame();
+        ASSERT_EQ(app.run.plugin->InitCount(), 0u) << "at " << platform::Time::TimeSinceStart();
+    }
+    app.run.RunFrames(2);
+    EXPECT_EQ(app.run.plugin->InitCount(), 1u);
+    app.run.RunUntil(2.0);
+    const Strings lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), registered), 1);
+}
+
+TEST(AppCore, SaveReportsFromThePluginThreadChangePagesOnTheUiThreadAtTheNextDispatch)
+{
+    struct Case {
+        const char* what;
+        PluginSave save;
+        std::string errorText;
+        std::string message;
+        Strings errors;
+    };
+    const Case cases[] = {
+        {"success", PluginSave::Ok, "", "file_saved", {}},
+        {"failure", PluginSave::Error, "disk full", "file_save_failed",
+         {"[error] The add-on could not be saved: disk full"}},
+    };
+    const Strings saving{"MainMenu", "Install", "Saving"};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Launch app;
+        app.run.RunUntil(0.6);
+        auto& wm = *app.scene.wm;
+        wm.ShowMainScreen();
+        wm.ShowInstallModScreen(0);
+        wm.ShowSavingPopup();
+        ASSERT_EQ(app.scene.Stack(), saving);
+        app.run.plugin->SetSaveOutcome(c.save, c.errorText);
+        LogCapture log;
+
+        MinecraftPlugin::Instance(app.run.engine).AddModFromAppManually("01_Dragons.mcaddon", "Dragons .mcaddon");
+        // The plugin saves and reports on its worker; the app only queues the report.
+        app.run.plugin->WaitForIdle();
+        EXPECT_EQ(app.scene.Stack(), saving);
+        EXPECT_EQ(app.scene.Page(PageType::Message), nullptr);
+
+        app.run.RunFrame();
+        EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install", "InstallResult", "Message"}));
+        EXPECT_EQ(app.scene.Active(), (Strings{"Message", "InstallResult"}));
+        EXPECT_EQ(app.scene.Inits(PageType::Message), (Strings{c.message, c.message}));
+        for (PageType type : {PageType::MainMenu, PageType::Install, PageType::Saving, PageType::InstallResult,
+                              PageType::Message}) {
+            for (auto& init : app.scene.Page(type)->inits)
+                EXPECT_EQ(init.thread, std::this_thread::get_id()) << ToString(type);
+        }
+        Strings errors;
+        for (auto& line : log.Lines()) {
+            if (line.starts_with("[error] "))
+                errors.push_back(line);
+        }
+        EXPECT_EQ(errors, c.errors);
+    }
+}
+
+TEST(AppCore, GetModDescriptionGivesTheEntryOrThrowsOutOfRange)
+{
+    Launch app;
+    EXPECT_EQ(app.scene.core->GetModDescription(0).fileName, "01_Dragons.mcaddon");
+    EXPECT_EQ(app.scene.core->GetModDescription(1).fileName, "02_Cars.mcaddon");
+    for (int id : {-1, 2, INT_MAX, INT_MIN})
+        EXPECT_THROW((void)app.scene.core->GetModDescription(id), std::out_of_range) << id;
+}
+
+} // namespace

@@ -1,0 +1,281 @@
+#include "app/mods/MinecraftPlugin.h"
+
+#include "support/LogCapture.h"
+#include "tests/app/support/HeadlessRun.h"
+#include "tests/platform/net/LocalHttpServer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using apptest::AddonBytes;
+using apptest::FilesUnder;
+using apptest::HeadlessRun;
+using apptest::ReadFile;
+using ::testing::HasSubstr;
+using Strings = std::vector<std::string>;
+using Install = std::function<void(MinecraftPlugin&)>;
+
+Strings Errors(const LogCapture& log)
+{
+    Strings errors;
+    for (auto& line : log.Lines()) {
+        if (line.starts_with("[error] "))
+            errors.push_back(line);
+    }
+    return errors;
+}
+
+std::string RefusedUrl(const std::string& path)
+{
+    return "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + path;
+}
+
+// Stands in for the platform-side plugin class: writes down the arguments of every "ApplyMod", each as its text, or
+// as <type> when it is not a string.
+class ApplyModRecorder {
+public:
+    explicit ApplyModRecorder(platform::PlatformBridge& bridge)
+    {
+        bridge.RegisterInterface(platform::AddonPlugin::CallbackInterface, {"onSuccess", "onError"});
+        platform::BridgeClass type;
+        type.name = platform::AddonPlugin::ClassName;
+        type.constructor = [](const platform::BridgeArgs&) { return platform::BridgeMethods{}; };
+        auto nothing = [](const platform::BridgeArgs&) -> platform::BridgeValue { return {}; };
+        type.staticMethods = {
+            {"Init", nothing},
+            {"SetCallbacks", nothing},
+            {"ApplyMod",
+             [this](const platform::BridgeArgs& args) -> platform::BridgeValue {
+                 Strings shown;
+                 for (auto& arg : args)
+                     shown.push_back(arg.TypeName() == "string" ? arg.AsString() : "<" + std::string(arg.TypeName()) + ">");
+                 calls.push_back(shown);
+                 return {};
+             }},
+        };
+        bridge.RegisterClass(std::move(type));
+    }
+
+    std::vector<Strings> calls;
+};
+
+TEST(MinecraftPlugin, InstanceIsMadeOnceOnAnObjectOfItsOwnAndInitRunsOnce)
+{
+    HeadlessRun run;
+    MinecraftPlugin& first = MinecraftPlugin::Instance(run.engine);
+    MinecraftPlugin& second = MinecraftPlugin::Instance(run.engine);
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(run.plugin->InitCount(), 1u);
+    int installers = 0;
+    for (size_t i = 0; i < run.engine.RootCount(); ++i)
+        installers += run.engine.Root(i).Name() == "AddonInstaller";
+    EXPECT_EQ(installers, 1);
+    EXPECT_EQ(&first.Owner(), run.engine.Find("AddonInstaller"));
+}
+
+TEST(MinecraftPlugin, AddonsPathEndsWithASlashAndAutomaticInstallOpensThePrivateCopy)
+{
+    HeadlessRun run;
+    auto& bridge = MinecraftPlugin::Instance(run.engine);
+    const std::string root = (run.dir.Path() / "data").string();
+    EXPECT_EQ(bridge.PersistPath(), root);
+    EXPECT_EQ(bridge.AddonsPath(), root + "/addons/");
+
+    bridge.AddModFromApp("x.mcaddon");
+    EXPECT_EQ(run.opener.OpenedFiles(), Strings{root + "/addons/x.mcaddon"});
+    EXPECT_EQ(ReadFile(run.PrivateAddon("x.mcaddon")), run.Packaged("x.mcaddon"));
+}
+
+TEST(MinecraftPlugin, InstallingAgainRewritesThePrivateCopyFromThePackagedFile)
+{
+    const std::map<std::string, Install> ways{
+        {"automatic", [](MinecraftPlugin& b) { b.AddModFromApp("x.mcaddon"); }},
+        {"manual", [](MinecraftPlugin& b) { b.AddModFromAppManually("x.mcaddon", "x .mcaddon"); }},
+    };
+    for (auto& [way, install] : ways) {
+        SCOPED_TRACE(way);
+        HeadlessRun run;
+        auto& bridge = MinecraftPlugin::Instance(run.engine);
+        install(bridge);
+        run.dir.Write("data/addons/x.mcaddon", "changed since");
+        run.Package("x.mcaddon", AddonBytes('y'));
+        install(bridge);
+        EXPECT_EQ(FilesUnder(run.PrivateAddon("")), (std::map<std::string, std::string>{{"x.mcaddon", AddonBytes('y')}}));
+    }
+}
+
+TEST(MinecraftPlugin, MissingPackagedAddonLogsOneErrorAndKeepsTheEarlierCopy)
+{
+    const std::map<std::string, Install> ways{
+        {"automatic", [](MinecraftPlugin& b) { b.AddModFromApp("gone.mcaddon"); }},
+        {"manual", [](MinecraftPlugin& b) { b.AddModFromAppManually("gone.mcaddon", "gone .mcaddon"); }},
+    };
+    for (auto& [way, install] : ways) {
+        SCOPED_TRACE(way);
+        HeadlessRun run;
+        run.dir.Write("data/addons/gone.mcaddon", "earlier copy");
+        auto& bridge = MinecraftPlugin::Instance(run.engine);
+        LogCapture log;
+        install(bridge);
+        // A save asked for would run here.
+        run.RunFrame();
+
+        Strings errors = Errors(log);
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(log.Lines());
+        EXPECT_THAT(errors[0], HasSubstr("gone.mcaddon"));
+        EXPECT_EQ(ReadFile(run.PrivateAddon("gone.mcaddon")), "earlier copy");
+        EXPECT_TRUE(run.opener.OpenedFiles().empty());
+        EXPECT_TRUE(FilesUnder(run.PublicRoot()).empty()) << "ApplyMod was called";
+    }
+}
+
+TEST(MinecraftPlugin, NamesThatAreNotPlainAreRefusedWithAnErrorAndNothingIsWritten)
+{
+    LocalHttpServer server(std::map<std::string, LocalHttpServer::Route>{});
+    const std::map<std::string, std::function<void(MinecraftPlugin&, const std::string&)>> ways{
+        {"automatic", [](MinecraftPlugin& b, const std::string& name) { b.AddModFromApp(name); }},
+        {"manual", [](MinecraftPlugin& b, const std::string& name) { b.AddModFromAppManually(name, "saved.mcaddon"); }},
+        {"network", [&](MinecraftPlugin& b, const std::string& name) { b.AddModFromNetwork(server.Url("/a"), name); }},
+    };
+    for (const std::string name : {"", ".", "..", "a/b"}) {
+        for (auto& [way, install] : ways) {
+            SCOPED_TRACE(way + " \"" + name + "\"");
+            HeadlessRun run;
+            // Somewhere "a/b" could lead, were it taken as a path.
+            run.Package("a/b", "nested");
+            run.dir.Write("data/addons/a/keep", "kept");
+            const auto before = FilesUnder(run.PrivateRoot());
+            auto& bridge = MinecraftPlugin::Instance(run.engine);
+            LogCapture log;
+            install(bridge, name);
+            run.RunUntil(0.3);
+
+            EXPECT_EQ(Errors(log).size(), 1u) << ::testing::PrintToString(log.Lines());
+            EXPECT_EQ(FilesUnder(run.PrivateRoot()), before);
+            EXPECT_TRUE(run.opener.OpenedFiles().empty());
+            EXPECT_TRUE(FilesUnder(run.PublicRoot()).empty());
+        }
+    }
+    EXPECT_EQ(server.RequestsSeen(), 0);
+}
+
+TEST(MinecraftPlugin, ManualInstallMakesThePluginSaveTheFileByteForByteUnderTheSaveName)
+{
+    HeadlessRun run;
+    auto& bridge = MinecraftPlugin::Instance(run.engine);
+    // Written on the plugin's worker, read after the frame has waited for it.
+    Strings reports;
+    bridge.SetCallbacks([&] { reports.push_back("success"); },
+                        [&](const std::string& error) { reports.push_back("error " + error); });
+    bridge.AddModFromAppManually("x.mcaddon", "x .mcaddon");
+    run.RunFrame();
+    EXPECT_EQ(FilesUnder(run.PublicRoot()),
+              (std::map<std::string, std::string>{{"x .mcaddon", run.Packaged("x.mcaddon")}}));
+    EXPECT_EQ(reports, Strings{"success"});
+}
+
+TEST(MinecraftPlugin, ApplyModAlwaysGetsSourceSaveNameAndProviderAuthorityAsStrings)
+{
+    LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", "downloaded")}}});
+    struct Case {
+        const char* what;
+        std::function<void(HeadlessRun&, MinecraftPlugin&)> install;
+        std::string modName;
+        std::string saveName;
+    };
+    const Case cases[] = {
+        {"manual", [](auto&, auto& b) { b.AddModFromAppManually("x.mcaddon", "x .mcaddon"); }, "x.mcaddon",
+         "x .mcaddon"},
+        {"network, already in the folder",
+         [&](HeadlessRun& run, MinecraftPlugin& b) {
+             run.dir.Write("data/addons/there.mcaddon", "here");
+             b.AddModFromNetwork(server.Url("/there.mcaddon"), "there.mcaddon");
+         },
+         "there.mcaddon", ""},
+        {"network, downloaded", [&](auto&, auto& b) { b.AddModFromNetwork(server.Url("/dl.mcaddon"), "dl.mcaddon"); },
+         "dl.mcaddon", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run({.addonPlugin = false, .packageName = "org.example.shelf"});
+        ApplyModRecorder recorder(run.bridge);
+        auto& bridge = MinecraftPlugin::Instance(run.engine);
+        c.install(run, bridge);
+        run.RunUntil(0.5);
+        EXPECT_EQ(recorder.calls, (std::vector<Strings>{{bridge.AddonsPath() + c.modName, c.saveName,
+                                                         "org.example.shelf.provider"}}));
+    }
+}
+
+TEST(MinecraftPlugin, DownloadWritesAndStoresOnlyWhatTheServerSent)
+{
+    const std::string body = AddonBytes('d');
+    LocalHttpServer server({{"/ok", {LocalHttpServer::Response("200 OK", body)}}});
+    struct Case {
+        const char* what;
+        std::string url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"200 with a body", server.Url("/ok"), true},
+        {"404", server.Url("/missing"), false},
+        {"refused connection", RefusedUrl("/ok"), false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        auto& bridge = MinecraftPlugin::Instance(run.engine);
+        std::vector<bool> completed;
+        std::vector<float> progress;
+        bridge.OnDownloadCompleted.AddListener([&](bool status) { completed.push_back(status); });
+        bridge.OnDownloadProgress.AddListener([&](float share) {
+            EXPECT_TRUE(completed.empty()) << "progress after the end";
+            EXPECT_GE(share, 0.0f);
+            EXPECT_LE(share, 1.0f);
+            progress.push_back(share);
+        });
+        bridge.AddModFromNetwork(c.url, "dl.mcaddon");
+        EXPECT_FALSE(progress.empty()) << "no progress while the download runs";
+        run.RunUntil(0.5);
+
+        EXPECT_EQ(completed, std::vector<bool>{c.ok});
+        if (c.ok) {
+            EXPECT_EQ(ReadFile(run.PrivateAddon("dl.mcaddon")), body);
+            EXPECT_EQ(run.prefs.GetString("lastModName"), "dl.mcaddon");
+            EXPECT_FALSE(platform::PreferencesStore(run.PrefsFile()).HasKey("lastModName")) << "flushed";
+        } else {
+            EXPECT_TRUE(FilesUnder(run.PrivateAddon("")).empty());
+            EXPECT_FALSE(run.prefs.HasKey("lastModName"));
+        }
+    }
+}
+
+TEST(MinecraftPlugin, NetworkAddonAlreadyInTheFolderIsSavedAtOnceWithoutADownload)
+{
+    LocalHttpServer server({{"/there.mcaddon", {LocalHttpServer::Response("200 OK", "newer")}}});
+    HeadlessRun run;
+    run.dir.Write("data/addons/there.mcaddon", "already here");
+    auto& bridge = MinecraftPlugin::Instance(run.engine);
+    int events = 0;
+    bridge.OnDownloadCompleted.AddListener([&](bool) { ++events; });
+    bridge.OnDownloadProgress.AddListener([&](float) { ++events; });
+
+    bridge.AddModFromNetwork(server.Url("/there.mcaddon"), "there.mcaddon");
+    run.plugin->WaitForIdle();
+    EXPECT_EQ(FilesUnder(run.PublicRoot()), (std::map<std::string, std::string>{{"there.mcaddon", "already here"}}));
+
+    run.RunUntil(0.5);
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(server.RequestsSeen(), 0);
+    EXPECT_FALSE(run.prefs.HasKey("lastModName"));
+    EXPECT_EQ(ReadFile(run.PrivateAddon("there.mcaddon")), "already here");
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "app/ui/screens/InstallScreen/InstallFlow.h"
+
+#include "app/mods/MinecraftPlugin.h"
+#include "support/LogCapture.h"
+#include "tests/app/support/CoreScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using apptest::AddonBytes;
+using apptest::CoreScene;
+using apptest::FilesUnder;
+using apptest::HeadlessRun;
+using apptest::ReadFile;
+using CoreV2::UI::InstallScreen::InstallFlow;
+using platform::Time;
+using Strings = std::vector<std::string>;
+
+// The core scene with three mods, the last of which has no save name; the install handlers as the page runs them.
+struct InstallRun {
+    InstallRun()
+    {
+        run.Package("01_Dragons.mcaddon", AddonBytes('1'));
+        run.Package("02_Cars.mcaddon", AddonBytes('2'));
+        run.Package("Broken.mcaddon", AddonBytes('b'));
+    }
+
+    // After start-up (sound on, callbacks registered): the install page of `modId` over the main menu.
+    void OpenInstallPage(int modId)
+    {
+        run.RunUntil(0.6);
+        scene.wm->ShowMainScreen();
+        scene.wm->ShowInstallModScreen(modId);
+    }
+    bool Copied(const std::string& fileName) const { return std::filesystem::exists(run.PrivateAddon(fileName)); }
+
+    HeadlessRun run;
+    CoreScene scene{run, {"01_Dragons.mcaddon", "02_Cars.mcaddon", "Broken.mcaddon"}};
+    InstallFlow flow{run.engine, *scene.wm, *scene.sounds, *scene.core};
+};
+
+TEST(InstallFlow, AutomaticWithTheGameShowsTheResultAtOnceAndCopiesAndOpensAtTheEndOfTheFrame)
+{
+    InstallRun app;
+    app.OpenInstallPage(0);
+    std::vector<bool> copiedByRender;
+    app.run.engine.AddFrameStage(platform::FrameStage::Render, [&] {
+        copiedByRender.push_back(app.Copied("01_Dragons.mcaddon") || !app.run.opener.OpenedFiles().empty());
+    });
+
+    app.flow.OnInstallAutoButtonClick(0, nullptr);
+    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "InstallResult"}));
+    EXPECT_EQ(app.scene.Active(), Strings{"InstallResult"});
+    EXPECT_FALSE(app.Copied("01_Dragons.mcaddon"));
+    EXPECT_TRUE(app.run.opener.OpenedFiles().empty());
+
+    app.run.RunFrame();
+    EXPECT_EQ(copiedByRender, std::vector<bool>{false}) << "copied before the end of the frame";
+    EXPECT_EQ(ReadFile(app.run.PrivateAddon("01_Dragons.mcaddon")), app.run.Packaged("01_Dragons.mcaddon"));
+    EXPECT_EQ(app.run.opener.OpenedFiles(),
+              Strings{MinecraftPlugin::Instance(app.run.engine).AddonsPath() + "01_Dragons.mcaddon"});
+}
+
+TEST(InstallFlow, AutomaticWithoutTheGameShowsNotInstalledOverTheInstallPageAndCopiesNothing)
+{
+    struct Case {
+        const char* what;
+        bool resultPageShownBefore;
+    };
+    const Case cases[] = {{"first install of the run", false}, {"after an install showed the result page", true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallRun app;
+        if (c.resultPageShownBefore) {
+            app.OpenInstallPage(1);
+            app.flow.OnInstallAutoButtonClick(1, nullptr);
+            app.run.RunFrame();
+            app.scene.wm->GoBack();
+            app.scene.wm->ShowInstallModScreen(0);
+        } else {
+            app.OpenInstallPage(0);
+        }
+        const Strings opened = app.run.opener.OpenedFiles();
+        app.run.plugin->SetGameInstalled(false);
+
+        app.flow.OnInstallAutoButtonClick(0, nullptr);
+        app.run.RunUntil(Time::TimeSinceStart() + 0.5);
+        EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install", "Message"}));
+        EXPECT_EQ(app.scene.Active(), (Strings{"Install", "Message"}));
+        EXPECT_EQ(app.scene.Inits(PageType::Message), Strings{"msg_not_installed"});
+        EXPECT_FALSE(app.Copied("01_Dragons.mcaddon"));
+        EXPECT_EQ(app.run.opener.OpenedFiles(), opened);
+    }
+}
+
+TEST(InstallFlow, ManualLogsTheNamesShowsTheSavingPageAndCopiesAfterATenthOfASecond)
+{
+    InstallRun app;
+    app.OpenInstallPage(0);
+    LogCapture log;
+    const double clicked = Time::TimeSinceStart();
+
+    app.flow.OnInstallManuallyButtonClick(0, nullptr);
+    EXPECT_EQ(log.Lines(), Strings{"[info] 01_Dragons.mcaddon Dragons .mcaddon"});
+    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install", "Saving"}));
+    EXPECT_EQ(app.scene.Active(), (Strings{"Install", "Saving"}));
+
+    while (Time::TimeSinceStart() < clicked + 0.1 - HeadlessRun::Frame / 2) {
+        app.run.RunFrame();
+        ASSERT_FALSE(app.Copied("01_Dragons.mcaddon")) << "at " << Time::TimeSinceStart() - clicked << " s";
+    }
+    app.run.RunFrames(2);
+    const std::string packaged = app.run.Packaged("01_Dragons.mcaddon");
+    EXPECT_EQ(ReadFile(app.run.PrivateAddon("01_Dragons.mcaddon")), packaged);
+
+    // The plugin saves under the save name and reports; the core then ends the install.
+    app.run.RunFrame();
+    EXPECT_EQ(FilesUnder(app.run.PublicRoot()), (std::map<std::string, std::string>{{"Dragons .mcaddon", packaged}}));
+    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install", "InstallResult", "Message"}));
+}
+
+TEST(InstallFlow, ManualWithoutASaveNameStopsAfterTheClickSound)
+{
+    InstallRun app;
+    app.OpenInstallPage(2);
+    ASSERT_FALSE(app.scene.source->IsPlaying());
+    LogCapture log;
+
+    EXPECT_THROW(app.flow.OnInstallManuallyButtonClick(2, nullptr), std::out_of_range);
+    EXPECT_TRUE(app.scene.source->IsPlaying()) << "no click";
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install"}));
+    EXPECT_EQ(app.scene.Page(PageType::Saving), nullptr);
+
+    app.run.RunUntil(Time::TimeSinceStart() + 0.5);
+    EXPECT_TRUE(FilesUnder(app.run.PrivateRoot()).empty());
+    EXPECT_TRUE(FilesUnder(app.run.PublicRoot()).empty());
+    EXPECT_TRUE(app.run.opener.OpenedFiles().empty());
+}
+
+} // namespace
