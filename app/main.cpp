@@ -1,3 +1,4 @@
+#include "app/automation/AdsCommands.h"
 #include "app/automation/InstallCommands.h"
 #include "app/automation/WindowsManagerCommands.h"
 #include "app/core/AppComponents.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     app.registerScriptCommands = [](platform::ScriptRunner& runner, platform::Engine& engine) {
         AddWindowsManagerCommands(runner, engine);
         AddInstallCommands(runner, engine);
+        AddAdsCommands(runner, engine);
     };
     return platform::RunHost(argc, argv, app);
 }

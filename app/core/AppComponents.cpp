@@ -1,5 +1,7 @@
 #include "app/core/AppComponents.h"
 
+#include "app/ads/AdmobKeysSO.h"
+#include "app/ads/AdsManager.h"
 #include "app/core/AppCore.h"
 #include "app/core/GameInstaller.h"
 #include "app/core/SoundsManager.h"
@@ -15,4 +17,6 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<CoreV2::Core::SoundsManager>("SoundsManager");
     registry.Register<ModDescriptionsSO>("ModDescriptionsSO");
     registry.Register<ModImagesSO>("ModImagesSO");
+    registry.Register<CoreV2::Ads::AdsManager>("AdsManager");
+    registry.Register<CoreV2::Ads::AdmobKeysSO>("AdmobKeysSO");
 }

@@ -1,5 +1,6 @@
 #include "app/core/GameInstaller.h"
 
+#include "app/ads/AdsManager.h"
 #include "app/core/AppCore.h"
 #include "app/core/SoundsManager.h"
 #include "app/ui/windows/WindowsManager.h"
@@ -9,7 +10,11 @@
 
 namespace CoreV2::Core {
 
-void GameInstaller::Visit(platform::Fields& f) { f.Field("appCore", appCore); }
+void GameInstaller::Visit(platform::Fields& f)
+{
+    f.Field("appCore", appCore);
+    f.Field("adsManager", adsManager);
+}
 
 void GameInstaller::InstallBindings(platform::DiContainer& container)
 {
@@ -18,6 +23,8 @@ void GameInstaller::InstallBindings(platform::DiContainer& container)
     container.BindFromComponentOn<AppCore>(*appCore);
     container.BindFromComponentOn<WindowsManager>(*appCore);
     container.BindFromComponentOn<SoundsManager>(*appCore);
+    if (adsManager)
+        container.BindFromComponentOn<Ads::AdsManager>(*adsManager);
 }
 
 } // namespace CoreV2::Core

@@ -1,7 +1,8 @@
 #pragma once
 
 // The composition root: when the scene starts it registers the single services, each the component found on the
-// scene object the scene names, before anything is injected. The ads manager joins them once it exists.
+// scene object the scene names, before anything is injected: the core object's three, then the ads object's
+// AdsManager. A scene without an ads object (the core's own tests) binds no ads manager.
 
 #include "platform/di/Installer.h"
 
@@ -14,6 +15,7 @@ public:
 
 private:
     platform::GameObject* appCore = nullptr;
+    platform::GameObject* adsManager = nullptr;
 };
 
 } // namespace CoreV2::Core
