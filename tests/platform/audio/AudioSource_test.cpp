@@ -4,7 +4,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "tests/platform/support/DummyAudio.h"
-#include "tests/platform/support/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@ namespace platform {
 namespace {
 
 using testing::AddDummyAudio;
-using testing::LogCapture;
 
 constexpr double Frame = 1.0 / 60;
 const AudioClipRef Click{"sounds/click.wav"};

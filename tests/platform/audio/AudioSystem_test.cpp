@@ -3,7 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/Engine.h"
 #include "tests/platform/support/DummyAudio.h"
-#include "tests/platform/support/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@ namespace platform {
 namespace {
 
 using testing::AddDummyAudio;
-using testing::LogCapture;
 
 const AudioClipRef Click{"sounds/click.wav"};
 

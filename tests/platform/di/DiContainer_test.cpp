@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Fields.h"
-#include "tests/platform/support/LogCapture.h"
+#include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@
 namespace platform {
 namespace {
 
-using testing::LogCapture;
 
 struct Service {
     int value = 0;

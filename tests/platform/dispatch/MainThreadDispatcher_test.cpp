@@ -2,7 +2,7 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
-#include "tests/platform/support/LogCapture.h"
+#include "support/LogCapture.h"
 #include "tests/platform/support/UpdateHook.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +21,6 @@ namespace platform {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::LogCapture;
 using testing::UpdateHook;
 
 constexpr double Frame = 1.0 / 60;

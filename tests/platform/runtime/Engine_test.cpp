@@ -1,7 +1,7 @@
 #include "platform/runtime/Engine.h"
 
 #include "platform/runtime/Time.h"
-#include "tests/platform/support/LogCapture.h"
+#include "support/LogCapture.h"
 #include "tests/platform/support/Recorder.h"
 #include "tests/platform/support/UpdateHook.h"
 
@@ -21,7 +21,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
-using testing::LogCapture;
 using testing::Recorder;
 using testing::UpdateHook;
 

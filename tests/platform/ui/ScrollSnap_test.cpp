@@ -2,7 +2,7 @@
 
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TransitionEffectBase.h"
-#include "tests/platform/support/LogCapture.h"
+#include "support/LogCapture.h"
 #include "tests/platform/ui/CarouselScene.h"
 
 #include <gmock/gmock.h>
@@ -18,7 +18,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::CarouselScene;
 using testing::CentredLog;
-using testing::LogCapture;
 using Reports = std::vector<std::pair<int, int>>;
 
 constexpr double Frame = CarouselScene::Frame;

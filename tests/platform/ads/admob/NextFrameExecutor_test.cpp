@@ -2,7 +2,7 @@
 
 #include "platform/ads/admob/MobileAdsEventExecutor.h"
 #include "tests/platform/ads/AdTestRig.h"
-#include "tests/platform/support/LogCapture.h"
+#include "support/LogCapture.h"
 #include "tests/platform/support/UpdateHook.h"
 
 #include <gmock/gmock.h>
@@ -78,7 +78,7 @@ TEST(MobileAdsEventExecutor, PostsFromManyThreadsRunOnTheUiThreadInEachThreadsOr
 
 TEST(MobileAdsEventExecutor, AnActionThatThrowsIsLoggedAndTheRestStillRun)
 {
-    platform::testing::LogCapture log;
+    LogCapture log;
     NextFrameExecutor executor;
     std::vector<int> ran;
     executor.Post([&] { ran.push_back(1); });

@@ -3,7 +3,7 @@
 #include "platform/ui/text/RichText.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/text/TextRasterizer.h"
-#include "tests/platform/support/LogCapture.h"
+#include "support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 namespace platform {
 namespace {
 
-using testing::LogCapture;
 
 const std::filesystem::path Dejavu{std::string(FontLibrary::DefaultDirectory)};
 
