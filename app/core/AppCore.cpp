@@ -41,8 +41,8 @@ void AppCore::Start() { StartJob(StartupRoutine()); }
 platform::Job AppCore::StartupRoutine()
 {
     auto* store = GetEngine().GetService<platform::PreferencesStore>();
-    if (!store)
-        throw std::logic_error("AppCore needs the preferences store.");
+    if (!store || !soundsManager)
+        throw std::logic_error("AppCore needs the preferences store and an injected sound manager.");
     StoredPreferences preferences(*store);
     soundsManager->SetSoundLevel(preferences.SoundLevel());
     if (auto code = preferences.LocaleCode()) {
@@ -66,6 +66,8 @@ platform::Job AppCore::StartupRoutine()
 
 void AppCore::SetSavingResult(SavingResult status)
 {
+    if (!windowsManager)
+        throw std::logic_error("AppCore has no windows manager: the scene's installer binds none.");
     // A failed save makes the same page changes as a saved one, but says so.
     if (status == SavingResult::Unsuccessful) {
         windowsManager->HideWindow(PageType::Saving);
