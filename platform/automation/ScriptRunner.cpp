@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 constexpr const char* LaterCommands[] = {
-    "app", "ads", "ad", "review",
+    "app", "ads", "ad",
 };
 
 std::string StripComment(const std::string& text)

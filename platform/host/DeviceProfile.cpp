@@ -67,6 +67,10 @@ std::optional<LoadError> DeviceProfile::Load(const std::string& file, DeviceProf
         if (auto e = AdsProfile::Parse(*ads, file, profile.ads))
             return e;
     }
+    if (auto review = json.find("review"); review != json.end()) {
+        if (auto e = review::ReviewProfile::Parse(*review, file, profile.review))
+            return e;
+    }
     auto screen = json.find("screen");
     if (screen == json.end())
         return std::nullopt;

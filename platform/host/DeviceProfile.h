@@ -1,12 +1,14 @@
 #pragma once
 
 // The simulated device, as platform data the app never reads: its screen (size in pixels and safe area), what
-// the add-on plugin finds on it (section "plugin") and how its ad networks behave (section "ads", see AdsProfile).
+// the add-on plugin finds on it (section "plugin"), how its ad networks behave (section "ads", see AdsProfile)
+// and how its store's review service answers (section "review", see review::ReviewProfile).
 // Read from assets/device/desktop.json or --device FILE; a file that cannot be used ends start-up like a bad scene.
 // A section or key that is absent keeps its default.
 
 #include "platform/ads/AdsProfile.h"
 #include "platform/math/Vec2.h"
+#include "platform/review/ReviewProfile.h"
 #include "platform/scene/LoadError.h"
 
 #include <optional>
@@ -38,6 +40,7 @@ struct DeviceProfile {
     Rect safeArea{0, 0, 540, 960};
     PluginProfile plugin;
     AdsProfile ads;
+    review::ReviewProfile review;
 
     [[nodiscard]] static std::optional<LoadError> Load(const std::string& file, DeviceProfile& profile);
 };

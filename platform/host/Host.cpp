@@ -2,6 +2,7 @@
 
 #include "platform/automation/AdCommands.h"
 #include "platform/automation/PluginCommands.h"
+#include "platform/automation/ReviewCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/StorageCommands.h"
 #include "platform/automation/UiCommands.h"
@@ -103,6 +104,7 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         AddPluginCommands(runner, services.plugin);
         AddAdCommands(runner, services.ads);
         AddAppStateCommands(runner, services.ads);
+        AddReviewCommands(runner, services.review);
         AddStorageCommands(runner, services.prefs, services.opener, folders);
         if (!options.screenshots.empty())
             SaveScreenshotsOfChanges(runner, parts, options.screenshots);

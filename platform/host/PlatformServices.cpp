@@ -12,6 +12,7 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/render/SpriteCache.h"
 #include "platform/render/SurfaceRenderer.h"
+#include "platform/review/ReviewService.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -65,9 +66,12 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     // After the event system, so that a tap on an ad's close control reports in the same frame.
     auto& ads = engine.AddService(std::make_unique<AdNetworks>(engine, device.ads));
     ads.InstallFrameStages();
+    // After the event system too, so that a tap on the star prompt reports in the next frame.
+    auto& reviewService = engine.AddService(std::make_unique<review::ReviewService>(engine, device.review));
+    reviewService.InstallFrameStages();
     // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
     engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });
-    return {ui, events, renderer, prefs, plugin, opener, ads};
+    return {ui, events, renderer, prefs, plugin, opener, ads, reviewService};
 }
 
 } // namespace platform

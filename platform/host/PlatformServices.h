@@ -20,6 +20,10 @@ class PreferencesStore;
 class SurfaceRenderer;
 class UiSystem;
 
+namespace review {
+class ReviewService;
+} // namespace review
+
 struct PlatformServices {
     UiSystem& ui;
     EventSystem& events;
@@ -28,6 +32,7 @@ struct PlatformServices {
     AddonPlugin& plugin;
     ContentOpener& opener;
     AdNetworks& ads;
+    review::ReviewService& review;
 };
 
 PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& options, const DeviceProfile& device,

@@ -51,6 +51,8 @@ public:
     // `now` is the scaled time of this frame.
     void RunFrameJobs(double now);
     void RunEndOfFrameJobs();
+    // Frames begun so far: what is asked for now, within a frame or after it, can be answered once this grows.
+    std::uint64_t BegunFrames() const { return currentFrame; }
 
     size_t RunningCount() const { return slots.size() - freeSlots.size(); }
 

@@ -52,7 +52,7 @@ TEST_F(ScriptRunnerTest, ExitStatusAndTheLineThatStopped)
         {"say one\nexpect no-log one\n", 1, "t.script:2: expect no-log failed: a log entry contains \"one\": [warning] one\n"},
         {"frames 1\nfly away\n", 2, "t.script:2: unknown command \"fly\"\n"},
         {"frames 1\nads admob.banner fill\n", 2, "t.script:2: ads: not available yet\n"},
-        {"review ok\n", 2, "t.script:1: review: not available yet\n"},
+        {"ad-unknown-thing\n", 2, "t.script:1: unknown command \"ad-unknown-thing\"\n"},
         {"frames -1\n", 2, "t.script:1: frames: the number of frames must be a whole number of at least 0\n"},
         {"step 0\n", 2, "t.script:1: step: the frame duration must be more than 0 seconds\n"},
         {"wait soon\n", 2, "t.script:1: wait: the seconds to wait must be a number, not \"soon\"\n"},

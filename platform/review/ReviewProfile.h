@@ -1,0 +1,27 @@
+#pragma once
+
+// How the simulated store's review service answers: the error code of each request and of each launch (NoError for
+// success), and how long the star prompt stays before the flow ends by itself (negative: until the user closes it).
+// Device profile section "review": { "request": CODE, "launch": CODE, "promptSeconds": S }; absent keys keep the
+// defaults. Changes apply to operations started from then on.
+
+#include "platform/review/ReviewErrorCode.h"
+#include "platform/scene/LoadError.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string>
+
+namespace platform::review {
+
+struct ReviewProfile {
+    ReviewErrorCode request = ReviewErrorCode::NoError;
+    ReviewErrorCode launch = ReviewErrorCode::NoError;
+    double promptSeconds = 2.0;
+
+    [[nodiscard]] static std::optional<LoadError> Parse(const nlohmann::json& section, const std::string& file,
+                                                        ReviewProfile& profile);
+};
+
+} // namespace platform::review

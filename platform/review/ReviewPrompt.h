@@ -1,0 +1,46 @@
+#pragma once
+
+// The store's rating prompt as the simulated device draws it: a dimmed screen with a small card, a title, five star
+// buttons and "Not now", under a root canvas of its own ("ReviewStandIn", sorting order 31000) so it draws above
+// the pages and the test ads, and taps reach it through hit testing. A tap on a star or on "Not now" closes it.
+// Object names, for scripts: ReviewPrompt, ReviewStar1 ... ReviewStar5, ReviewNotNowButton. UI thread only.
+
+#include "platform/runtime/Object.h"
+
+#include <functional>
+
+namespace platform {
+class Engine;
+class GameObject;
+} // namespace platform
+
+namespace platform::review {
+
+class ReviewPrompt {
+public:
+    // The stars given, 1 to 5, or 0 when the prompt closed without a rating.
+    using CloseHandler = std::function<void(int stars)>;
+
+    static constexpr int SortingOrder = 31000;
+    static constexpr int StarCount = 5;
+
+    explicit ReviewPrompt(Engine& engine);
+    ~ReviewPrompt();
+    ReviewPrompt(const ReviewPrompt&) = delete;
+    ReviewPrompt& operator=(const ReviewPrompt&) = delete;
+
+    bool IsShowing() const { return showing; }
+    // Covers the screen until Close. The prompt must be free.
+    void Show(CloseHandler onClose);
+    // Hides the prompt and tells its handler; nothing happens when it is not showing.
+    void Close(int stars);
+
+private:
+    Engine& engine;
+    Weak<GameObject> root;
+    Weak<GameObject> panel;
+    bool showing = false;
+    CloseHandler handler;
+};
+
+} // namespace platform::review
