@@ -1,5 +1,7 @@
 #include "platform/ads/AdOverlay.h"
 
+#include "platform/ui/UiBuilding.h"
+
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -27,28 +29,11 @@ constexpr Color Backdrop{0.09f, 0.10f, 0.13f, 1};
 constexpr Color BannerColor{0.98f, 0.80f, 0.25f, 1};
 constexpr Color CloseColor{0.85f, 0.86f, 0.88f, 1};
 
-RectTransform& Stretch(GameObject& object)
-{
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
-    return rect;
-}
-
 Label& AddText(Engine& engine, GameObject& parent, std::string name, std::string text, float size, Color color)
 {
     GameObject& object = engine.CreateObject(std::move(name), &parent);
-    Stretch(object);
-    auto& label = object.AddComponent<Label>();
-    label.SetText(std::move(text));
-    label.SetColor(color);
-    label.fontSize = size;
-    label.horizontal = HorizontalAlignment::Center;
-    label.vertical = VerticalAlignment::Middle;
-    // Taps fall through to the panel or button underneath.
-    label.SetRaycastTarget(false);
-    return label;
+    AddStretchedRect(object);
+    return AddCaption(object, std::move(text), size, color);
 }
 
 } // namespace
@@ -80,11 +65,11 @@ AdOverlay::AdOverlay(Engine& e) : engine(e)
     root = &top;
 
     GameObject& strips = engine.CreateObject("TestBanners", &top);
-    Stretch(strips);
+    AddStretchedRect(strips);
     banners = &strips;
 
     GameObject& panel = engine.CreateObject("TestFullScreenAd", &top);
-    Stretch(panel);
+    AddStretchedRect(panel);
     panel.AddComponent<Image>().SetColor(Backdrop);
     fullScreen = &panel;
     Label& heading = AddText(engine, panel, "TestAdTitle", "", 72, Color::White());

@@ -20,21 +20,12 @@ void MainThreadDispatcher::Enqueue(Job routine)
     Post({nullptr, std::nullopt, std::move(routine)});
 }
 
-void MainThreadDispatcher::Post(Work work)
-{
-    std::lock_guard lock(mutex);
-    queue.push_back(std::move(work));
-}
+void MainThreadDispatcher::Post(Work work) { queue.Push(std::move(work)); }
 
 void MainThreadDispatcher::RunPending(Scheduler& scheduler)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    std::vector<Work> pending = std::move(spare);
-    pending.clear();
-    {
-        std::lock_guard lock(mutex);
-        pending.swap(queue);
-    }
+    std::vector<Work> pending = queue.TakeAll();
     for (Work& work : pending) {
         if (work.routine) {
             scheduler.Start(std::move(*work.routine));
@@ -45,8 +36,7 @@ void MainThreadDispatcher::RunPending(Scheduler& scheduler)
         if (work.action)
             RunGuarded(work.action);
     }
-    pending.clear();
-    spare = std::move(pending);
+    queue.Recycle(std::move(pending));
 }
 
 } // namespace platform

@@ -5,12 +5,12 @@
 // their order). Work posted while it runs waits for the next frame. An action posted with a target is dropped if
 // the target is gone by then. The queue is the only state shared between threads and its lock stays inside.
 
+#include "platform/dispatch/CrossThreadQueue.h"
 #include "platform/jobs/Job.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/ThreadChecker.h"
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -37,10 +37,7 @@ private:
     void Post(Work work);
 
     ThreadChecker uiThread;
-    std::mutex mutex;
-    std::vector<Work> queue;
-    // UI thread only: the drained queue's storage, handed back so posting does not allocate a fresh vector.
-    std::vector<Work> spare;
+    CrossThreadQueue<Work> queue;
 };
 
 } // namespace platform

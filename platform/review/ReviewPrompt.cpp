@@ -1,5 +1,7 @@
 #include "platform/review/ReviewPrompt.h"
 
+#include "platform/ui/UiBuilding.h"
+
 #include "platform/runtime/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -22,35 +24,17 @@ constexpr Color StarColor{0.96f, 0.70f, 0.10f, 1};
 constexpr Color StarBack{0.93f, 0.94f, 0.96f, 1};
 constexpr Color LinkColor{0.10f, 0.45f, 0.85f, 1};
 
-// Centred on the parent, `size` units, moved by `offset` from the centre.
-RectTransform& Place(GameObject& object, Vec2 size, Vec2 offset)
-{
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
-    rect.sizeDelta = size;
-    rect.anchoredPosition = offset;
-    return rect;
-}
-
 Label& AddText(Engine& engine, GameObject& parent, std::string text, float size, Color color, Vec2 box, Vec2 offset)
 {
     GameObject& object = engine.CreateObject("Text", &parent);
-    Place(object, box, offset);
-    auto& label = object.AddComponent<Label>();
-    label.SetText(std::move(text));
-    label.SetColor(color);
-    label.fontSize = size;
-    label.horizontal = HorizontalAlignment::Center;
-    label.vertical = VerticalAlignment::Middle;
-    // Taps fall through to the button underneath.
-    label.SetRaycastTarget(false);
-    return label;
+    AddCentredRect(object, box, offset);
+    return AddCaption(object, std::move(text), size, color);
 }
 
 Button& AddButton(Engine& engine, GameObject& parent, std::string name, Vec2 size, Vec2 offset, Color color)
 {
     GameObject& object = engine.CreateObject(std::move(name), &parent);
-    Place(object, size, offset);
+    AddCentredRect(object, size, offset);
     auto& image = object.AddComponent<Image>();
     image.SetColor(color);
     image.type = ImageType::Rounded;
@@ -77,7 +61,7 @@ ReviewPrompt::ReviewPrompt(Engine& e) : engine(e)
     panel = &screen;
 
     GameObject& card = engine.CreateObject("ReviewCard", &screen);
-    Place(card, {940, 620}, {0, 0});
+    AddCentredRect(card, {940, 620}, {0, 0});
     auto& cardImage = card.AddComponent<Image>();
     cardImage.SetColor(CardColor);
     cardImage.type = ImageType::Rounded;

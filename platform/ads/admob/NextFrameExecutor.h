@@ -5,11 +5,10 @@
 // while it runs wait for the next frame. An exception escaping an action is logged and the rest still run.
 // The queue is the only state here that threads share; its lock stays inside.
 
+#include "platform/dispatch/CrossThreadQueue.h"
 #include "platform/runtime/ThreadChecker.h"
 
 #include <functional>
-#include <mutex>
-#include <vector>
 
 namespace platform::admob {
 
@@ -24,10 +23,7 @@ public:
 
 private:
     ThreadChecker uiThread;
-    mutable std::mutex mutex;
-    std::vector<std::function<void()>> queue;
-    // UI thread only: the drained queue's storage, handed back so posting does not allocate a fresh vector.
-    std::vector<std::function<void()>> spare;
+    CrossThreadQueue<std::function<void()>> queue;
 };
 
 } // namespace platform::admob
