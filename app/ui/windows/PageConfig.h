@@ -10,6 +10,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 class PageConfig {
@@ -21,6 +22,20 @@ public:
     PageType GetPageType() const { return pageType; }
     const std::map<std::string, std::any>& PageData() const { return pageData; }
     const std::map<std::string, Callback>& CallbackData() const { return callbackData; }
+
+    // A value the page cannot initialise without; throws, naming the page type and the key, when it is absent or
+    // of another type.
+    template <class T>
+    T RequiredData(const std::string& key) const
+    {
+        auto entry = pageData.find(key);
+        if (entry == pageData.end())
+            throw std::invalid_argument("The " + ToString(pageType) + " page was opened without its \"" + key +
+                                        "\" data.");
+        if (const T* value = std::any_cast<T>(&entry->second))
+            return *value;
+        throw std::invalid_argument("The " + ToString(pageType) + " page's \"" + key + "\" data is of another type.");
+    }
 
     // A key given twice keeps the later value, with a warning.
     void AddPageData(const std::string& key, std::any value);

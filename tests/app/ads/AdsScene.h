@@ -3,13 +3,15 @@
 // The app's ads object in a headless run: the core object (so that AdsManager gets AppCore injected), the ads
 // object with AdsManager and AdmobKeysSO, and both ad networks wired as the host wires them, with loads answered
 // one frame after they are asked for. The first network calls back on its worker thread unless the profile says
-// otherwise. The scene starts when this is built; AdsManager starts in the first frame. The log is recorded.
+// otherwise. Tests of screens add page templates to the windows manager and objects of their own to the scene; every
+// platform and app component type can be used in them. The scene starts when this is built; AdsManager starts in the
+// first frame. The log is recorded.
 
 #include "app/ads/AdsManager.h"
 #include "app/core/AppComponents.h"
 #include "app/core/AppCore.h"
 #include "platform/ads/AdNetworks.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/host/PlatformComponents.h"
 #include "platform/log/MemoryLogSink.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/EventSystem.h"
@@ -40,6 +42,10 @@ struct AdsSceneOptions {
     float popupDelay = 3;
     // Stored before the scene starts.
     std::map<std::string, std::string> preferences;
+    // Page templates by page type name: the JSON of each prefab.
+    std::map<std::string, std::string> pages;
+    // JSON objects added at the end of the scene's list, comma-separated.
+    std::string objects;
 };
 
 class AdsScene {
@@ -55,24 +61,32 @@ public:
         for (auto& [key, value] : options.preferences)
             run.prefs.SetString(key, value);
 
+        std::string pages;
+        for (auto& [type, prefab] : options.pages) {
+            run.dir.Write("assets/prefabs/" + type + ".json", prefab);
+            pages += (pages.empty() ? "" : ",") + std::string(R"({"type": ")") + type + R"(", "prefab": "prefabs/)" +
+                     type + R"(.json"})";
+        }
+        std::string objects = options.objects.empty() ? "" : "," + options.objects;
         run.dir.Write("assets/ads.scene.json", R"({"objects": [
             {"name": "Installer", "components": [{"type": "GameInstaller", "appCore": "Core", "adsManager": "Ads"}]},
             {"name": "Core", "components": [
-                {"type": "WindowsManager", "pagesRoot": "Pages", "pages": []},
+                {"type": "WindowsManager", "pagesRoot": "Pages", "pages": [)" + pages + R"(]},
                 {"type": "AppCore", "modDescriptions": "Catalogue"},
                 {"type": "AudioSource"},
                 {"type": "SoundsManager", "clickClip": "sounds/click.wav"}]},
-            {"name": "Pages"},
+            {"name": "Pages", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                              "sizeDelta": [0, 0]}, {"type": "Canvas"}]},
             {"name": "Catalogue", "components": [{"type": "ModDescriptionsSO", "data": [], "subMods": []}]},
             {"name": "Ads", "components": [
                 {"type": "AdsManager", "popupDelay": )" + std::to_string(options.popupDelay) +
                                                 R"(, "admobAppKeys": "Ads", "unityAdsId": "game-1"},
                 {"type": "AdmobKeysSO", "bannerId": "unit/banner", "interstitialAdId": "unit/interstitial",
                  "rewardedAdId": "unit/rewarded", "appOpenAdId": ")" +
-                                                options.appOpenAdId + R"("}]}]})");
+                                                options.appOpenAdId + R"("}]})" + objects + "]}");
         auto registry = std::make_shared<platform::ComponentRegistry>();
         RegisterAppComponents(*registry);
-        registry->Register<platform::AudioSource>("AudioSource");
+        platform::RegisterPlatformComponents(*registry);
         platform::SceneLoader loader(run.engine, registry, run.AssetsRoot());
         std::vector<std::unique_ptr<platform::GameObject>> roots;
         if (auto error = loader.LoadScene("ads.scene.json", roots))

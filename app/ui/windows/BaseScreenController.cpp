@@ -1,0 +1,91 @@
+#include "app/ui/windows/BaseScreenController.h"
+
+#include "app/ads/AdsManager.h"
+#include "app/core/SoundsManager.h"
+#include "app/ui/windows/BaseScreenView.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/dispatch/MainThreadDispatcher.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/scene/Fields.h"
+
+#include <stdexcept>
+
+namespace CoreV2::UI {
+
+void BaseScreenController::Visit(platform::Fields& f)
+{
+    f.Inject("windowsManager", windowsManager);
+    f.Inject("soundsManager", soundsManager);
+    f.Inject("adsManager", adsManager);
+}
+
+void BaseScreenController::Awake() { view = Owner().GetComponent<BaseScreenView>(); }
+void BaseScreenController::Start() { isStartPassed = true; }
+void BaseScreenController::OnDestroy() {}
+
+void BaseScreenController::OnEnable() { Enabled(); }
+void BaseScreenController::OnDisable() { Disabled(); }
+void BaseScreenController::Enabled() { Subscribe(); }
+void BaseScreenController::Disabled() { Unsubscribe(); }
+void BaseScreenController::Subscribe() {}
+void BaseScreenController::Unsubscribe() {}
+void BaseScreenController::Init(const PageConfig&) {}
+
+void BaseScreenController::CheckBanner()
+{
+    if (!view || !adsManager)
+        return;
+    if (view->WithBanner())
+        adsManager->ShowBannerAd();
+    else
+        adsManager->HideBannerAd();
+}
+
+platform::Job BaseScreenController::GoBackJob()
+{
+    co_await platform::Wait::EndOfFrame();
+    GoBack();
+}
+
+void BaseScreenController::GoBack()
+{
+    goingBack = false;
+    if (windowsManager)
+        windowsManager->GoBack();
+}
+
+void BaseScreenController::PlayClick() const
+{
+    if (soundsManager)
+        soundsManager->PlayClick();
+}
+
+WindowsManager& BaseScreenController::Windows() const
+{
+    if (!windowsManager)
+        throw std::logic_error("The page " + Owner().Path() + " has no windows manager: bind one in the scene.");
+    return *windowsManager;
+}
+
+bool BaseScreenController::BeginGoingBack()
+{
+    MODSHELF_ASSERT_UI_THREAD(GetEngine().UiThread());
+    if (goingBack)
+        return false;
+    goingBack = true;
+    return true;
+}
+
+std::function<void()> BaseScreenController::HandOverGoBack()
+{
+    // Taken here, on the UI thread: the callback may run on an ad network's thread, where only the dispatcher's
+    // queue may be touched.
+    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
+    platform::Weak<const platform::Object> self(this);
+    return [&dispatcher, self, this] {
+        dispatcher.Enqueue([this] { StartJob(GoBackJob()); }, self);
+    };
+}
+
+} // namespace CoreV2::UI

@@ -1,0 +1,14 @@
+#include "app/ui/windows/BaseScreenViewWithClose.h"
+
+#include "platform/scene/Fields.h"
+#include "platform/ui/Button.h"
+
+namespace CoreV2::UI {
+
+void BaseScreenViewWithClose::Visit(platform::Fields& f)
+{
+    BaseScreenView::Visit(f);
+    f.Field("closeButton", closeButton);
+}
+
+} // namespace CoreV2::UI
