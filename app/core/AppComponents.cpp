@@ -7,6 +7,16 @@
 #include "app/core/SoundsManager.h"
 #include "app/mods/ModDescriptionsSO.h"
 #include "app/mods/ModImagesSO.h"
+#include "app/ui/screens/LoadingScreen/LoadingScreenController.h"
+#include "app/ui/screens/LoadingScreen/LoadingScreenView.h"
+#include "app/ui/screens/MainMenu/MainMenuController.h"
+#include "app/ui/screens/MainMenu/MainMenuView.h"
+#include "app/ui/screens/UniversalMessage/UniversalMessageController.h"
+#include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
+#include "app/ui/utils/SafeZoneFitter.h"
+#include "app/ui/windows/BaseScreen.h"
+#include "app/ui/windows/BaseScreenControllerWithClose.h"
+#include "app/ui/windows/BaseScreenViewWithClose.h"
 #include "app/ui/windows/WindowsManager.h"
 
 void RegisterAppComponents(platform::ComponentRegistry& registry)
@@ -19,4 +29,20 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<ModImagesSO>("ModImagesSO");
     registry.Register<CoreV2::Ads::AdsManager>("AdsManager");
     registry.Register<CoreV2::Ads::AdmobKeysSO>("AdmobKeysSO");
+
+    using namespace CoreV2::UI;
+    registry.Register<BaseScreenController>("BaseScreenController");
+    registry.Register<BaseScreenControllerWithClose>("BaseScreenControllerWithClose");
+    registry.Register<BaseScreenControllerWithHeader>("BaseScreenControllerWithHeader");
+    registry.Register<BaseScreenView>("BaseScreenView");
+    registry.Register<BaseScreenViewWithClose>("BaseScreenViewWithClose");
+    registry.Register<BaseScreenViewWithHeader>("BaseScreenViewWithHeader");
+    registry.Register<BaseScreen>("BaseScreen");
+    registry.Register<LoadingScreen::LoadingScreenController>("LoadingScreenController");
+    registry.Register<LoadingScreen::LoadingScreenView>("LoadingScreenView");
+    registry.Register<MainMenu::MainMenuController>("MainMenuController");
+    registry.Register<MainMenu::MainMenuView>("MainMenuView");
+    registry.Register<UniversalMessage::UniversalMessageController>("UniversalMessageController");
+    registry.Register<UniversalMessage::UniversalMessageView>("UniversalMessageView");
+    registry.Register<Utils::SafeZoneFitter>("SafeZoneFitter");
 }

@@ -1,0 +1,94 @@
+#include "app/ui/screens/LoadingScreen/LoadingScreenController.h"
+
+#include "app/ads/AdsManager.h"
+#include "app/ui/screens/LoadingScreen/LoadingScreenView.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/Time.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+
+#include <stdexcept>
+
+namespace CoreV2::UI::LoadingScreen {
+
+void LoadingScreenController::Awake()
+{
+    BaseScreenController::Awake();
+    currentView = dynamic_cast<LoadingScreenView*>(view);
+    if (!currentView || currentView->ProgressImages().size() < loadingAnims.size())
+        throw std::logic_error("The loading screen on " + Owner().Path() +
+                               " needs a loading screen view with at least three progress images.");
+    for (size_t i = 0; i < loadingAnims.size(); ++i) {
+        if (!currentView->ProgressImages()[i])
+            throw std::logic_error("The loading screen on " + Owner().Path() + " has no progress image " +
+                                   std::to_string(i) + ".");
+    }
+}
+
+void LoadingScreenController::Start()
+{
+    platform::Log::Warning("ST");
+    BaseScreenController::Start();
+    BeginLoading();
+}
+
+void LoadingScreenController::BeginLoading()
+{
+    if (!windowsManager || !adsManager)
+        throw std::logic_error("The loading screen needs the injected windows manager and ads manager.");
+    targetTime = adsManager->PopupDelay() * 2;
+    openAdListener = adsManager->OnOpenAdLoadedOnStart.AddListener([this] { OnOpenAdLoaded(); });
+    timerJob = StartJob(TimerJob());
+    animationJob = StartJob(AnimationJob());
+}
+
+platform::Job LoadingScreenController::AnimationJob()
+{
+    for (size_t i = 0; i < loadingAnims.size(); ++i) {
+        loadingAnims[i] = platform::Tween::FadeAlpha(*currentView->ProgressImages()[i], 0, FadeSeconds).SetLoops(-1);
+        co_await platform::Wait::Seconds(FadeStagger);
+    }
+}
+
+platform::Job LoadingScreenController::TimerJob()
+{
+    platform::Log::Warning("TC");
+    while (currentTime < targetTime) {
+        currentTime += platform::Time::DeltaTime();
+        if (currentTime >= MenuTime && !isShown) {
+            windowsManager->ShowMainScreen();
+            isShown = true;
+        }
+        co_await platform::Wait::NextFrame();
+    }
+    StopAnimations();
+    StopListeningForOpenAd();
+    platform::Log::Warning("TMM");
+    Owner().SetActive(false);
+    adsManager->ShowBannerAd();
+}
+
+void LoadingScreenController::StopAnimations()
+{
+    animationJob.Stop();
+    for (auto& anim : loadingAnims)
+        anim.Kill();
+}
+
+void LoadingScreenController::OnOpenAdLoaded()
+{
+    // The ads manager raises the event on the UI thread.
+    StopListeningForOpenAd();
+    adsManager->ShowAppOpenAd();
+}
+
+void LoadingScreenController::StopListeningForOpenAd()
+{
+    if (openAdListener)
+        adsManager->OnOpenAdLoadedOnStart.RemoveListener(*openAdListener);
+    openAdListener.reset();
+}
+
+} // namespace CoreV2::UI::LoadingScreen

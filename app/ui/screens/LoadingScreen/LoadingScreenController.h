@@ -1,0 +1,55 @@
+#pragma once
+
+// What shows at launch, above the pages. Its timer adds up frame times: from 1 s on it has the windows manager open
+// the main menu beneath it; at twice the ads manager's popup delay it stops its pulsing images where they stand,
+// deactivates its own object for good and asks for the banner. While it shows, the first app-open ad that loads is
+// shown; once loading has ended no app-open ad is shown on its account. UI thread only.
+
+#include "app/ui/windows/BaseScreenController.h"
+#include "platform/jobs/Job.h"
+#include "platform/jobs/Scheduler.h"
+#include "platform/runtime/Event.h"
+#include "platform/tween/TweenHandle.h"
+
+#include <array>
+#include <optional>
+
+namespace CoreV2::UI::LoadingScreen {
+
+class LoadingScreenView;
+
+class LoadingScreenController : public BaseScreenController {
+public:
+    static constexpr float MenuTime = 1.0f;
+    static constexpr float FadeSeconds = 1.5f;
+    static constexpr float FadeStagger = 0.5f;
+
+    // Reads for tests and diagnostics.
+    float CurrentTime() const { return currentTime; }
+    float TargetTime() const { return targetTime; }
+    bool IsListeningForOpenAd() const { return openAdListener.has_value(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void BeginLoading();
+    platform::Job TimerJob();
+    platform::Job AnimationJob();
+    void StopAnimations();
+    void OnOpenAdLoaded();
+    void StopListeningForOpenAd();
+
+    LoadingScreenView* currentView = nullptr;
+    float currentTime = 0;
+    float targetTime = 0;
+    platform::JobHandle timerJob;
+    // Held so that loading which ends before the last image has started also ends the staggered starts.
+    platform::JobHandle animationJob;
+    std::array<platform::TweenHandle, 3> loadingAnims;
+    bool isShown = false;
+    std::optional<platform::Event<>::ListenerId> openAdListener;
+};
+
+} // namespace CoreV2::UI::LoadingScreen

@@ -1,0 +1,14 @@
+#include "app/ui/screens/LoadingScreen/LoadingScreenView.h"
+
+#include "platform/scene/Fields.h"
+#include "platform/ui/Image.h"
+
+namespace CoreV2::UI::LoadingScreen {
+
+void LoadingScreenView::Visit(platform::Fields& f)
+{
+    BaseScreenView::Visit(f);
+    f.Field("progressImages", progressImages);
+}
+
+} // namespace CoreV2::UI::LoadingScreen

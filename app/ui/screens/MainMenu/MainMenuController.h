@@ -1,0 +1,38 @@
+#pragma once
+
+// The root of navigation: each of the four buttons clicks and opens its page in place of the menu; the menu comes
+// back when that page goes back. It has no way back of its own. UI thread only.
+
+#include "app/ui/windows/BaseScreenController.h"
+#include "platform/runtime/Event.h"
+
+#include <array>
+#include <utility>
+
+namespace platform {
+class Button;
+}
+
+namespace CoreV2::UI::MainMenu {
+
+class MainMenuView;
+
+class MainMenuController : public BaseScreenController {
+public:
+    void OnModsButtonClick();
+    void OnInstructionsButtonClick();
+    void OnPrivacyButtonClick();
+    void OnSettingsButtonClick();
+
+protected:
+    void Awake() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    MainMenuView* currentView = nullptr;
+    // The button and listener of each subscription, in the order they were added.
+    std::array<std::pair<platform::Button*, platform::Event<>::ListenerId>, 4> listeners{};
+};
+
+} // namespace CoreV2::UI::MainMenu

@@ -1,0 +1,56 @@
+#include "app/ui/screens/UniversalMessage/UniversalMessageController.h"
+
+#include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/localization/Localization.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace CoreV2::UI::UniversalMessage {
+
+void UniversalMessageController::Awake()
+{
+    BaseScreenController::Awake();
+    currentView = dynamic_cast<UniversalMessageView*>(view);
+    if (!currentView || !currentView->MessageText() || !currentView->YesButton())
+        throw std::logic_error("The message page on " + Owner().Path() +
+                               " needs a message view with its text and confirm button.");
+}
+
+void UniversalMessageController::Subscribe()
+{
+    BaseScreenController::Subscribe();
+    if (currentView && currentView->YesButton())
+        yesListener = currentView->YesButton()->onClick.AddListener([this] { OnYesButtonClick(); });
+}
+
+void UniversalMessageController::Unsubscribe()
+{
+    if (currentView && currentView->YesButton())
+        currentView->YesButton()->onClick.RemoveListener(yesListener);
+    BaseScreenController::Unsubscribe();
+}
+
+void UniversalMessageController::Init(const PageConfig& cfg)
+{
+    BaseScreenController::Init(cfg);
+    auto key = cfg.RequiredData<std::string>("locKey");
+    auto* localization = GetEngine().GetService<platform::Localization>();
+    if (!localization)
+        throw std::logic_error("The message page needs the localization service.");
+    if (currentView && currentView->MessageText())
+        currentView->MessageText()->SetText(localization->GetString(TextTable, key));
+}
+
+void UniversalMessageController::OnYesButtonClick()
+{
+    PlayClick();
+    Windows().HideWindow(PageType::Message);
+}
+
+} // namespace CoreV2::UI::UniversalMessage

@@ -1,0 +1,30 @@
+#pragma once
+
+// The popup that shows one localized text over the current page until its confirm button is tapped. Each Init
+// replaces the text, looked up at once in the "Translations" table for the selected locale. UI thread only.
+
+#include "app/ui/windows/BaseScreenController.h"
+#include "platform/runtime/Event.h"
+
+namespace CoreV2::UI::UniversalMessage {
+
+class UniversalMessageView;
+
+class UniversalMessageController : public BaseScreenController {
+public:
+    static constexpr const char* TextTable = "Translations";
+
+    void Init(const PageConfig& cfg) override;
+    void OnYesButtonClick();
+
+protected:
+    void Awake() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    UniversalMessageView* currentView = nullptr;
+    platform::Event<>::ListenerId yesListener = 0;
+};
+
+} // namespace CoreV2::UI::UniversalMessage

@@ -1,0 +1,16 @@
+#include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
+
+#include "platform/scene/Fields.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace CoreV2::UI::UniversalMessage {
+
+void UniversalMessageView::Visit(platform::Fields& f)
+{
+    BaseScreenView::Visit(f);
+    f.Field("messageText", messageText);
+    f.Field("yesButton", yesButton);
+}
+
+} // namespace CoreV2::UI::UniversalMessage
