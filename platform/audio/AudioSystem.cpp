@@ -1,10 +1,10 @@
 #include "platform/audio/AudioSystem.h"
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/files/RootedPath.h"
 #include "platform/log/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,37 +20,30 @@ constexpr int ChunkBytes = 1024;
 // A channel that is not playing, else the one whose one-shot started first.
 // NOTE: which channels are still busy depends on the mixer thread's real time. Rather than fail when all are (which
 // headless runs would see at random), the oldest one-shot gives way, so starting one always succeeds.
-int FreeChannel()
+int FreeChannel(const MixerLibrary& mixer)
 {
     for (int channel = 0; channel < AudioSystem::Channels; ++channel) {
-        if (!Mix_Playing(channel))
+        if (!mixer.Playing(channel))
             return channel;
     }
-    int oldest = Mix_GroupOldest(-1);
+    int oldest = mixer.GroupOldest(-1);
     return oldest >= 0 ? oldest : 0;
 }
 
 } // namespace
 
-void AudioSystem::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-
-AudioSystem::AudioSystem(std::filesystem::path root) : assetsRoot(std::move(root))
+void AudioSystem::ChunkDeleter::operator()(Mix_Chunk* chunk) const
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("Cannot open the audio device: ") + SDL_GetError() + ". Sounds stay silent.");
-        return;
-    }
-    subsystemUp = true;
-    if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, OutputChannels, ChunkBytes) != 0) {
-        Log::Error(std::string("Cannot open the audio device: ") + Mix_GetError() + ". Sounds stay silent.");
-        return;
-    }
-    deviceOpen = true;
-    Mix_AllocateChannels(Channels);
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    // A chunk exists only once the mixer library is open.
+    OpenMixerLibrary()->FreeChunk(chunk);
+}
+
+AudioSystem::AudioSystem(std::filesystem::path root, Open open) : assetsRoot(std::move(root))
+{
+    if (open == Open::AtOnce)
+        OpenDevice();
+    else
+        openPending = true;
 }
 
 AudioSystem::~AudioSystem()
@@ -58,9 +51,44 @@ AudioSystem::~AudioSystem()
     // NOTE: chunks must go before the device closes; freeing one also halts the channels still playing it.
     clips.clear();
     if (deviceOpen)
-        Mix_CloseAudio();
+        mixer->CloseAudio();
     if (subsystemUp)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::OpenDevice()
+{
+    std::string why;
+    mixer = OpenMixerLibrary(&why);
+    if (!mixer) {
+        Log::Error("Cannot open the audio device: " + why + ". Sounds stay silent.");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Error(std::string("Cannot open the audio device: ") + SDL_GetError() + ". Sounds stay silent.");
+        return;
+    }
+    subsystemUp = true;
+    if (mixer->OpenAudio(Frequency, MIX_DEFAULT_FORMAT, OutputChannels, ChunkBytes) != 0) {
+        Log::Error(std::string("Cannot open the audio device: ") + Mix_GetError() + ". Sounds stay silent.");
+        return;
+    }
+    deviceOpen = true;
+    mixer->AllocateChannels(Channels);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    mixer->QueryFormat(&frequency, &format, &channels);
+    bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+}
+
+bool AudioSystem::IsDeviceOpen()
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    if (openPending) {
+        openPending = false;
+        OpenDevice();
+    }
+    return deviceOpen;
 }
 
 int AudioSystem::MixerVolume(float volume)
@@ -80,7 +108,7 @@ const AudioSystem::Clip& AudioSystem::Load(const std::string& file)
     } else if (!path) {
         Log::Error(RefusedPathError(assetsRoot, file));
     } else {
-        clip.chunk.reset(Mix_LoadWAV(path->string().c_str()));
+        clip.chunk.reset(mixer->LoadWAV_RW(SDL_RWFromFile(path->string().c_str(), "rb"), 1));
         if (clip.chunk)
             clip.length = clip.chunk->alen / bytesPerSecond;
         else
@@ -91,8 +119,7 @@ const AudioSystem::Clip& AudioSystem::Load(const std::string& file)
 
 std::optional<double> AudioSystem::ClipLength(const AudioClipRef& clipRef)
 {
-    MODSHELF_ASSERT_UI_THREAD(uiThread);
-    if (!deviceOpen)
+    if (!IsDeviceOpen())
         return std::nullopt;
     const Clip& clip = Load(clipRef.file);
     return clip.chunk ? std::optional(clip.length) : std::nullopt;
@@ -100,16 +127,15 @@ std::optional<double> AudioSystem::ClipLength(const AudioClipRef& clipRef)
 
 std::optional<AudioSystem::OneShot> AudioSystem::PlayOneShot(const AudioClipRef& clipRef, float volume)
 {
-    MODSHELF_ASSERT_UI_THREAD(uiThread);
-    if (!deviceOpen)
+    if (!IsDeviceOpen())
         return std::nullopt;
     const Clip& clip = Load(clipRef.file);
     if (!clip.chunk)
         return std::nullopt;
-    int channel = FreeChannel();
+    int channel = FreeChannel(*mixer);
     // The volume goes first so that no sample of the new one-shot is mixed at the channel's previous volume.
-    Mix_Volume(channel, MixerVolume(volume));
-    Mix_PlayChannel(channel, clip.chunk.get(), 0);
+    mixer->Volume(channel, MixerVolume(volume));
+    mixer->PlayChannelTimed(channel, clip.chunk.get(), 0, -1);
     return OneShot{channel, clip.length};
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 // The audio device and the clips of the assets, one per engine (a service; AudioSource finds it there). The device is
-// opened once, when this is constructed, through SDL2_mixer. When it cannot be opened (no device, an unknown driver)
-// one error entry is written and everything stays silent but keeps working: no clip is loaded, no one-shot starts,
-// and no further entry is written about audio. Headless runs select SDL's dummy driver (SDL_AUDIODRIVER=dummy in the
-// environment, set before this is constructed): it mixes into nothing in real time, so clips load and play exactly
-// as in a window.
+// opened once through SDL2_mixer: when this is constructed (Open::AtOnce), or at the first call that needs it
+// (Open::OnFirstUse: IsDeviceOpen, ClipLength, PlayOneShot), so that a run that plays nothing neither loads the
+// mixer nor waits for its thread at the end. When it cannot be opened (no device, an unknown driver, no mixer
+// library) one error entry is written, at that moment, and everything stays silent but keeps working: no clip is
+// loaded, no one-shot starts, and no further entry is written about audio. Headless runs select SDL's dummy driver
+// (SDL_AUDIODRIVER=dummy in the environment, set before the device opens): it mixes into nothing in real time, so
+// clips load and play exactly as in a window.
 // Clips are loaded on first use and kept until this is destroyed. A clip that cannot be read (a missing or damaged
 // file, a path leaving the assets, an empty clip field) is reported once, as an error entry naming it, and plays as
 // silence from then on. UI thread only; the mixer's own thread never calls into this class.
@@ -23,17 +25,22 @@ struct Mix_Chunk;
 
 namespace platform {
 
+struct MixerLibrary;
+
 class AudioSystem {
 public:
     // One-shots that may sound at once; when all are busy, a new one takes over the one that started first.
     static constexpr int Channels = 16;
 
-    explicit AudioSystem(std::filesystem::path assetsRoot);
+    enum class Open { AtOnce, OnFirstUse };
+
+    explicit AudioSystem(std::filesystem::path assetsRoot, Open open = Open::AtOnce);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    bool IsDeviceOpen() const { return deviceOpen; }
+    // Opens the device first if it is still to be opened.
+    bool IsDeviceOpen();
 
     // The clip's length in seconds, loading it on first use; nothing when it plays as silence.
     std::optional<double> ClipLength(const AudioClipRef& clip);
@@ -59,10 +66,15 @@ private:
         double length = 0;
     };
 
+    void OpenDevice();
     const Clip& Load(const std::string& file);
 
     ThreadChecker uiThread;
     std::filesystem::path assetsRoot;
+    // Set while the device waits for its first use.
+    bool openPending = false;
+    // Non-null once the mixer library is open.
+    const MixerLibrary* mixer = nullptr;
     bool subsystemUp = false;
     bool deviceOpen = false;
     // Bytes of mixed audio per second in the device's format, for clip lengths.

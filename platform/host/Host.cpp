@@ -20,7 +20,6 @@
 #include "platform/ui/Screen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <optional>
@@ -76,7 +75,6 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     }
     Screen::Set(device.screenWidth, device.screenHeight, device.safeArea);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    IMG_Init(IMG_INIT_PNG);
 
     auto registry = std::make_shared<ComponentRegistry>();
     RegisterPlatformComponents(*registry);

@@ -47,7 +47,9 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
         });
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    engine.AddService(std::make_unique<AudioSystem>(folders.assets));
+    // Headless, the dummy device opens at the first sound: a run that plays none does not wait for its thread.
+    engine.AddService(std::make_unique<AudioSystem>(
+        folders.assets, headless ? AudioSystem::Open::OnFirstUse : AudioSystem::Open::AtOnce));
 
     auto& sprites = engine.AddService(std::make_unique<SpriteCache>(folders.assets));
     auto& ui = engine.AddService(std::make_unique<UiSystem>(engine));

@@ -1,26 +1,15 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/WebAddress.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <new>
-#include <stdexcept>
 #include <string>
 
 namespace platform {
 
 namespace {
-
-// libcurl's process-wide set-up, once, before the first handle; it is never undone, since other code in the
-// process may use libcurl too and the cleanup is not safe while any handle lives.
-void InitCurlOnce()
-{
-    static const CURLcode status = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (status != CURLE_OK)
-        throw std::runtime_error(std::string("libcurl could not be initialised: ") + curl_easy_strerror(status));
-}
 
 // The body's buffer is reserved from the Content-Length, up to this much; past it the buffer grows with the bytes
 // that really arrive, so a header that lies cannot claim memory that no body fills.
@@ -44,6 +33,7 @@ bool IsDataFailure(CURLcode code)
 
 // One transfer on the worker thread: what libcurl's callbacks fill in.
 struct HttpTransfer {
+    const CurlLibrary& curl;
     HttpClient& client;
     HttpRequest& request;
     HttpRequest::Outcome outcome;
@@ -72,7 +62,8 @@ struct HttpTransfer {
             if (!transfer.reserved) {
                 transfer.reserved = true;
                 curl_off_t expected = -1;
-                if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK &&
+                const CurlLibrary& curl = transfer.curl;
+                if (curl.EasyGetinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) == CURLE_OK &&
                     expected > 0)
                     transfer.outcome.bytes.reserve(static_cast<size_t>(std::min(expected, MaxReserve)));
             }
@@ -100,32 +91,32 @@ struct HttpTransfer {
     void Perform()
     {
         char errorText[CURL_ERROR_SIZE] = {};
-        curl_easy_reset(easy);
-        curl_easy_setopt(easy, CURLOPT_URL, request.Url().c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.EasyReset(easy);
+        curl.EasySetopt(easy, CURLOPT_URL, request.Url().c_str());
+        curl.EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         // libcurl drops the bodies of the redirects it follows: only the last answer's body reaches OnBody.
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        curl.EasySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.EasySetopt(easy, CURLOPT_MAXREDIRS, 10L);
         // No signals: they would reach whichever thread the process chose, and timeouts work without them.
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "modshelf");
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl.EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.EasySetopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
+        curl.EasySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl.EasySetopt(easy, CURLOPT_LOW_SPEED_TIME, 60L);
+        curl.EasySetopt(easy, CURLOPT_USERAGENT, "modshelf");
+        curl.EasySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl.EasySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
+        curl.EasySetopt(easy, CURLOPT_WRITEDATA, this);
+        curl.EasySetopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
+        curl.EasySetopt(easy, CURLOPT_XFERINFODATA, this);
+        curl.EasySetopt(easy, CURLOPT_NOPROGRESS, 0L);
 
-        CURLcode code = curl_easy_perform(easy);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+        CURLcode code = curl.EasyPerform(easy);
+        curl.EasySetopt(easy, CURLOPT_ERRORBUFFER, nullptr);
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl.EasyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         outcome.status = status;
-        std::string text = errorText[0] ? errorText : curl_easy_strerror(code);
+        std::string text = errorText[0] ? errorText : curl.EasyStrerror(code);
         // An error status wins over a body cut short: what arrived is an error page either way, never the file.
         if (status >= 400) {
             outcome.result = HttpResult::ProtocolError;
@@ -144,7 +135,6 @@ struct HttpTransfer {
 
 HttpClient::HttpClient(Delivery mode) : delivery(mode)
 {
-    InitCurlOnce();
     worker = std::thread([this] { Run(); });
 }
 
@@ -191,7 +181,12 @@ void HttpClient::WaitForIdle()
 
 void HttpClient::Run()
 {
-    CURL* easy = curl_easy_init();
+    // libcurl is opened at the first request, here on the worker, so that a run that downloads nothing never pays
+    // for it and start-up never waits for it.
+    const CurlLibrary* curl = nullptr;
+    CURL* easy = nullptr;
+    bool opened = false;
+    std::string unusable;
     for (;;) {
         std::shared_ptr<HttpRequest> request;
         {
@@ -202,17 +197,27 @@ void HttpClient::Run()
             request = std::move(queue.front());
             queue.pop_front();
         }
-        if (Stopping() || !easy) {
-            Finish(std::move(request), easy ? HttpTransfer::Cancelled()
-                                            : HttpTransfer::Failure("libcurl could not make a transfer handle."));
+        if (Stopping()) {
+            Finish(std::move(request), HttpTransfer::Cancelled());
             continue;
         }
-        HttpTransfer transfer{*this, *request, {}, easy, delivery == Delivery::AsItArrives};
+        if (!opened) {
+            opened = true;
+            curl = OpenCurlLibrary(&unusable);
+            easy = curl ? curl->EasyInit() : nullptr;
+            if (curl && !easy)
+                unusable = "libcurl could not make a transfer handle.";
+        }
+        if (!easy) {
+            Finish(std::move(request), HttpTransfer::Failure(unusable));
+            continue;
+        }
+        HttpTransfer transfer{*curl, *this, *request, {}, easy, delivery == Delivery::AsItArrives};
         transfer.Perform();
         Finish(std::move(request), std::move(transfer.outcome));
     }
     if (easy)
-        curl_easy_cleanup(easy);
+        curl->EasyCleanup(easy);
 }
 
 void HttpClient::Finish(std::shared_ptr<HttpRequest> request, HttpRequest::Outcome outcome)

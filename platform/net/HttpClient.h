@@ -15,6 +15,9 @@
 // before Engine::RunFrame), on the thread that runs the frames. It blocks for as long as the outstanding requests
 // take; libcurl's timeouts (30 s to connect, 60 s at under a byte a second) bound that for a silent server.
 //
+// libcurl is opened and set up at the first request, on the worker (platform/net/CurlLibrary.h); when that fails,
+// every request ends as ConnectionError with the reason.
+//
 // Destruction cancels the transfer under way and every queued one (they end as ConnectionError, done), then joins
 // the worker, which may take up to a second while libcurl notices; requests the caller still holds stay valid.
 

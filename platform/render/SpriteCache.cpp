@@ -1,8 +1,7 @@
 #include "platform/render/SpriteCache.h"
 
 #include "platform/log/Log.h"
-
-#include <SDL_image.h>
+#include "platform/render/ImageLibrary.h"
 
 namespace platform {
 
@@ -35,14 +34,16 @@ SDL_Surface* SpriteCache::Surface(const std::string& file)
     if (auto found = surfaces.find(file); found != surfaces.end())
         return found->second;
     std::string path = (assetsRoot / file).string();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string why;
+    const ImageLibrary* image = OpenImageLibrary(&why);
+    SDL_Surface* loaded = image ? image->Load(path.c_str()) : nullptr;
     SDL_Surface* surface = nullptr;
     if (loaded) {
         surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
     }
     if (!surface) {
-        Log::Error("Cannot read the picture " + path + ": " + IMG_GetError());
+        Log::Error("Cannot read the picture " + path + ": " + (image ? IMG_GetError() : why));
         surface = Checker();
     }
     surfaces[file] = surface;

@@ -1,19 +1,28 @@
 #include "platform/render/SurfaceRenderer.h"
 
 #include "platform/log/Log.h"
-
-#include <SDL_image.h>
+#include "platform/render/ImageLibrary.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
 
-SurfaceRenderer::SurfaceRenderer(int width, int height, SpriteCache& s) : sprites(s)
+SurfaceRenderer::SurfaceRenderer(int w, int h, SpriteCache& s) : sprites(s), width(w), height(h) {}
+
+void SurfaceRenderer::Ready() const
 {
+    if (surface)
+        return;
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Surface* SurfaceRenderer::Target() const
+{
+    Ready();
+    return surface;
 }
 
 SurfaceRenderer::~SurfaceRenderer()
@@ -24,17 +33,20 @@ SurfaceRenderer::~SurfaceRenderer()
         SDL_DestroyTexture(texture);
     for (auto& [owner, owned] : ownedTextures)
         SDL_DestroyTexture(owned.texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (surface)
+        SDL_FreeSurface(surface);
 }
 
 SDL_FRect SurfaceRenderer::ToSdl(const Rect& rect) const
 {
-    return {rect.x, static_cast<float>(surface->h) - rect.y - rect.height, rect.width, rect.height};
+    return {rect.x, static_cast<float>(height) - rect.y - rect.height, rect.width, rect.height};
 }
 
 void SurfaceRenderer::Clear(Color color)
 {
+    Ready();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, color.R8(), color.G8(), color.B8(), color.A8());
     SDL_RenderClear(renderer);
@@ -42,6 +54,7 @@ void SurfaceRenderer::Clear(Color color)
 
 void SurfaceRenderer::SetClip(std::optional<Rect> clip)
 {
+    Ready();
     if (!clip) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
@@ -58,6 +71,7 @@ void SurfaceRenderer::SetClip(std::optional<Rect> clip)
 
 void SurfaceRenderer::FillRect(const Rect& rect, Color color)
 {
+    Ready();
     if (color.a <= 0 || rect.width <= 0 || rect.height <= 0)
         return;
     SDL_FRect r = ToSdl(rect);
@@ -103,6 +117,7 @@ void SurfaceRenderer::Copy(SDL_Texture* texture, const SDL_Rect* source, const S
 
 void SurfaceRenderer::FillRoundedRect(const Rect& rect, float radius, Color color)
 {
+    Ready();
     int r = static_cast<int>(std::lround(std::min({radius, rect.width / 2, rect.height / 2})));
     if (r <= 0) {
         FillRect(rect, color);
@@ -146,6 +161,7 @@ SDL_Texture* SurfaceRenderer::SpriteTexture(const std::string& file)
 
 void SurfaceRenderer::DrawSprite(const SpriteRef& sprite, const Rect& rect, Color tint)
 {
+    Ready();
     if (sprite.IsEmpty()) {
         FillRect(rect, tint);
         return;
@@ -158,6 +174,7 @@ void SurfaceRenderer::DrawSprite(const SpriteRef& sprite, const Rect& rect, Colo
 void SurfaceRenderer::DrawSlicedSprite(const SpriteRef& sprite, const Rect& border, float scale, const Rect& rect,
                                        Color tint)
 {
+    Ready();
     if (sprite.IsEmpty()) {
         FillRect(rect, tint);
         return;
@@ -183,6 +200,7 @@ void SurfaceRenderer::DrawSlicedSprite(const SpriteRef& sprite, const Rect& bord
 
 void SurfaceRenderer::DrawSurface(const void* owner, unsigned version, SDL_Surface* pixels, const Rect& rect, Color tint)
 {
+    Ready();
     if (!pixels)
         return;
     auto found = ownedTextures.find(owner);
@@ -209,8 +227,11 @@ void SurfaceRenderer::Forget(const void* owner)
 
 bool SurfaceRenderer::SavePng(const std::string& path) const
 {
-    if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        Log::Error("Cannot write the screenshot " + path + ": " + IMG_GetError());
+    Ready();
+    std::string why;
+    const ImageLibrary* image = OpenImageLibrary(&why);
+    if (!image || image->SavePNG(surface, path.c_str()) != 0) {
+        Log::Error("Cannot write the screenshot " + path + ": " + (image ? IMG_GetError() : why));
         return false;
     }
     return true;

@@ -2,7 +2,8 @@
 
 // Draws into a pixel surface with SDL's software renderer, in screen pixels with y up (it flips to the surface's
 // y-down rows itself). The same pixels serve headless screenshots and the window, which only shows the surface,
-// so both look alike. Textures made from pictures and text are kept per source until it is forgotten. UI thread.
+// so both look alike. Textures made from pictures and text are kept per source until it is forgotten. The surface
+// is made when it is first drawn or read, since a headless run draws only for screenshots. UI thread.
 
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
@@ -23,9 +24,9 @@ public:
     SurfaceRenderer(const SurfaceRenderer&) = delete;
     SurfaceRenderer& operator=(const SurfaceRenderer&) = delete;
 
-    int Width() const { return surface->w; }
-    int Height() const { return surface->h; }
-    SDL_Surface* Target() const { return surface; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    SDL_Surface* Target() const;
     SpriteCache& Sprites() { return sprites; }
 
     void Clear(Color color);
@@ -45,14 +46,18 @@ public:
     bool SavePng(const std::string& path) const;
 
 private:
+    // Makes the surface and its renderer the first time.
+    void Ready() const;
     SDL_FRect ToSdl(const Rect& rect) const;
     SDL_Texture* SpriteTexture(const std::string& file);
     SDL_Texture* CornerTexture(int radius);
     void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, Color tint);
 
     SpriteCache& sprites;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    int width;
+    int height;
+    mutable SDL_Surface* surface = nullptr;
+    mutable SDL_Renderer* renderer = nullptr;
     std::map<std::string, SDL_Texture*> spriteTextures;
     std::map<int, SDL_Texture*> cornerTextures;
     struct OwnedTexture {

@@ -2,12 +2,12 @@
 
 #include "platform/log/Log.h"
 #include "platform/ui/text/RichText.h"
+#include "platform/ui/text/TtfLibrary.h"
 #include "platform/ui/text/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace platform {
@@ -21,7 +21,11 @@ int ClampSize(int pixelSize) { return std::clamp(pixelSize, FontSize::MinPixels,
 
 } // namespace
 
-void FontLibrary::CloseFont::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+void FontLibrary::CloseFont::operator()(TTF_Font* font) const
+{
+    // A font exists only once SDL_ttf is open.
+    OpenTtfLibrary()->CloseFont(font);
+}
 
 FontLibrary::FontLibrary(std::filesystem::path dir) : directory(std::move(dir)) {}
 
@@ -30,17 +34,21 @@ FontLibrary::~FontLibrary()
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     fonts.clear();
     if (ttfStarted)
-        TTF_Quit();
+        ttf->Quit();
 }
 
 bool FontLibrary::StartTtf()
 {
     if (!ttfTried) {
         ttfTried = true;
+        std::string why;
+        ttf = OpenTtfLibrary(&why);
         // SDL_ttf counts its users, so several libraries may each start it once.
-        ttfStarted = TTF_Init() == 0;
+        ttfStarted = ttf && ttf->Init() == 0;
+        if (ttf && !ttfStarted)
+            why = TTF_GetError();
         if (!ttfStarted)
-            Log::Error(std::string("SDL_ttf could not start (") + TTF_GetError() + "); text is drawn as boxes.");
+            Log::Error("SDL_ttf could not start (" + why + "); text is drawn as boxes.");
     }
     return ttfStarted;
 }
@@ -59,9 +67,15 @@ bool FontLibrary::LoadFace(bool bold)
         Log::Error("Font file " + file.string() + " does not exist" + consequence);
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    face.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    // One read of the whole file: the face is several hundred kilobytes, too many for a character at a time.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    auto size = in ? static_cast<std::streamoff>(in.tellg()) : std::streamoff(-1);
+    if (size >= 0) {
+        face.bytes.resize(static_cast<size_t>(size));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(face.bytes.data()), size);
+    }
+    if (size < 0 || !in) {
         face.bytes.clear();
         Log::Error("Font file " + file.string() + " could not be read" + consequence);
         return false;
@@ -69,7 +83,7 @@ bool FontLibrary::LoadFace(bool bold)
     if (!StartTtf())
         return false;
     SDL_RWops* source = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
-    TTF_Font* probe = source ? TTF_OpenFontRW(source, 1, ProbeSize) : nullptr;
+    TTF_Font* probe = source ? ttf->OpenFontRW(source, 1, ProbeSize) : nullptr;
     if (!probe) {
         face.bytes.clear();
         Log::Error("Font file " + file.string() + " is not a font SDL_ttf can read (" + TTF_GetError() + ")" +
@@ -103,9 +117,9 @@ TTF_Font* FontLibrary::Font(int pixelSize, bool bold)
     if (found != fonts.end())
         return found->second.get();
     SDL_RWops* source = SDL_RWFromConstMem(face->bytes.data(), static_cast<int>(face->bytes.size()));
-    TTF_Font* font = source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
+    TTF_Font* font = source ? ttf->OpenFontRW(source, 1, pixelSize) : nullptr;
     if (font && emboldened)
-        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        ttf->SetFontStyle(font, TTF_STYLE_BOLD);
     // A font that checked out once and fails at another size is out of memory; boxes for that size then.
     fonts[{pixelSize, bold}].reset(font);
     return font;
@@ -116,7 +130,7 @@ FontMetrics FontLibrary::Metrics(int pixelSize, bool bold)
     TTF_Font* font = Font(pixelSize, bold);
     if (!font)
         return FallbackMetrics(pixelSize);
-    return {TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};
+    return {ttf->FontAscent(font), -ttf->FontDescent(font), ttf->FontLineSkip(font)};
 }
 
 int FontLibrary::TextWidth(std::string_view utf8, int pixelSize, bool bold)
@@ -127,7 +141,7 @@ int FontLibrary::TextWidth(std::string_view utf8, int pixelSize, bool bold)
     if (!font)
         return static_cast<int>(Utf8::CountCodePoints(utf8)) * FallbackAdvance(pixelSize);
     int width = 0, height = 0;
-    if (TTF_SizeUTF8(font, std::string(utf8).c_str(), &width, &height) != 0)
+    if (ttf->SizeUTF8(font, std::string(utf8).c_str(), &width, &height) != 0)
         return static_cast<int>(Utf8::CountCodePoints(utf8)) * FallbackAdvance(pixelSize);
     return width;
 }

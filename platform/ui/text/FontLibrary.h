@@ -18,6 +18,8 @@
 
 namespace platform {
 
+struct TtfLibrary;
+
 // In pixels; descent counts downward from the baseline.
 struct FontMetrics {
     int ascent = 0;
@@ -65,6 +67,8 @@ private:
     std::filesystem::path directory;
     bool ttfTried = false;
     bool ttfStarted = false;
+    // Non-null once SDL_ttf is open; every font comes from it.
+    const TtfLibrary* ttf = nullptr;
     Face faces[2]; // regular, bold
     std::map<std::pair<int, bool>, std::unique_ptr<TTF_Font, CloseFont>> fonts;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/ui/text/FontLibrary.h"
+#include "platform/ui/text/TtfLibrary.h"
 #include "platform/ui/text/Utf8.h"
 
 #include <algorithm>
@@ -95,7 +96,8 @@ void TextRasterizer::DrawGlyphs(SDL_Surface* target, const TextPiece& piece, TTF
 {
     // Rendered opaque and blended with the colour's alpha here, whatever SDL_ttf does with alpha.
     SDL_Color color{piece.color.R8(), piece.color.G8(), piece.color.B8(), 255};
-    Surface glyphs(TTF_RenderUTF8_Blended(font, piece.text.c_str(), color));
+    // The font came from the library, so it is open.
+    Surface glyphs(OpenTtfLibrary()->RenderUTF8_Blended(font, piece.text.c_str(), color));
     if (glyphs && glyphs->format->format != SDL_PIXELFORMAT_ARGB8888)
         glyphs.reset(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!glyphs) {
