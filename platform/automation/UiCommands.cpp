@@ -142,6 +142,11 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
         if (label->Text() != expected)
             throw ScriptFailure(path + " shows \"" + label->Text() + "\", not \"" + expected + "\"");
     });
+    // The frame drawn into the screen's surface, as a window presents it, without writing a picture.
+    runner.AddCommand("draw", [parts](const ScriptCommand& c) {
+        c.ExpectArgs(0, 0, "draw");
+        Draw(parts);
+    });
     runner.AddCommand("screenshot", [parts](const ScriptCommand& c) {
         c.ExpectArgs(1, 1, "screenshot FILE.png");
         Draw(parts);
