@@ -33,7 +33,10 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     }
     SDL_Window* window = SDL_CreateWindow("Modshelf", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, renderer.Width(),
                                           renderer.Height(), SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* screen = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    // The frame is drawn in software already: a software window renderer on the window's own framebuffer spares
+    // loading a GL driver (tens of megabytes) just to copy it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* screen = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!screen) {
         std::cerr << "modshelf: cannot open a window: " << SDL_GetError() << "\n";
         if (window)
@@ -45,7 +48,10 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     SDL_RenderSetLogicalSize(screen, renderer.Width(), renderer.Height());
     SDL_Texture* frame = SDL_CreateTexture(screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                            renderer.Width(), renderer.Height());
-    engine.AddFrameStage(FrameStage::Render, [&ui, &renderer] { ui.Render(renderer); });
+    // The window is sent a frame only when the picture changed or the desktop lost what it showed: a still page
+    // costs no copying, scaling or presenting.
+    bool changed = false;
+    engine.AddFrameStage(FrameStage::Render, [&ui, &renderer, &changed] { changed = ui.Render(renderer) || changed; });
 
     Uint64 last = SDL_GetPerformanceCounter();
     double frameSeconds = 1.0 / 60.0;
@@ -79,6 +85,8 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
                 break;
             }
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    changed = true;
                 // Focus is the desktop's foreground; the first gain is the window opening, not a return.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     focusLost = true;
@@ -99,11 +107,14 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
         }
         engine.RunFrame(frameSeconds);
 
-        SDL_UpdateTexture(frame, nullptr, renderer.Target()->pixels, renderer.Target()->pitch);
-        SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
-        SDL_RenderClear(screen);
-        SDL_RenderCopy(screen, frame, nullptr, nullptr);
-        SDL_RenderPresent(screen);
+        if (changed) {
+            SDL_UpdateTexture(frame, nullptr, renderer.Target()->pixels, renderer.Target()->pitch);
+            SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
+            SDL_RenderClear(screen);
+            SDL_RenderCopy(screen, frame, nullptr, nullptr);
+            SDL_RenderPresent(screen);
+            changed = false;
+        }
 
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
