@@ -40,6 +40,15 @@ std::string Digest(const std::filesystem::path& file)
 
 void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOpener& opener, const RunFolders& folders)
 {
+    runner.AddCommand("opener", [&opener](const ScriptCommand& c) {
+        c.ExpectArgs(1, 2, "opener ok|fail TEXT");
+        if (c.args[0] == "ok" && c.args.size() == 1)
+            opener.SetRecordedFailure({});
+        else if (c.args[0] == "fail" && c.args.size() == 2 && !c.args[1].empty())
+            opener.SetRecordedFailure(c.args[1]);
+        else
+            throw ScriptError("usage: opener ok|fail TEXT");
+    });
     runner.AddCommand("expect opened", [&opener, &folders](const ScriptCommand& c) {
         c.ExpectArgs(1, 1, "expect opened PATH|-");
         const auto& opened = opener.OpenedFiles();

@@ -17,7 +17,8 @@ namespace platform {
 
 namespace {
 
-void Reap(pid_t pid, const std::string& program, const std::string& argument)
+// Waits for the program and tells how it failed; empty when it opened the argument (or could not be waited for).
+std::string Reap(pid_t pid, const std::string& program, const std::string& argument)
 {
     int status = 0;
     pid_t reaped;
@@ -25,14 +26,24 @@ void Reap(pid_t pid, const std::string& program, const std::string& argument)
         reaped = ::waitpid(pid, &status, 0);
     while (reaped < 0 && errno == EINTR);
     if (reaped < 0)
-        return;
+        return {};
+    std::string failure;
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-        Log::Warning(program + " could not open " + argument + ": it ended with status " +
-                     std::to_string(WEXITSTATUS(status)) + ".");
+        failure = program + " could not open " + argument + ": it ended with status " +
+                  std::to_string(WEXITSTATUS(status)) + ".";
     } else if (WIFSIGNALED(status)) {
-        Log::Warning(program + " was stopped by signal " + std::to_string(WTERMSIG(status)) + " while opening " +
-                     argument + ".");
+        failure = program + " was stopped by signal " + std::to_string(WTERMSIG(status)) + " while opening " +
+                  argument + ".";
     }
+    if (!failure.empty())
+        Log::Warning(failure);
+    return failure;
+}
+
+void Tell(const ContentOpener::FailureReport& onFailed, const std::string& cause)
+{
+    if (onFailed && !cause.empty())
+        onFailed(cause);
 }
 
 // posix_spawn's attribute and file-action objects, destroyed on every way out.
@@ -80,19 +91,31 @@ ContentOpener::~ContentOpener()
         child->reaper.join();
 }
 
-void ContentOpener::OpenFile(const std::filesystem::path& file)
+void ContentOpener::OpenFile(const std::filesystem::path& file, FailureReport onFailed)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     std::error_code error;
     std::filesystem::path absolute = file.empty() ? file : std::filesystem::absolute(file, error);
     if (absolute.empty() || error) {
-        Log::Error("Cannot open the file \"" + file.string() + "\": " +
-                   (error ? error.message() : std::string("the path is empty")) + ".");
+        std::string cause = "Cannot open the file \"" + file.string() + "\": " +
+                            (error ? error.message() : std::string("the path is empty")) + ".";
+        Log::Error(cause);
+        Tell(onFailed, cause);
         return;
     }
     files.push_back(absolute.string());
-    if (mode == Mode::Launch)
-        Launch(files.back());
+    if (mode == Mode::Launch) {
+        Launch(files.back(), std::move(onFailed));
+    } else if (!recordedFailure.empty()) {
+        Log::Warning("Nothing could open " + files.back() + ": " + recordedFailure);
+        Tell(onFailed, recordedFailure);
+    }
+}
+
+void ContentOpener::SetRecordedFailure(std::string cause)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    recordedFailure = std::move(cause);
 }
 
 void ContentOpener::OpenUrl(std::string_view url)
@@ -104,7 +127,7 @@ void ContentOpener::OpenUrl(std::string_view url)
     }
     urls.emplace_back(url);
     if (mode == Mode::Launch)
-        Launch(urls.back());
+        Launch(urls.back(), {});
 }
 
 const std::vector<std::string>& ContentOpener::OpenedFiles() const
@@ -119,7 +142,7 @@ const std::vector<std::string>& ContentOpener::OpenedUrls() const
     return urls;
 }
 
-void ContentOpener::Launch(const std::string& argument)
+void ContentOpener::Launch(const std::string& argument, FailureReport onFailed)
 {
     ForgetEnded();
     // posix_spawnp takes non-const strings; these copies live until it returns.
@@ -130,21 +153,24 @@ void ContentOpener::Launch(const std::string& argument)
     pid_t pid = -1;
     int error = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ);
     if (error != 0) {
-        Log::Error("Cannot start " + program + " to open " + argument + ": " + std::strerror(error) + ".");
+        std::string cause = "Cannot start " + program + " to open " + argument + ": " + std::strerror(error) + ".";
+        Log::Error(cause);
+        Tell(onFailed, cause);
         return;
     }
     auto child = std::make_unique<Child>();
     child->pid = pid;
     child->argument = argument;
+    child->onFailed = std::move(onFailed);
     Child* running = child.get();
     try {
         child->reaper = std::thread([running, name = program] {
-            Reap(running->pid, name, running->argument);
+            Tell(running->onFailed, Reap(running->pid, name, running->argument));
             running->ended.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
         // No thread to spare: reap here rather than leave a zombie; xdg-open returns quickly.
-        Reap(pid, program, argument);
+        Tell(child->onFailed, Reap(pid, program, argument));
         return;
     }
     children.push_back(std::move(child));

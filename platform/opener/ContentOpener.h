@@ -3,9 +3,10 @@
 // Hands a local file, or a web address, to the desktop's open-with mechanism: `xdg-open ARG`, started with
 // posix_spawnp and an argument vector, never through a shell, so the argument is one word whatever it holds. A file
 // path is made absolute first, so it can never be read as an option; an address must be http or https, any other is
-// refused with an error entry. Nothing comes back to the caller, as on the phone: a launch that fails is logged.
-// In Record mode (headless runs, tests) nothing is started; each request is only kept, in order, for tests and
-// scripts to read.
+// refused with an error entry. A launch that fails is logged, and a file's caller may also be told: once, with the
+// cause, when the program could not start (on the UI thread, before OpenFile returns) or ended in failure (on the
+// program's reaper thread). In Record mode (headless runs, tests) nothing is started; each request is only kept, in
+// order, for tests and scripts to read, and ends as the scripted outcome says (handed over, unless told to fail).
 // UI thread only. Each started program is reaped by a small thread of its own, so the UI thread never waits for it;
 // destruction waits for those programs to exit (xdg-open returns once it has handed the file over).
 
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,22 +34,28 @@ public:
     ContentOpener(const ContentOpener&) = delete;
     ContentOpener& operator=(const ContentOpener&) = delete;
 
-    void OpenFile(const std::filesystem::path& file);
+    // Any thread may receive the failure; the receiver hands it on to where it belongs.
+    using FailureReport = std::function<void(const std::string& cause)>;
+
+    void OpenFile(const std::filesystem::path& file, FailureReport onFailed = {});
     void OpenUrl(std::string_view url);
 
     // What was handed over (started, or only recorded in Record mode), as passed to the program.
     const std::vector<std::string>& OpenedFiles() const;
     const std::vector<std::string>& OpenedUrls() const;
+    // Record mode: every later file handover fails with `cause`; an empty cause makes them succeed again.
+    void SetRecordedFailure(std::string cause);
 
 private:
     struct Child {
         pid_t pid = -1;
         std::string argument;
+        FailureReport onFailed;
         std::atomic<bool> ended{false};
         std::thread reaper;
     };
 
-    void Launch(const std::string& argument);
+    void Launch(const std::string& argument, FailureReport onFailed);
     // Joins the reapers whose program has exited, so the list does not grow with every launch.
     void ForgetEnded();
 
@@ -57,6 +65,7 @@ private:
     std::vector<std::string> files;
     std::vector<std::string> urls;
     std::vector<std::unique_ptr<Child>> children;
+    std::string recordedFailure;
 };
 
 } // namespace platform
