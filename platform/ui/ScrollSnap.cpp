@@ -5,6 +5,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Prefab.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
@@ -266,8 +267,19 @@ void ScrollSnap::SyncDots()
         return;
     auto dots = Children(pagination);
     size_t count = static_cast<size_t>(NumberOfPanels());
-    while (dots.size() < count && !paginationDotTemplate.IsEmpty())
-        dots.push_back(&Instantiate(paginationDotTemplate, pagination->Owner()));
+    while (dots.size() < count && !paginationDotTemplate.IsEmpty()) {
+        GameObject& dot = Instantiate(paginationDotTemplate, pagination->Owner());
+        // The dot lives in this carousel's subtree, so it never outlives the carousel it calls.
+        if (auto* button = dot.GetComponent<Button>()) {
+            button->onClick.AddListener([this, self = Weak<GameObject>(&dot)] {
+                auto siblings = Children(pagination);
+                auto at = std::find(siblings.begin(), siblings.end(), self.Get());
+                if (at != siblings.end())
+                    GoToPanel(static_cast<int>(at - siblings.begin()));
+            });
+        }
+        dots.push_back(&dot);
+    }
     while (dots.size() > count) {
         Leave(*dots.back());
         dots.pop_back();

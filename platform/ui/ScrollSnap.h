@@ -35,7 +35,7 @@ public:
     // Optional: one dot per panel under it, made from paginationDotTemplate when there are too few (and removed
     // from the back when there are too many). The centred panel's dot is selected: a dot with a Toggle is switched
     // on (the others off, each change reported by the toggle); otherwise its first graphic gets full alpha and the
-    // others' unselectedDotAlpha.
+    // others' unselectedDotAlpha. A dot with a Button takes the carousel to its panel when tapped.
     RectTransform* pagination = nullptr;
     PrefabRef paginationDotTemplate;
     float unselectedDotAlpha = 0.35f;

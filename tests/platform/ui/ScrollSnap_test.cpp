@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollSnap.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/TransitionEffectBase.h"
 #include "support/LogCapture.h"
@@ -262,6 +263,26 @@ TEST_F(ScrollSnapTest, PaginationDotsWithAToggleAreSwitchedOnForTheCentredPanelO
     EXPECT_EQ(carousel.CenteredPanel(), 1);
     EXPECT_THAT(states(), ElementsAre(false, true, false));
     EXPECT_NEAR(dotsObject.Child(0).GetComponent<Image>()->GetColor().a, 128.f / 255, 1e-6);
+}
+
+TEST_F(ScrollSnapTest, TappingADotWithAButtonGlidesToItsPanel)
+{
+    GameObject& dotsObject = engine.CreateObject("Pagination", viewport);
+    auto& dots = dotsObject.AddComponent<RectTransform>();
+    ScrollSnap& carousel = MakeCarousel(3, std::function<void(ScrollSnap&)>([&](ScrollSnap& s) {
+        s.pagination = &dots;
+        s.paginationDotTemplate = Template(R"({"name": "Dot", "components": [{"type": "RectTransform"},
+            {"type": "Image"}, {"type": "Button"}, {"type": "Toggle"}]})");
+    }));
+    CentredLog centred(carousel);
+    dotsObject.Child(2).GetComponent<Button>()->Press();
+    Settle();
+    EXPECT_EQ(carousel.CenteredPanel(), 2);
+    EXPECT_THAT(centred.reports, ElementsAre(std::pair{2, 0}));
+    EXPECT_TRUE(dotsObject.Child(2).GetComponent<Toggle>()->IsOn());
+    dotsObject.Child(0).GetComponent<Button>()->Press();
+    Settle();
+    EXPECT_EQ(carousel.CenteredPanel(), 0);
 }
 
 // Sets the panel's alpha to the effect's value, so that the value can be read back.
