@@ -11,6 +11,7 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
 
+#include <optional>
 #include <stdexcept>
 
 using platform::Log;
@@ -51,12 +52,14 @@ bool IsPlainName(const std::string& name)
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-bool RefusedName(const std::string& name)
+// The logged reason why `name` cannot be used, or nothing when it can.
+std::optional<std::string> RefusedName(const std::string& name)
 {
     if (IsPlainName(name))
-        return false;
-    Log::Error("The add-on file name \"" + name + "\" is not a plain file name; nothing was copied.");
-    return true;
+        return std::nullopt;
+    std::string cause = "The add-on file name \"" + name + "\" is not a plain file name; nothing was copied.";
+    Log::Error(cause);
+    return cause;
 }
 
 std::string AddonRelative(const std::string& modName) { return std::string(AddonsFolder) + "/" + modName; }
@@ -105,6 +108,7 @@ void MinecraftPlugin::SetCallbacks(std::function<void()> onSuccess, std::functio
     auto callback = std::make_shared<McPluginCallback>();
     callback->OnOperationSuccess = std::move(onSuccess);
     callback->OnOperationError = std::move(onError);
+    saveReports = callback;
     auto proxy = Service<platform::PlatformBridge>(GetEngine()).ImplementInterface(CallbackInterface, callback);
     Plugin().CallStatic("SetCallbacks", {proxy});
 }
@@ -125,41 +129,63 @@ void MinecraftPlugin::CallAddModNative(const std::string& modName, const std::st
     Plugin().CallStatic("ApplyMod", {addonsPath + modName, saveFileName, authority});
 }
 
-bool MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName)
+std::optional<std::string> MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName)
 {
-    if (RefusedName(modName))
-        return false;
+    if (auto refused = RefusedName(modName))
+        return refused;
     // The old copy is not deleted first: the new one replaces it in one step once it is whole.
     return MoveModToPersistFolder(modName);
 }
 
-bool MinecraftPlugin::MoveModToPersistFolder(const std::string& modName)
+std::optional<std::string> MinecraftPlugin::MoveModToPersistFolder(const std::string& modName)
 {
+    auto failed = [&modName](const std::string& error) {
+        std::string cause = "Cannot copy the add-on " + modName + ": " + error;
+        Log::Error(cause);
+        return cause;
+    };
     platform::AssetRead read = Service<platform::AssetFiles>(GetEngine()).ReadAll(AddonRelative(modName));
-    if (!read.success) {
-        Log::Error("Cannot copy the add-on " + modName + ": " + read.error);
-        return false;
-    }
+    if (!read.success)
+        return failed(read.error);
     CheckDirectory();
     platform::StorageResult written =
         Service<platform::PrivateStorage>(GetEngine()).WriteAllBytes(AddonRelative(modName), read.bytes);
-    if (!written.success) {
-        Log::Error("Cannot copy the add-on " + modName + ": " + written.error);
-        return false;
-    }
-    return true;
+    if (!written.success)
+        return failed(written.error);
+    return std::nullopt;
 }
 
 void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const std::string& saveFileName)
 {
-    if (MoveToPersistFolderInternal(modName))
-        CallAddModNative(modName, saveFileName);
+    if (auto failure = MoveToPersistFolderInternal(modName)) {
+        // Nothing reaches the plugin, so no report of its would ever end the save: the failure takes the plugin's
+        // own way of reporting one.
+        if (saveReports)
+            saveReports->OnOperationError(*failure);
+        else
+            Log::Warning("No one is told that the add-on " + modName + " was not saved: no save reports are registered.");
+        return;
+    }
+    CallAddModNative(modName, saveFileName);
 }
 
-void MinecraftPlugin::AddModFromApp(const std::string& modName)
+void MinecraftPlugin::AddModFromApp(const std::string& modName, NotHandedOver onNotHandedOver)
 {
-    if (MoveToPersistFolderInternal(modName))
-        Service<platform::ContentOpener>(GetEngine()).OpenFile(addonsPath + modName);
+    if (auto failure = MoveToPersistFolderInternal(modName)) {
+        if (onNotHandedOver)
+            onNotHandedOver(*failure);
+        return;
+    }
+    platform::ContentOpener::FailureReport onFailed;
+    if (onNotHandedOver) {
+        // The opener may learn of the failure on a thread of its own.
+        platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
+        platform::Weak<const platform::Object> self(this);
+        onFailed = [&dispatcher, self, onNotHandedOver](const std::string& cause) {
+            dispatcher.Enqueue([onNotHandedOver, cause] { onNotHandedOver(cause); }, self);
+        };
+    }
+    Service<platform::ContentOpener>(GetEngine()).OpenFile(addonsPath + modName, std::move(onFailed));
 }
 
 void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::string& modName)

@@ -12,11 +12,15 @@
 #include "platform/runtime/Event.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
 class Engine;
 }
+
+class McPluginCallback;
 
 class MinecraftPlugin : public platform::Component {
 public:
@@ -31,7 +35,10 @@ public:
     bool CheckMcpeInstalled();
     void OpenApp(const std::string& packageName);
     void AddModFromAppManually(const std::string& modName, const std::string& saveFileName);
-    void AddModFromApp(const std::string& modName);
+    // Told, with the cause and on the UI thread, when the add-on could not be handed to the game: the copy failed or
+    // nothing could open it. The cause is logged as well.
+    using NotHandedOver = std::function<void(const std::string& cause)>;
+    void AddModFromApp(const std::string& modName, NotHandedOver onNotHandedOver = {});
     void AddModFromNetwork(const std::string& url, const std::string& modName);
 
     const std::string& PersistPath() const { return persistPath; }
@@ -44,14 +51,15 @@ protected:
 private:
     platform::BridgeObject& Plugin() const;
     void CallAddModNative(const std::string& modName, const std::string& saveFileName);
-    // False, with an error entry, when the packaged add-on could not be copied; an earlier copy then stays.
-    bool MoveToPersistFolderInternal(const std::string& modName);
-    bool MoveModToPersistFolder(const std::string& modName);
+    // The cause, also logged as an error, when the packaged add-on could not be copied; an earlier copy then stays.
+    [[nodiscard]] std::optional<std::string> MoveToPersistFolderInternal(const std::string& modName);
+    [[nodiscard]] std::optional<std::string> MoveModToPersistFolder(const std::string& modName);
     void DownloadMod(const std::string& url, const std::string& modName, std::function<void(bool)> onComplete);
     platform::Job FileDownloader(std::string url, std::string modName, std::function<void(bool)> onComplete);
     void CheckDirectory();
 
     platform::BridgeObjectHandle minecraftPlugin;
+    std::shared_ptr<McPluginCallback> saveReports;
     std::string persistPath;
     std::string addonsPath;
 };

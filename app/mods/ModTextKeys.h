@@ -14,6 +14,8 @@ public:
     static constexpr std::string_view VersionsPrefix = "versions_";
     // The universal message after an automatic install found no game.
     static constexpr std::string_view NotInstalled = "msg_not_installed";
+    // The universal message after an automatic install could not hand the add-on to the game.
+    static constexpr std::string_view NotHandedOver = "msg_not_handed_over";
     // The universal message after a manual save was reported.
     static constexpr std::string_view FileSaved = "file_saved";
     static constexpr std::string_view FileSaveFailed = "file_save_failed";

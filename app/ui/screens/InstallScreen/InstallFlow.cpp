@@ -22,18 +22,23 @@ void InstallFlow::OnInstallAutoButtonClick(int modId, const platform::Object* ow
     soundsManager.PlayClick();
     if (MinecraftPlugin::Instance(engine).CheckMcpeInstalled()) {
         windowsManager.ShowInstallModResultScreen();
-        engine.Jobs().Start(InstallAutoJob(engine, appCore, modId), owner);
+        engine.Jobs().Start(InstallAutoJob(engine, windowsManager, appCore, modId), owner);
         return;
     }
     // The result page is not hidden here: that would pop the message's entry while the install page stays shown.
     windowsManager.ShowUniversalMessage(std::string(ModTextKeys::NotInstalled));
 }
 
-platform::Job InstallFlow::InstallAutoJob(platform::Engine& engine, Core::AppCore& appCore, int modId)
+platform::Job InstallFlow::InstallAutoJob(platform::Engine& engine, WindowsManager& windowsManager,
+                                          Core::AppCore& appCore, int modId)
 {
     co_await platform::Wait::EndOfFrame();
     ModDescription entry = appCore.GetModDescription(modId);
-    MinecraftPlugin::Instance(engine).AddModFromApp(entry.fileName);
+    // The result page is already up: a failure must not be left looking like success.
+    MinecraftPlugin::Instance(engine).AddModFromApp(entry.fileName, [&windowsManager](const std::string& cause) {
+        platform::Log::Error("The add-on could not be handed to the game: " + cause);
+        windowsManager.ShowUniversalMessage(std::string(ModTextKeys::NotHandedOver));
+    });
 }
 
 void InstallFlow::OnInstallManuallyButtonClick(int modId, const platform::Object* owner)

@@ -1,8 +1,10 @@
 #pragma once
 
 // The two ways of installing a mod from the install page: automatic (the game opens the copied file) and manual
-// (the plugin saves it to public storage and reports later). The install page's buttons run these handlers; the jobs
-// they start are tied to `owner` when one is given. UI thread only.
+// (the plugin saves it to public storage and reports later). An automatic install that could not hand the file to
+// the game says so with a message over the result page; a manual one whose copy failed ends like a failed save.
+// The install page's buttons run these handlers; the jobs they start are tied to `owner` when one is given.
+// UI thread only.
 
 #include "platform/jobs/Job.h"
 
@@ -32,7 +34,8 @@ public:
 
 private:
     // The jobs take what they use as arguments: they outlive the handler that started them.
-    static platform::Job InstallAutoJob(platform::Engine& engine, Core::AppCore& appCore, int modId);
+    static platform::Job InstallAutoJob(platform::Engine& engine, WindowsManager& windowsManager, Core::AppCore& appCore,
+                                        int modId);
     static platform::Job InstalModManuallyJob(platform::Engine& engine, std::string fileName, std::string saveName);
 
     platform::Engine& engine;

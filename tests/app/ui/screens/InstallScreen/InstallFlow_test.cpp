@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "tests/app/support/CoreScene.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,9 @@
 
 namespace {
 
+using ::testing::Contains;
+using ::testing::Not;
+using ::testing::StartsWith;
 using apptest::AddonBytes;
 using apptest::CoreScene;
 using apptest::FilesUnder;
@@ -23,9 +27,15 @@ using CoreV2::UI::InstallScreen::InstallFlow;
 using platform::Time;
 using Strings = std::vector<std::string>;
 
-// The core scene with three mods, the last of which has no save name; the install handlers as the page runs them.
+// The core scene with three mods, the last of which has no save name, then any `more` (not packaged); the install
+// handlers as the page runs them.
 struct InstallRun {
-    InstallRun()
+    explicit InstallRun(const Strings& more = {})
+        : scene(run, [&more] {
+              Strings catalogue{"01_Dragons.mcaddon", "02_Cars.mcaddon", "Broken.mcaddon"};
+              catalogue.insert(catalogue.end(), more.begin(), more.end());
+              return catalogue;
+          }())
     {
         run.Package("01_Dragons.mcaddon", AddonBytes('1'));
         run.Package("02_Cars.mcaddon", AddonBytes('2'));
@@ -42,7 +52,7 @@ struct InstallRun {
     bool Copied(const std::string& fileName) const { return std::filesystem::exists(run.PrivateAddon(fileName)); }
 
     HeadlessRun run;
-    CoreScene scene{run, {"01_Dragons.mcaddon", "02_Cars.mcaddon", "Broken.mcaddon"}};
+    CoreScene scene;
     InstallFlow flow{run.engine, *scene.wm, *scene.sounds, *scene.core};
 };
 
@@ -143,6 +153,51 @@ TEST(InstallFlow, ManualWithoutASaveNameStopsAfterTheClickSound)
     EXPECT_TRUE(FilesUnder(app.run.PrivateRoot()).empty());
     EXPECT_TRUE(FilesUnder(app.run.PublicRoot()).empty());
     EXPECT_TRUE(app.run.opener.OpenedFiles().empty());
+}
+
+// A copy that fails never leaves the user looking at a popup that cannot close or at a success that is none.
+TEST(InstallFlow, ACopyThatFailsEndsWithAMessageSayingSoAndTheCauseInTheLog)
+{
+    struct Case {
+        const char* what;
+        int modId;
+        std::string cause;
+        bool blockAddonsFolder;
+    };
+    const Case cases[] = {
+        {"packaged file missing", 3, "Cannot copy the add-on 04_Missing.mcaddon:", false},
+        {"add-ons folder unusable", 0, "Cannot copy the add-on 01_Dragons.mcaddon:", true},
+        {"name that is not a plain file name", 4, "The add-on file name \"a/b_c.d\" is not a plain file name", false},
+    };
+    for (bool automatic : {false, true}) {
+        for (auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (automatic ? ", automatic" : ", manual"));
+            InstallRun app({"04_Missing.mcaddon", "a/b_c.d"});
+            if (c.blockAddonsFolder)
+                app.run.dir.Write("data/addons", "a file where the folder belongs");
+            app.OpenInstallPage(c.modId);
+            LogCapture log;
+
+            if (automatic)
+                app.flow.OnInstallAutoButtonClick(c.modId, nullptr);
+            else
+                app.flow.OnInstallManuallyButtonClick(c.modId, nullptr);
+            app.run.RunUntil(Time::TimeSinceStart() + 0.3);
+
+            const Strings expected = automatic ? Strings{"MainMenu", "InstallResult", "Message"}
+                                               : Strings{"MainMenu", "Install", "InstallResult", "Message"};
+            EXPECT_EQ(app.scene.Stack(), expected);
+            const std::string reason = automatic ? "[error] The add-on could not be handed to the game: "
+                                                 : "[error] The add-on could not be saved: ";
+            EXPECT_THAT(log.Lines(), Contains(StartsWith(reason + c.cause)));
+            EXPECT_EQ(app.scene.Inits(PageType::Message).back(),
+                      automatic ? "msg_not_handed_over" : "file_save_failed");
+            EXPECT_THAT(app.scene.Active(), Contains("Message"));
+            EXPECT_THAT(app.scene.Active(), Not(Contains("Saving"))) << "the saving popup stays up";
+            EXPECT_TRUE(app.run.opener.OpenedFiles().empty());
+            EXPECT_TRUE(FilesUnder(app.run.PublicRoot()).empty());
+        }
+    }
 }
 
 } // namespace
