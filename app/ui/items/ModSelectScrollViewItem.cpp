@@ -1,0 +1,42 @@
+#include "app/ui/items/ModSelectScrollViewItem.h"
+
+#include "app/core/SoundsManager.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/scene/Fields.h"
+#include "platform/ui/Button.h"
+
+#include <stdexcept>
+
+namespace CoreV2::UI::Items {
+
+void ModSelectScrollViewItem::Visit(platform::Fields& f)
+{
+    f.Field("modId", modId);
+    f.Field("descriptionButton", descriptionButton);
+    f.Inject("windowsManager", windowsManager);
+    f.Inject("soundsManager", soundsManager);
+}
+
+void ModSelectScrollViewItem::Start()
+{
+    if (descriptionButton)
+        clickListener = descriptionButton->onClick.AddListener([this] { OnDescriptionButtonClick(); });
+}
+
+void ModSelectScrollViewItem::OnDestroy()
+{
+    if (descriptionButton)
+        descriptionButton->onClick.RemoveListener(clickListener);
+}
+
+void ModSelectScrollViewItem::OnDescriptionButtonClick()
+{
+    if (soundsManager)
+        soundsManager->PlayClick();
+    if (!windowsManager)
+        throw std::logic_error("The mods list entry " + Owner().Path() + " has no windows manager.");
+    windowsManager->ShowModDescriptionScreen(modId);
+}
+
+} // namespace CoreV2::UI::Items
