@@ -7,12 +7,27 @@
 #include "app/core/SoundsManager.h"
 #include "app/mods/ModDescriptionsSO.h"
 #include "app/mods/ModImagesSO.h"
+#include "app/ui/items/ImageAutoFit.h"
+#include "app/ui/items/ModSelectScrollViewItem.h"
+#include "app/ui/items/PaginItem.h"
+#include "app/ui/items/ScrollSnapImage.h"
+#include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenController.h"
+#include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
+#include "app/ui/screens/HelpScreen/HelpScreenController.h"
+#include "app/ui/screens/HelpScreen/HelpScreenView.h"
+#include "app/ui/screens/InstallScreen/InstallScreenController.h"
+#include "app/ui/screens/InstallScreen/InstallScreenResultController.h"
+#include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
 #include "app/ui/screens/LoadingScreen/LoadingScreenController.h"
 #include "app/ui/screens/LoadingScreen/LoadingScreenView.h"
 #include "app/ui/screens/MainMenu/MainMenuController.h"
 #include "app/ui/screens/MainMenu/MainMenuView.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageController.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
+#include "app/ui/screens/VersionsPopup/VersionsPopupController.h"
+#include "app/ui/screens/VersionsPopup/VersionsPopupView.h"
+#include "app/ui/screens/WatchAdScreen/WatchAdScreenController.h"
+#include "app/ui/screens/WatchAdScreen/WatchAdScreenView.h"
 #include "app/ui/utils/SafeZoneFitter.h"
 #include "app/ui/windows/BaseScreen.h"
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
@@ -45,4 +60,20 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<UniversalMessage::UniversalMessageController>("UniversalMessageController");
     registry.Register<UniversalMessage::UniversalMessageView>("UniversalMessageView");
     registry.Register<Utils::SafeZoneFitter>("SafeZoneFitter");
+    registry.Register<Items::ImageAutoFit>("ImageAutoFit");
+    registry.Register<Items::ModSelectScrollViewItem>("ModSelectScrollViewItem");
+    registry.Register<Items::PaginItem>("PaginItem");
+    registry.Register<Items::ScrollSnapImage>("ScrollSnapImage");
+    registry.Register<AppDescriptionScreen::AppDescriptionScreenController>("AppDescriptionScreenController");
+    registry.Register<AppDescriptionScreen::AppDescriptionScreenView>("AppDescriptionScreenView");
+    registry.Register<WatchAdScreen::WatchAdScreenController>("WatchAdScreenController");
+    registry.Register<WatchAdScreen::WatchAdScreenView>("WatchAdScreenView");
+    registry.Register<InstallScreen::InstallScreenController>("InstallScreenController");
+    registry.Register<InstallScreen::InstallScreenResultController>("InstallScreenResultController");
+    registry.Register<InstallScreen::InstallScreenView>("InstallScreenView");
+    registry.Register<InstallScreen::InstallResultScreenView>("InstallResultScreenView");
+    registry.Register<VersionsPopup::VersionsPopupController>("VersionsPopupController");
+    registry.Register<VersionsPopup::VersionsPopupView>("VersionsPopupView");
+    registry.Register<HelpScreen::HelpScreenController>("HelpScreenController");
+    registry.Register<HelpScreen::HelpScreenView>("HelpScreenView");
 }

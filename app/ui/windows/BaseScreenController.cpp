@@ -77,6 +77,18 @@ bool BaseScreenController::BeginGoingBack()
     return true;
 }
 
+void BaseScreenController::GoBackAfterInterstitial()
+{
+    if (!BeginGoingBack())
+        return;
+    PlayClick();
+    auto goBack = HandOverGoBack();
+    if (adsManager)
+        adsManager->ShowAdmobInterstitial(std::move(goBack));
+    else
+        goBack();
+}
+
 std::function<void()> BaseScreenController::HandOverGoBack()
 {
     // Taken here, on the UI thread: the callback may run on an ad network's thread, where only the dispatcher's

@@ -49,6 +49,9 @@ protected:
     // Starts going back unless it is already under way: false, and nothing happens, for a request made before the
     // previous one has run. The callback returned hands GoBackJob to the dispatcher; any thread may call it.
     [[nodiscard]] bool BeginGoingBack();
+    // The way out of a page: a click, a paced interstitial, then back one page at the end of a frame once the ad
+    // has closed (or at once when none shows); ignored while the page is already going back.
+    void GoBackAfterInterstitial();
     [[nodiscard]] std::function<void()> HandOverGoBack();
     bool IsGoingBack() const { return goingBack; }
 

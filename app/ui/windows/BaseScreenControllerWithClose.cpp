@@ -1,6 +1,5 @@
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
 
-#include "app/ads/AdsManager.h"
 #include "app/ui/windows/BaseScreenViewWithClose.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Button.h"
@@ -32,16 +31,6 @@ void BaseScreenControllerWithClose::Disabled()
     Unsubscribe();
 }
 
-void BaseScreenControllerWithClose::OnCloseEvent()
-{
-    if (!BeginGoingBack())
-        return;
-    PlayClick();
-    auto goBack = HandOverGoBack();
-    if (adsManager)
-        adsManager->ShowAdmobInterstitial(std::move(goBack));
-    else
-        goBack();
-}
+void BaseScreenControllerWithClose::OnCloseEvent() { GoBackAfterInterstitial(); }
 
 } // namespace CoreV2::UI

@@ -1,0 +1,149 @@
+#include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenController.h"
+
+#include "app/mods/ModImagesSO.h"
+#include "app/ui/items/ScrollSnapImage.h"
+#include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/localization/Localization.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeName.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/ScrollSnap.h"
+
+#include <stdexcept>
+#include <string>
+
+using platform::Log;
+
+namespace CoreV2::UI::AppDescriptionScreen {
+
+void AppDescriptionScreenController::Awake()
+{
+    BaseScreenControllerWithHeader::Awake();
+    currentView = dynamic_cast<AppDescriptionScreenView*>(view);
+    if (!currentView || !currentView->ScrollSnap())
+        throw std::logic_error("The description page on " + Owner().Path() +
+                               " needs a description view with its gallery carousel.");
+}
+
+void AppDescriptionScreenController::Subscribe()
+{
+    listeners.Add(currentView->InstallButton(), [this] { OnInstallButtonClick(); });
+    listeners.Add(currentView->VersionsButton(), [this] { OnVersionsButtonClick(); });
+}
+
+void AppDescriptionScreenController::Unsubscribe() { listeners.RemoveAll(); }
+
+void AppDescriptionScreenController::Enabled()
+{
+    BaseScreenControllerWithHeader::Enabled();
+    if (auto* scroll = currentView->ContentScroll())
+        scroll->SetNormalizedPosition({0, 1});
+    StartJob(UpdateContentSizeFitter());
+    if (auto* wait = currentView->WaitPage())
+        wait->SetActive(false);
+    StartJob(DoWithDelayJob());
+}
+
+void AppDescriptionScreenController::Init(const PageConfig& cfg)
+{
+    Log::Warning("INIT -> " + platform::TypeNameOf<PageConfig>());
+    modId = cfg.RequiredData<int>("id");
+    const auto& sets = currentView->ImagesData();
+    if (modId < 0 || modId > static_cast<int>(sets.size()) - 1 || !sets[static_cast<size_t>(modId)])
+        Log::Error("Incorrect page ID -> " + std::to_string(modId));
+    else
+        currData = sets[static_cast<size_t>(modId)];
+    Log::Warning("INIT -> " + std::to_string(currentView->ScrollSnap()->NumberOfPanels()));
+    CleanScrollSnap();
+    InitializeScrollSnap();
+    SetTexts();
+}
+
+void AppDescriptionScreenController::OnCloseEvent()
+{
+    Log::Warning("ON CLOSE");
+    CleanScrollSnap();
+    BaseScreenControllerWithHeader::OnCloseEvent();
+}
+
+void AppDescriptionScreenController::OnInstallButtonClick()
+{
+    PlayClick();
+    // The popup may call this on an ad network's thread: it only hands the wait to the UI thread.
+    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
+    platform::Weak<const platform::Object> self(this);
+    auto onOk = [&dispatcher, self, this] { dispatcher.Enqueue([this] { StartJob(TimerCoroutine()); }, self); };
+    Windows().ShowWatchAdPopup(std::move(onOk), nullptr);
+}
+
+void AppDescriptionScreenController::OnVersionsButtonClick()
+{
+    PlayClick();
+    Windows().ShowVersionsPopup(modId);
+}
+
+void AppDescriptionScreenController::InitializeScrollSnap()
+{
+    // Only an id that was never valid leaves no image set; the gallery then stays empty.
+    if (!currData)
+        return;
+    platform::ScrollSnap& gallery = *currentView->ScrollSnap();
+    for (int i = 0; i < currData->Count(); ++i) {
+        platform::GameObject& panel = gallery.AddToBack(currentView->ItemPrefab());
+        auto* item = panel.GetComponent<Items::ScrollSnapImage>();
+        if (!item)
+            throw std::logic_error("The gallery panel template of " + Owner().Path() + " has no ScrollSnapImage.");
+        item->SetImage(currData->GetByID(i));
+    }
+}
+
+void AppDescriptionScreenController::CleanScrollSnap()
+{
+    platform::ScrollSnap& gallery = *currentView->ScrollSnap();
+    while (gallery.NumberOfPanels() > 0)
+        gallery.RemoveFromBack();
+    Log::Warning("CLEAN -> " + std::to_string(gallery.NumberOfPanels()));
+}
+
+void AppDescriptionScreenController::SetTexts()
+{
+    auto* localization = GetEngine().GetService<platform::Localization>();
+    if (!localization)
+        throw std::logic_error("The description page needs the localization service.");
+    std::string number = std::to_string(static_cast<long long>(modId) + 1);
+    if (auto* header = currentView->HeaderText())
+        header->SetText(localization->GetString(tKey, headKey + number));
+    if (auto* description = currentView->DescriptionText())
+        description->SetText(localization->GetString(tKey, descKey + number));
+}
+
+platform::Job AppDescriptionScreenController::UpdateContentSizeFitter()
+{
+    platform::ContentSizeFitter* fitter = currentView->ContentSizeFitter();
+    if (!fitter)
+        co_return;
+    fitter->SetEnabled(false);
+    co_await platform::Wait::EndOfFrame();
+    fitter->SetEnabled(true);
+}
+
+platform::Job AppDescriptionScreenController::DoWithDelayJob()
+{
+    co_await platform::Wait::NextFrame();
+    SetTexts();
+}
+
+platform::Job AppDescriptionScreenController::TimerCoroutine()
+{
+    if (auto* wait = currentView->WaitPage())
+        wait->SetActive(true);
+    co_await platform::Wait::Seconds(3);
+    Windows().ShowInstallModScreen(modId);
+}
+
+} // namespace CoreV2::UI::AppDescriptionScreen

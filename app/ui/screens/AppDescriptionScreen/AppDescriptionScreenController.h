@@ -1,0 +1,51 @@
+#pragma once
+
+// The description page of one mod: its title and description, a gallery of its screenshots, and the road to the
+// install page (watch-ad popup, then a 3-second wait behind an overlay) or to the versions popup. Init builds the
+// gallery from empty with the image set of the page's "id"; an id without an image set keeps the set used before
+// (an empty gallery when there was none). Returning by going back keeps gallery and texts; closing empties the
+// gallery. The wait is not tied to the page: the install page opens when it ends, also if the page was left.
+// UI thread only, except the install continuation, which any thread may call.
+
+#include "app/ui/windows/BaseScreenControllerWithClose.h"
+#include "app/ui/windows/ButtonListeners.h"
+#include "platform/jobs/Job.h"
+
+class ModImagesSO;
+
+namespace CoreV2::UI::AppDescriptionScreen {
+
+class AppDescriptionScreenView;
+
+class AppDescriptionScreenController : public BaseScreenControllerWithHeader {
+public:
+    static constexpr const char* tKey = "Translations";
+    static constexpr const char* headKey = "mod_title_";
+    static constexpr const char* descKey = "mod_descr_";
+
+    void Init(const PageConfig& cfg) override;
+    void OnCloseEvent() override;
+
+protected:
+    void Awake() override;
+    void Enabled() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    void OnInstallButtonClick();
+    void OnVersionsButtonClick();
+    void InitializeScrollSnap();
+    void CleanScrollSnap();
+    void SetTexts();
+    platform::Job UpdateContentSizeFitter();
+    platform::Job DoWithDelayJob();
+    platform::Job TimerCoroutine();
+
+    AppDescriptionScreenView* currentView = nullptr;
+    const ModImagesSO* currData = nullptr;
+    int modId = 0;
+    ButtonListeners listeners;
+};
+
+} // namespace CoreV2::UI::AppDescriptionScreen

@@ -1,0 +1,52 @@
+#pragma once
+
+// The description page's widgets and data: the texts, the gallery carousel and its panel template, the image sets
+// (one per mod id), the scrolled content with its fitter, the versions and install buttons, and the wait overlay.
+
+#include "app/ui/windows/BaseScreenViewWithClose.h"
+#include "platform/scene/PrefabRef.h"
+
+#include <vector>
+
+namespace platform {
+class Button;
+class ContentSizeFitter;
+class GameObject;
+class Label;
+class ScrollRect;
+class ScrollSnap;
+} // namespace platform
+
+class ModImagesSO;
+
+namespace CoreV2::UI::AppDescriptionScreen {
+
+class AppDescriptionScreenView : public BaseScreenViewWithHeader {
+public:
+    void Visit(platform::Fields& f) override;
+
+    platform::Button* VersionsButton() const { return versionsButton; }
+    platform::Button* InstallButton() const { return installButton; }
+    platform::ScrollRect* ContentScroll() const { return contentScroll; }
+    platform::ContentSizeFitter* ContentSizeFitter() const { return contentSizeFitter; }
+    const std::vector<ModImagesSO*>& ImagesData() const { return imagesData; }
+    const platform::PrefabRef& ItemPrefab() const { return itemPrefab; }
+    platform::GameObject* WaitPage() const { return waitPage; }
+    platform::Label* HeaderText() const { return headerText; }
+    platform::Label* DescriptionText() const { return descriptionText; }
+    platform::ScrollSnap* ScrollSnap() const { return scrollSnap; }
+
+private:
+    platform::Button* versionsButton = nullptr;
+    platform::Button* installButton = nullptr;
+    platform::ScrollRect* contentScroll = nullptr;
+    platform::ContentSizeFitter* contentSizeFitter = nullptr;
+    std::vector<ModImagesSO*> imagesData;
+    platform::PrefabRef itemPrefab;
+    platform::GameObject* waitPage = nullptr;
+    platform::Label* headerText = nullptr;
+    platform::Label* descriptionText = nullptr;
+    platform::ScrollSnap* scrollSnap = nullptr;
+};
+
+} // namespace CoreV2::UI::AppDescriptionScreen

@@ -1,0 +1,14 @@
+#include "app/ui/screens/HelpScreen/HelpScreenView.h"
+
+#include "platform/scene/Fields.h"
+#include "platform/ui/Button.h"
+
+namespace CoreV2::UI::HelpScreen {
+
+void HelpScreenView::Visit(platform::Fields& f)
+{
+    BaseScreenViewWithClose::Visit(f);
+    f.Field("policyBtn", policyBtn);
+}
+
+} // namespace CoreV2::UI::HelpScreen

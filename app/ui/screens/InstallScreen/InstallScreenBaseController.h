@@ -1,0 +1,29 @@
+#pragma once
+
+// What both install pages do: back (click, a paced interstitial, then one page back at the end of a frame; a
+// second tap while going back does nothing) and rate-us (the store's review prompt). UI thread only.
+
+#include "app/ui/windows/BaseScreenController.h"
+#include "app/ui/windows/ButtonListeners.h"
+
+namespace CoreV2::UI::InstallScreen {
+
+class InstallScreenViewBase;
+
+class InstallScreenBaseController : public BaseScreenController {
+protected:
+    void Awake() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+    virtual void OnBackButtonClick();
+    void OnRateUsButtonClick();
+
+    // The page's own subscriptions; subclasses add theirs after the base's.
+    ButtonListeners listeners;
+
+private:
+    InstallScreenViewBase* currentView = nullptr;
+};
+
+} // namespace CoreV2::UI::InstallScreen

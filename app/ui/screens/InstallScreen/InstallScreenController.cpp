@@ -1,0 +1,53 @@
+#include "app/ui/screens/InstallScreen/InstallScreenController.h"
+
+#include "app/core/AppCore.h"
+#include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/scene/Fields.h"
+
+#include <stdexcept>
+
+namespace CoreV2::UI::InstallScreen {
+
+void InstallScreenController::Visit(platform::Fields& f)
+{
+    InstallScreenBaseController::Visit(f);
+    f.Inject("appCore", appCore);
+}
+
+void InstallScreenController::Awake()
+{
+    InstallScreenBaseController::Awake();
+    currentView = dynamic_cast<InstallScreenView*>(view);
+    if (!currentView)
+        throw std::logic_error("The install page on " + Owner().Path() + " needs an install page view.");
+    if (!windowsManager || !soundsManager || !appCore)
+        throw std::logic_error("The install page on " + Owner().Path() +
+                               " needs the windows manager, the sound manager and the core injected.");
+    flow.emplace(GetEngine(), *windowsManager, *soundsManager, *appCore);
+}
+
+void InstallScreenController::Subscribe()
+{
+    InstallScreenBaseController::Subscribe();
+    installListeners.Add(currentView->InstallModButton(), [this] { OnInstallAutoButtonClick(); });
+    installListeners.Add(currentView->InstallModManuallyButton(), [this] { OnInstallManuallyButtonClick(); });
+}
+
+void InstallScreenController::Unsubscribe()
+{
+    installListeners.RemoveAll();
+    InstallScreenBaseController::Unsubscribe();
+}
+
+void InstallScreenController::Init(const PageConfig& cfg)
+{
+    InstallScreenBaseController::Init(cfg);
+    modId = cfg.RequiredData<int>("id");
+}
+
+void InstallScreenController::OnInstallAutoButtonClick() { flow->OnInstallAutoButtonClick(modId, nullptr); }
+
+void InstallScreenController::OnInstallManuallyButtonClick() { flow->OnInstallManuallyButtonClick(modId, nullptr); }
+
+} // namespace CoreV2::UI::InstallScreen

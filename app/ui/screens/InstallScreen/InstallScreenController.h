@@ -1,0 +1,41 @@
+#pragma once
+
+// The install page of one mod (page data "id"): the automatic and the manual way of installing it. The jobs the
+// handlers start are not tied to the page, which the first of them already hides. UI thread only.
+
+#include "app/ui/screens/InstallScreen/InstallFlow.h"
+#include "app/ui/screens/InstallScreen/InstallScreenBaseController.h"
+
+#include <optional>
+
+namespace CoreV2::Core {
+class AppCore;
+}
+
+namespace CoreV2::UI::InstallScreen {
+
+class InstallScreenView;
+
+class InstallScreenController : public InstallScreenBaseController {
+public:
+    void Visit(platform::Fields& f) override;
+    void Init(const PageConfig& cfg) override;
+
+protected:
+    void Awake() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    void OnInstallAutoButtonClick();
+    void OnInstallManuallyButtonClick();
+
+    InstallScreenView* currentView = nullptr;
+    Core::AppCore* appCore = nullptr;
+    int modId = 0;
+    // The handlers themselves, built once the services are injected.
+    std::optional<InstallFlow> flow;
+    ButtonListeners installListeners;
+};
+
+} // namespace CoreV2::UI::InstallScreen

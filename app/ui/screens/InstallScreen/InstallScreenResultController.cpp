@@ -1,0 +1,63 @@
+#include "app/ui/screens/InstallScreen/InstallScreenResultController.h"
+
+#include "app/ads/AdsManager.h"
+#include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/dispatch/MainThreadDispatcher.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+
+#include <stdexcept>
+
+namespace CoreV2::UI::InstallScreen {
+
+void InstallScreenResultController::Awake()
+{
+    InstallScreenBaseController::Awake();
+    currentView = dynamic_cast<InstallResultScreenView*>(view);
+    if (!currentView)
+        throw std::logic_error("The install result page on " + Owner().Path() + " needs an install result view.");
+}
+
+void InstallScreenResultController::Subscribe()
+{
+    InstallScreenBaseController::Subscribe();
+    resultListeners.Add(currentView->BackToModsButton(), [this] { OnBackToModsButtonClick(); });
+}
+
+void InstallScreenResultController::Unsubscribe()
+{
+    resultListeners.RemoveAll();
+    InstallScreenBaseController::Unsubscribe();
+}
+
+void InstallScreenResultController::OnBackToModsButtonClick()
+{
+    MODSHELF_ASSERT_UI_THREAD(GetEngine().UiThread());
+    if (leavingToMenu)
+        return;
+    leavingToMenu = true;
+    PlayClick();
+    // Taken here, on the UI thread: the interstitial may report its end on an ad network's thread.
+    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
+    platform::Weak<const platform::Object> self(this);
+    auto onFinish = [&dispatcher, self, this] { dispatcher.Enqueue([this] { StartJob(BackToModsJob()); }, self); };
+    if (adsManager)
+        adsManager->ShowAdmobInterstitial(std::move(onFinish));
+    else
+        onFinish();
+}
+
+platform::Job InstallScreenResultController::BackToModsJob()
+{
+    leavingToMenu = false;
+    WindowsManager& windows = Windows();
+    windows.HideInstallModScreen();
+    windows.HideInstallModResultScreen();
+    windows.ShowMainScreen();
+    if (adsManager)
+        adsManager->ShowBannerAd();
+    co_await platform::Wait::NextFrame();
+}
+
+} // namespace CoreV2::UI::InstallScreen

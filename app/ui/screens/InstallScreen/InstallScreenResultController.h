@@ -1,0 +1,30 @@
+#pragma once
+
+// The page after an install: besides back and rate-us, the way back to the main menu, which hides both install
+// pages, opens the menu and asks for the banner once a paced interstitial has closed (or at once when none shows).
+// A second tap before that has happened does nothing. UI thread only, except the interstitial's callback.
+
+#include "app/ui/screens/InstallScreen/InstallScreenBaseController.h"
+#include "platform/jobs/Job.h"
+
+namespace CoreV2::UI::InstallScreen {
+
+class InstallResultScreenView;
+
+class InstallScreenResultController : public InstallScreenBaseController {
+protected:
+    void Awake() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+    platform::Job BackToModsJob();
+
+private:
+    void OnBackToModsButtonClick();
+
+    InstallResultScreenView* currentView = nullptr;
+    ButtonListeners resultListeners;
+    bool leavingToMenu = false;
+};
+
+} // namespace CoreV2::UI::InstallScreen

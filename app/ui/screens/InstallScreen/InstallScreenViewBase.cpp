@@ -1,0 +1,28 @@
+#include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
+
+#include "platform/scene/Fields.h"
+#include "platform/ui/Button.h"
+
+namespace CoreV2::UI::InstallScreen {
+
+void InstallScreenViewBase::Visit(platform::Fields& f)
+{
+    BaseScreenView::Visit(f);
+    f.Field("backButton", backButton);
+    f.Field("rateUsButton", rateUsButton);
+}
+
+void InstallScreenView::Visit(platform::Fields& f)
+{
+    InstallScreenViewBase::Visit(f);
+    f.Field("installModButton", installModButton);
+    f.Field("installModManuallyButton", installModManuallyButton);
+}
+
+void InstallResultScreenView::Visit(platform::Fields& f)
+{
+    InstallScreenViewBase::Visit(f);
+    f.Field("backToModsButton", backToModsButton);
+}
+
+} // namespace CoreV2::UI::InstallScreen

@@ -1,0 +1,48 @@
+#pragma once
+
+// The widgets both install pages share, and those of each: back and rate-us on both; the two ways of installing on
+// the install page; the way back to the main menu on the result page.
+
+#include "app/ui/windows/BaseScreenView.h"
+
+namespace platform {
+class Button;
+}
+
+namespace CoreV2::UI::InstallScreen {
+
+class InstallScreenViewBase : public BaseScreenView {
+public:
+    void Visit(platform::Fields& f) override;
+
+    platform::Button* BackButton() const { return backButton; }
+    platform::Button* RateUsButton() const { return rateUsButton; }
+
+private:
+    platform::Button* backButton = nullptr;
+    platform::Button* rateUsButton = nullptr;
+};
+
+class InstallScreenView : public InstallScreenViewBase {
+public:
+    void Visit(platform::Fields& f) override;
+
+    platform::Button* InstallModButton() const { return installModButton; }
+    platform::Button* InstallModManuallyButton() const { return installModManuallyButton; }
+
+private:
+    platform::Button* installModButton = nullptr;
+    platform::Button* installModManuallyButton = nullptr;
+};
+
+class InstallResultScreenView : public InstallScreenViewBase {
+public:
+    void Visit(platform::Fields& f) override;
+
+    platform::Button* BackToModsButton() const { return backToModsButton; }
+
+private:
+    platform::Button* backToModsButton = nullptr;
+};
+
+} // namespace CoreV2::UI::InstallScreen

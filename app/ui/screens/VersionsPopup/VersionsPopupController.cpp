@@ -1,0 +1,52 @@
+#include "app/ui/screens/VersionsPopup/VersionsPopupController.h"
+
+#include "app/mods/ModTextKeys.h"
+#include "app/ui/screens/VersionsPopup/VersionsPopupView.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/localization/Localization.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Label.h"
+
+#include <stdexcept>
+
+namespace CoreV2::UI::VersionsPopup {
+
+void VersionsPopupController::Awake()
+{
+    BaseScreenControllerWithHeader::Awake();
+    currentView = dynamic_cast<VersionsPopupView*>(view);
+    if (!currentView)
+        throw std::logic_error("The versions popup on " + Owner().Path() + " needs a versions view on the same object.");
+}
+
+void VersionsPopupController::Subscribe()
+{
+    BaseScreenControllerWithHeader::Subscribe();
+    listeners.Add(currentView->InstructionButton(), [this] { OnInstructionButtonClick(); });
+}
+
+void VersionsPopupController::Unsubscribe()
+{
+    listeners.RemoveAll();
+    BaseScreenControllerWithHeader::Unsubscribe();
+}
+
+void VersionsPopupController::Init(const PageConfig& cfg)
+{
+    BaseScreenControllerWithHeader::Init(cfg);
+    int id = cfg.RequiredData<int>("id");
+    auto* localization = GetEngine().GetService<platform::Localization>();
+    if (!localization)
+        throw std::logic_error("The versions popup needs the localization service.");
+    if (auto* text = currentView->VersionsText())
+        text->SetText(localization->GetString(ModTextKeys::Table, ModTextKeys::Versions(id)));
+}
+
+void VersionsPopupController::OnInstructionButtonClick()
+{
+    PlayClick();
+    Windows().ShowInstructionScreen();
+}
+
+} // namespace CoreV2::UI::VersionsPopup

@@ -1,0 +1,30 @@
+#pragma once
+
+// Shows which game versions one mod supports (page data "id"), as the localized text "versions_<id + 1>", and
+// leads to the instruction page. Every Init replaces the text; coming back from the instructions keeps it.
+// UI thread only.
+
+#include "app/ui/windows/BaseScreenControllerWithClose.h"
+#include "app/ui/windows/ButtonListeners.h"
+
+namespace CoreV2::UI::VersionsPopup {
+
+class VersionsPopupView;
+
+class VersionsPopupController : public BaseScreenControllerWithHeader {
+public:
+    void Init(const PageConfig& cfg) override;
+
+protected:
+    void Awake() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    void OnInstructionButtonClick();
+
+    VersionsPopupView* currentView = nullptr;
+    ButtonListeners listeners;
+};
+
+} // namespace CoreV2::UI::VersionsPopup

@@ -1,0 +1,26 @@
+#pragma once
+
+// The versions popup's widgets: the text of the game versions one mod supports, and the way to the instructions.
+
+#include "app/ui/windows/BaseScreenViewWithClose.h"
+
+namespace platform {
+class Button;
+class Label;
+} // namespace platform
+
+namespace CoreV2::UI::VersionsPopup {
+
+class VersionsPopupView : public BaseScreenViewWithHeader {
+public:
+    void Visit(platform::Fields& f) override;
+
+    platform::Label* VersionsText() const { return versionsText; }
+    platform::Button* InstructionButton() const { return instructionButton; }
+
+private:
+    platform::Label* versionsText = nullptr;
+    platform::Button* instructionButton = nullptr;
+};
+
+} // namespace CoreV2::UI::VersionsPopup

@@ -1,0 +1,36 @@
+#pragma once
+
+// Asks the user to watch a rewarded ad before an install. Both buttons close the popup first (running "onCancel"
+// when the opener gave one); yes then starts a rewarded ad, whose end, or the lack of any ad, runs "onOk". Each
+// Init replaces both callbacks. The controller outlives the popup's closing, so the ad's outcome still reaches it;
+// that outcome may arrive on an ad network's thread, where it only runs the "onOk" it was started with. UI thread otherwise.
+
+#include "app/ui/windows/BaseScreenController.h"
+#include "app/ui/windows/ButtonListeners.h"
+#include "app/ui/windows/PageConfig.h"
+
+namespace CoreV2::UI::WatchAdScreen {
+
+class WatchAdScreenView;
+
+class WatchAdScreenController : public BaseScreenController {
+public:
+    void Init(const PageConfig& cfg) override;
+    void OnYesButtonClick();
+    void OnNoButtonClick();
+
+protected:
+    void Awake() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    static void ShowRewardedAdsCallback(const PageConfig::Callback& onOk);
+
+    WatchAdScreenView* currentView = nullptr;
+    PageConfig::Callback onOkCallback;
+    PageConfig::Callback onCancelCallback;
+    ButtonListeners listeners;
+};
+
+} // namespace CoreV2::UI::WatchAdScreen

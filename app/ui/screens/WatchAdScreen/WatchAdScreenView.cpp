@@ -1,0 +1,15 @@
+#include "app/ui/screens/WatchAdScreen/WatchAdScreenView.h"
+
+#include "platform/scene/Fields.h"
+#include "platform/ui/Button.h"
+
+namespace CoreV2::UI::WatchAdScreen {
+
+void WatchAdScreenView::Visit(platform::Fields& f)
+{
+    BaseScreenView::Visit(f);
+    f.Field("yesButton", yesButton);
+    f.Field("noButton", noButton);
+}
+
+} // namespace CoreV2::UI::WatchAdScreen
