@@ -16,6 +16,10 @@ it from PLACEHOLDERS. Run from anywhere: python3 tools/make_ui.py. A second run 
 
 import json
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from make_addons import MODS  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
@@ -48,14 +52,7 @@ LOADING_ORDER = 20
 # Page types that have no screen of their own yet, with the key of their title.
 PLACEHOLDERS = [
     ("Settings", "main_settings"),
-    ("Mods", "main_mods"),
-    ("ModDescription", "title_description"),
-    ("WatchAds", "title_watch_ad"),
     ("Privacy", "main_privacy"),
-    ("Instruction", "main_instruction"),
-    ("Install", "title_install"),
-    ("InstallResult", "title_install_result"),
-    ("Versions", "title_versions"),
     ("Consent", "title_consent"),
 ]
 
@@ -229,14 +226,318 @@ def canvas():
         ])
 
 
+
+def top_bar(page, button_name, title):
+    """The header of a page whose way back is `button_name`; `title` is the title object, placed beside it."""
+    middle = -HEADER_HEIGHT / 2
+    return [
+        obj("Header", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, HEADER_HEIGHT)), image(SURFACE)),
+        obj(button_name, rect((0, 1), (0, 1), (0, 0.5), (24, middle), (160, 160)), image(SURFACE_RAISED, 80),
+            {"type": "Button"}, children=[obj("Icon", rect(), label(72, TEXT, "\u2190"))]),
+        title,
+    ]
+
+
+def title_rect():
+    return rect((0, 1), (1, 1), (0, 0.5), (220, -HEADER_HEIGHT / 2), (-260, 140))
+
+
+def localized_title(key):
+    return text_object("Title", key, HEADING_SIZE, TEXT, title_rect(), horizontal="Left")
+
+
+def between_header_and(bottom):
+    """Stretches from below the header down to `bottom` units above the page's lower edge."""
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, (bottom - HEADER_HEIGHT) / 2), (0, -(HEADER_HEIGHT + bottom)))
+
+
+def bottom_bar_rect(x, width, anchor_x=0.5, pivot_x=0.5):
+    return rect((anchor_x, 0), (anchor_x, 0), (pivot_x, 0), (x, BANNER_RESERVE + 30), (width, BUTTON_HEIGHT))
+
+
+def scroll_view(page, name, bottom, body_children, spacing=30, padding=48):
+    """A vertically scrolling column between the header and `bottom`: the column sizes itself to what it holds."""
+    content = f"{page}/{name}/Body"
+    # The clear image makes the whole view a place to drag, not only where its rows have graphics.
+    return obj(
+        name, between_header_and(bottom), image("#00000000"), {"type": "RectMask2D"},
+        {"type": "ScrollRect", "content": content, "horizontal": False, "vertical": True},
+        children=[obj("Body", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)),
+                      {"type": "VerticalLayoutGroup", "spacing": spacing, "paddingTop": padding,
+                       "paddingBottom": padding, "paddingLeft": padding, "paddingRight": padding},
+                      {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"},
+                      children=body_children)])
+
+
+def paragraph(name, key, size=BODY_SIZE, color=TEXT):
+    # Its height is the wrapped text's, measured by the column it sits in.
+    return obj(name, rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 0)), label(size, color, horizontal="Left"),
+               localized(key))
+
+
+def first_screenshot(stem):
+    return f"images/mods/{stem}_1.png"
+
+
+def mod_item(mod_id, stem):
+    """One list entry: the first screenshot, the title and the supported versions, the whole card one button."""
+    item = f"ModItem{mod_id}"
+    path = f"Mods/List/Body/{item}"
+    number = mod_id + 1
+    return obj(
+        item, rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 300)),
+        {"type": "ModSelectScrollViewItem", "modId": mod_id, "descriptionButton": path + "/DescriptionButton"},
+        children=[obj(
+            "DescriptionButton", rect(), image(SURFACE, CORNER), {"type": "Button"},
+            children=[
+                obj("Picture", rect((0, 0.5), (0, 0.5), (0, 0.5), (17, 0), (456, 266)),
+                    {"type": "Image", "sprite": first_screenshot(stem), "raycastTarget": False}),
+                text_object("Caption", f"mod_title_{number}", HEADING_SIZE - 4, TEXT,
+                            rect((0, 0.5), (1, 1), (0, 0.5), (510, -24), (-600, 0)), horizontal="Left"),
+                text_object("Versions", f"versions_{number}", 38, TEXT_MUTED,
+                            rect((0, 0), (1, 0.5), (0, 0.5), (510, 12), (-600, 0)), horizontal="Left"),
+                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (60, 120)), label(80, TEXT_MUTED, "\u203a")),
+            ])])
+
+
+def mods():
+    return page_root(
+        "Mods", image(BACKGROUND),
+        {"type": "BaseScreenControllerWithClose"},
+        {"type": "BaseScreenViewWithClose", "closeButton": "Mods/CloseButton"},
+        children=top_bar("Mods", "CloseButton", localized_title("main_mods")) + [
+            scroll_view("Mods", "List", BANNER_RESERVE,
+                        [mod_item(i, stem) for i, (stem, *_rest) in enumerate(MODS)]),
+        ])
+
+
+# The gallery's box: the screenshots' own proportions (456 x 266), as wide as the page allows.
+GALLERY_WIDTH = 960
+GALLERY_HEIGHT = 560
+DOT_ROW = 70
+
+
+def gallery_panel():
+    return obj("GalleryPanel", centred((GALLERY_WIDTH, GALLERY_HEIGHT), (0, DOT_ROW / 2)),
+               {"type": "Image", "color": "#ffffff", "raycastTarget": True},
+               {"type": "ScrollSnapImage", "image": "GalleryPanel", "autoFit": "GalleryPanel"},
+               {"type": "ImageAutoFit", "neededWidth": GALLERY_WIDTH, "neededHeight": GALLERY_HEIGHT})
+
+
+def gallery_dot():
+    # The carousel switches the toggle with the centred panel; the overlay is the toggle's graphic.
+    return obj("Dot", centred((44, 44)), image(SURFACE_RAISED, 22), {"type": "Button"},
+               {"type": "PaginItem", "overlayGo": "Dot/Overlay"},
+               {"type": "Toggle", "graphic": "Dot/Overlay"},
+               children=[obj("Overlay", rect(), image(PRIMARY, 22, raycast=False))])
+
+
+def image_sets():
+    # One set per mod id, in catalogue order; a page template can only refer to what it holds itself.
+    return obj("ImageSets", children=[
+        obj(stem, {"type": "ModImagesSO",
+                   "data": [{"sprite": f"images/mods/{stem}_{k + 1}.png"} for k in range(count)]})
+        for stem, _name, _description, _engine, _theme, count in MODS])
+
+
+def wait_overlay(page):
+    dots = [obj(f"Dot{i}", centred((40, 40), ((i - 1) * 80, 0)), image(PRIMARY, 20, raycast=False))
+            for i in range(3)]
+    return obj("WaitPage", rect(), image(DIM), active=False, children=[
+        obj("Card", centred((CARD_WIDTH, 420)), image(SURFACE, 48)),
+        obj("Dots", centred((300, 60), (0, 70)), children=dots),
+        text_object("Text", "wait_preparing", BODY_SIZE, TEXT, centred((CARD_WIDTH - 120, 140), (0, -70))),
+    ])
+
+
+def mod_description():
+    page = "ModDescription"
+    body = f"{page}/ContentScroll/Body"
+    bottom = BANNER_RESERVE + 30 + BUTTON_HEIGHT + 30
+    gallery = obj(
+        "Gallery", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, GALLERY_HEIGHT + DOT_ROW)), {"type": "RectMask2D"},
+        {"type": "ScrollSnap", "content": f"{body}/Gallery/Panels", "pagination": f"{body}/Gallery/Pagination",
+         "paginationDotTemplate": "prefabs/gallery_dot.prefab.json"},
+        children=[
+            obj("Panels", rect()),
+            obj("Pagination", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, DOT_ROW - 20)),
+                {"type": "HorizontalLayoutGroup", "spacing": 24, "childAlignment": "MiddleCenter",
+                 "childControlWidth": False, "childControlHeight": False}),
+        ])
+    return page_root(
+        page, image(BACKGROUND),
+        {"type": "AppDescriptionScreenController"},
+        {"type": "AppDescriptionScreenView", "closeButton": f"{page}/CloseButton",
+         "versionsButton": f"{page}/VersionsButton", "installButton": f"{page}/InstallButton",
+         "contentScroll": f"{page}/ContentScroll", "contentSizeFitter": body,
+         "imagesData": [f"{page}/ImageSets/{stem}" for stem, *_rest in MODS],
+         "itemPrefab": "prefabs/gallery_panel.prefab.json", "waitPage": f"{page}/WaitPage",
+         "headerText": f"{page}/HeaderText", "descriptionText": f"{body}/DescriptionText",
+         "scrollSnap": f"{body}/Gallery"},
+        children=top_bar(page, "CloseButton", obj("HeaderText", title_rect(), label(HEADING_SIZE, TEXT, horizontal="Left")))
+        + [
+            scroll_view(page, "ContentScroll", bottom, [
+                gallery,
+                paragraph("AboutTitle", "about_mod", HEADING_SIZE - 8, TEXT_MUTED),
+                obj("DescriptionText", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 0)),
+                    label(BODY_SIZE, TEXT, horizontal="Left")),
+            ], padding=60),
+            button("VersionsButton", "versions_button", bottom_bar_rect(60, 380, 0, 0), SURFACE_RAISED),
+            button("InstallButton", "install_button", bottom_bar_rect(-60, 520, 1, 1), PRIMARY),
+            image_sets(),
+            wait_overlay(page),
+        ])
+
+
+def side_by_side(card_height, side):
+    """One of two buttons at the foot of a popup card: -1 the left one, 1 the right one."""
+    width = (CARD_WIDTH - 160) / 2
+    return rect((0.5, 0.5), (0.5, 0.5), (0.5, 0),
+                (side * (width / 2 + 20), BANNER_RESERVE / 2 - card_height / 2 + 60), (width, BUTTON_HEIGHT))
+
+
+def watch_ads():
+    height = 760
+    return popup(
+        "WatchAds", POPUP_ORDER, height,
+        [block_icon("Icon", 150, (0, BANNER_RESERVE / 2 + height / 2 - 130)),
+         text_object("Title", "title_watch_ad", HEADING_SIZE, TEXT, card_rect(height, 440, 100)),
+         text_object("Text", "watch_ad_text", BODY_SIZE - 4, TEXT_MUTED, card_rect(height, 260, 170)),
+         button("NoButton", "watch_ad_no", side_by_side(height, -1), SURFACE_RAISED),
+         button("YesButton", "watch_ad_yes", side_by_side(height, 1), PRIMARY)],
+        {"type": "WatchAdScreenController"},
+        {"type": "WatchAdScreenView", "yesButton": "WatchAds/YesButton", "noButton": "WatchAds/NoButton"})
+
+
+def folder_icon(name, size, position, anchor=(0.5, 0.5)):
+    """Public storage: a folder with a downward arrow."""
+    return obj(name, centred((size, size * 0.78), position, anchor), image("#f2b134", size // 10, raycast=False),
+               children=[obj("Tab", rect((0, 0.86), (0.42, 1.08)), image("#f2b134", size // 12, raycast=False)),
+                         obj("Arrow", rect(), label(int(size * 0.5), SURFACE, "\u2193"))])
+
+
+def option_card(name, top, height):
+    return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, top), (-96, height)), image(SURFACE, 48))
+
+
+def install():
+    page = "Install"
+    card_height = 560
+    first = -HEADER_HEIGHT - 48
+    second = first - card_height - 40
+
+    def option(prefix, top, icon, title_key, text_key):
+        return [
+            option_card(prefix + "Card", top, card_height),
+            icon,
+            text_object(prefix + "Title", title_key, HEADING_SIZE, TEXT,
+                        rect((0, 1), (1, 1), (0, 1), (320, top - 60), (-416, 90)), horizontal="Left"),
+            text_object(prefix + "Text", text_key, BODY_SIZE - 6, TEXT_MUTED,
+                        rect((0, 1), (1, 1), (0, 1), (320, top - 160), (-416, 170)), horizontal="Left"),
+        ]
+
+    def wide(top):
+        return rect((0.5, 1), (0.5, 1), (0.5, 1), (0, top), (888, BUTTON_HEIGHT))
+
+    icon_y = -HEADER_HEIGHT - 48 - 140
+    return page_root(
+        page, image(BACKGROUND),
+        {"type": "InstallScreenController"},
+        {"type": "InstallScreenView", "backButton": f"{page}/BackButton", "rateUsButton": f"{page}/RateUsButton",
+         "installModButton": f"{page}/InstallModButton", "installModManuallyButton": f"{page}/InstallModManuallyButton"},
+        children=top_bar(page, "BackButton", localized_title("title_install"))
+        + option("Auto", first, block_icon("AutoIcon", 170, (-350, icon_y), anchor=(0.5, 1)),
+                 "install_auto_title", "install_auto_text")
+        + option("Manual", second, folder_icon("ManualIcon", 180, (-350, icon_y - card_height - 40), (0.5, 1)),
+                 "install_manual_title", "install_manual_text")
+        + [
+            button("InstallModButton", "install_auto_button", wide(first - card_height + 48 + BUTTON_HEIGHT),
+                   PRIMARY),
+            button("InstallModManuallyButton", "install_manual_button",
+                   wide(second - card_height + 48 + BUTTON_HEIGHT), PRIMARY_DARK),
+            button("RateUsButton", "rate_us", bottom_bar_rect(0, 600), SURFACE_RAISED),
+        ])
+
+
+def install_result():
+    page = "InstallResult"
+    return page_root(
+        page, image(BACKGROUND),
+        {"type": "InstallScreenResultController"},
+        {"type": "InstallResultScreenView", "backButton": f"{page}/BackButton",
+         "rateUsButton": f"{page}/RateUsButton", "backToModsButton": f"{page}/BackToModsButton"},
+        children=top_bar(page, "BackButton", localized_title("title_install_result")) + [
+            obj("Badge", centred((280, 280), (0, -HEADER_HEIGHT - 260), (0.5, 1)), image(PRIMARY, 140, raycast=False),
+                children=[obj("Check", rect(), label(170, TEXT, "\u2713"))]),
+            text_object("Heading", "result_title", TITLE_SIZE - 16, TEXT,
+                        centred((960, 130), (0, -HEADER_HEIGHT - 520), (0.5, 1))),
+            text_object("Text", "result_text", BODY_SIZE, TEXT_MUTED,
+                        centred((900, 420), (0, -HEADER_HEIGHT - 800), (0.5, 1))),
+            button("BackToModsButton", "back_to_menu",
+                   rect((0.5, 0), (0.5, 0), (0.5, 0), (0, BANNER_RESERVE + 30 + BUTTON_HEIGHT + 40), (840, BUTTON_HEIGHT)),
+                   PRIMARY),
+            button("RateUsButton", "rate_us", bottom_bar_rect(0, 840), SURFACE_RAISED),
+        ])
+
+
+def versions():
+    page = "Versions"
+    return page_root(
+        page, image(BACKGROUND),
+        {"type": "VersionsPopupController"},
+        {"type": "VersionsPopupView", "closeButton": f"{page}/CloseButton", "versionsText": f"{page}/VersionsText",
+         "instructionButton": f"{page}/InstructionButton"},
+        children=top_bar(page, "CloseButton", localized_title("title_versions")) + [
+            obj("Card", centred((CARD_WIDTH + 80, 640), (0, -HEADER_HEIGHT - 400), (0.5, 1)), image(SURFACE, 48)),
+            block_icon("Icon", 170, (0, -HEADER_HEIGHT - 220), anchor=(0.5, 1)),
+            obj("VersionsText", centred((CARD_WIDTH - 40, 300), (0, -HEADER_HEIGHT - 480), (0.5, 1)),
+                label(HEADING_SIZE - 4, TEXT)),
+            text_object("Hint", "versions_hint", BODY_SIZE - 6, TEXT_MUTED,
+                        centred((CARD_WIDTH, 200), (0, -HEADER_HEIGHT - 860), (0.5, 1))),
+            button("InstructionButton", "how_to_install", bottom_bar_rect(0, 840), PRIMARY),
+        ])
+
+
+def picture(name, file, height):
+    return obj(name, rect((0, 1), (0, 1), (0, 1), (0, 0), (0, height)),
+               {"type": "Image", "sprite": file, "preserveAspect": True, "raycastTarget": False})
+
+
+def instruction():
+    page = "Instruction"
+    bottom = BANNER_RESERVE + 30 + BUTTON_HEIGHT + 30
+    return page_root(
+        page, image(BACKGROUND),
+        {"type": "HelpScreenController"},
+        {"type": "HelpScreenView", "closeButton": f"{page}/CloseButton", "policyBtn": f"{page}/PolicyBtn"},
+        children=top_bar(page, "CloseButton", localized_title("main_instruction")) + [
+            scroll_view(page, "Guide", bottom, [
+                paragraph("Intro", "help_intro", BODY_SIZE, TEXT_MUTED),
+                paragraph("AutoTitle", "help_auto_title", HEADING_SIZE),
+                picture("AutoPicture", "images/help/auto.png", 300),
+                paragraph("AutoText", "help_auto_text"),
+                paragraph("ManualTitle", "help_manual_title", HEADING_SIZE),
+                picture("ManualPicture", "images/help/manual.png", 300),
+                paragraph("ManualText", "help_manual_text"),
+                paragraph("TroubleTitle", "help_trouble_title", HEADING_SIZE),
+                paragraph("TroubleText", "help_trouble_text"),
+            ], spacing=36, padding=60),
+            button("PolicyBtn", "main_privacy", bottom_bar_rect(0, 840), SURFACE_RAISED),
+        ])
+
+
 def write_json(path, data):
     path.write_text(json.dumps(data, indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
 
 
 def main():
     pages = ASSETS / "prefabs" / "pages"
-    for template in [main_menu(), message(), saving()] + [placeholder(p, k) for p, k in PLACEHOLDERS]:
+    screens = [main_menu(), message(), saving(), mods(), mod_description(), watch_ads(), install(), install_result(),
+               versions(), instruction()]
+    for template in screens + [placeholder(p, k) for p, k in PLACEHOLDERS]:
         write_json(pages / (template["name"] + ".prefab.json"), template)
+    write_json(ASSETS / "prefabs" / "gallery_panel.prefab.json", gallery_panel())
+    write_json(ASSETS / "prefabs" / "gallery_dot.prefab.json", gallery_dot())
 
     scene_file = ASSETS / "scenes" / "main.scene.json"
     scene = json.loads(scene_file.read_text(encoding="utf-8"))

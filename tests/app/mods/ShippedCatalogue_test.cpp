@@ -1,12 +1,16 @@
 #include "app/core/AppComponents.h"
 #include "app/mods/ModDescriptionsSO.h"
+#include "app/ui/items/ModSelectScrollViewItem.h"
+#include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/mods/ModTextKeys.h"
 #include "platform/host/PlatformComponents.h"
 #include "platform/localization/Localization.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Prefab.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/LocalizedLabel.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -15,9 +19,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,9 +74,6 @@ class ShippedCatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto registry = std::make_shared<platform::ComponentRegistry>();
-        platform::RegisterPlatformComponents(*registry);
-        RegisterAppComponents(*registry);
         platform::SceneLoader loader(engine, registry, assets);
         auto error = loader.LoadScene("scenes/main.scene.json", roots);
         ASSERT_FALSE(error) << error->Describe();
@@ -83,18 +86,36 @@ protected:
         ASSERT_NE(catalogue, nullptr) << "Catalogue carries no ModDescriptionsSO";
     }
 
-    // The image sets in mod id order: one child of Catalogue each.
-    std::vector<const ModImagesSO*> ImageSets() const
+    // A page template's objects, built without running anything.
+    platform::GameObject& Page(const std::string& type)
     {
-        std::vector<const ModImagesSO*> sets;
-        for (size_t i = 0; i < catalogueObject->ChildCount(); ++i)
-            sets.push_back(catalogueObject->Child(i).GetComponent<ModImagesSO>());
-        return sets;
+        platform::PrefabRef prefab;
+        platform::SceneLoader loader(engine, registry, assets);
+        if (auto error = loader.LoadPrefab("prefabs/pages/" + type + ".prefab.json", prefab))
+            throw std::runtime_error(error->Describe());
+        pages.push_back(prefab.Get()->Build(engine));
+        return *pages.back();
+    }
+
+    // The image sets in mod id order, as the description page's template holds them.
+    std::vector<const ModImagesSO*> ImageSets()
+    {
+        auto* view = Page("ModDescription").GetComponent<CoreV2::UI::AppDescriptionScreen::AppDescriptionScreenView>();
+        if (!view)
+            throw std::runtime_error("the description page carries no description view");
+        return {view->ImagesData().begin(), view->ImagesData().end()};
     }
 
     const fs::path assets = MODSHELF_ASSETS_DIR;
     platform::Engine engine;
+    std::shared_ptr<platform::ComponentRegistry> registry = [] {
+        auto made = std::make_shared<platform::ComponentRegistry>();
+        platform::RegisterPlatformComponents(*made);
+        RegisterAppComponents(*made);
+        return made;
+    }();
     std::vector<std::unique_ptr<platform::GameObject>> roots;
+    std::vector<std::unique_ptr<platform::GameObject>> pages;
     platform::GameObject* catalogueObject = nullptr;
     ModDescriptionsSO* catalogue = nullptr;
 };
@@ -128,10 +149,10 @@ TEST_F(ShippedCatalogueTest, EveryModHasAnImageSetOfExistingPictures)
     auto sets = ImageSets();
     ASSERT_EQ(sets.size(), catalogue->Data().size()) << "one image set per mod id";
     for (size_t id = 0; id < sets.size(); ++id) {
-        ASSERT_NE(sets[id], nullptr) << "child " << id << " of Catalogue carries no ModImagesSO";
-        // Children are named after the add-on's file, so a set out of order shows here.
+        ASSERT_NE(sets[id], nullptr) << "image set " << id << " is no ModImagesSO";
+        // Sets are named after the add-on's file, so a set out of order shows here.
         const auto& entry = catalogue->GetByID(static_cast<int>(id));
-        EXPECT_EQ(catalogueObject->Child(id).Name(), fs::path(entry.fileName).stem()) << "image set " << id;
+        EXPECT_EQ(sets[id]->Owner().Name(), fs::path(entry.fileName).stem()) << "image set " << id;
         EXPECT_GE(sets[id]->Count(), 2) << id;
         for (int i = 0; i < sets[id]->Count(); ++i) {
             const fs::path picture = assets / sets[id]->GetByID(i).file;
@@ -139,6 +160,53 @@ TEST_F(ShippedCatalogueTest, EveryModHasAnImageSetOfExistingPictures)
             EXPECT_EQ(ReadAll(picture).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << picture;
         }
     }
+}
+
+TEST_F(ShippedCatalogueTest, TheModsListHasOneEntryPerModInCatalogueOrder)
+{
+    std::vector<const CoreV2::UI::Items::ModSelectScrollViewItem*> entries;
+    std::function<void(const platform::GameObject&)> collect = [&](const platform::GameObject& object) {
+        if (auto* entry = object.GetComponent<CoreV2::UI::Items::ModSelectScrollViewItem>()) {
+            EXPECT_EQ(object.Name(), "ModItem" + std::to_string(entry->ModId()));
+            entries.push_back(entry);
+        }
+        for (size_t i = 0; i < object.ChildCount(); ++i)
+            collect(object.Child(i));
+    };
+    collect(Page("Mods"));
+    ASSERT_EQ(entries.size(), catalogue->Data().size());
+    for (size_t id = 0; id < entries.size(); ++id)
+        EXPECT_EQ(entries[id]->ModId(), static_cast<int>(id));
+}
+
+// Every text a page template shows through a key is there in every locale, so no page shows a key's fallback.
+TEST_F(ShippedCatalogueTest, EveryKeyOfEveryPageIsTranslatedInEveryLocale)
+{
+    LogCapture log;
+    platform::Localization l10n;
+    l10n.Load(assets);
+    std::set<std::string> keys;
+    std::function<void(const platform::GameObject&)> collect = [&](const platform::GameObject& object) {
+        if (auto* label = object.GetComponent<platform::LocalizedLabel>())
+            keys.insert(label->Key());
+        for (size_t i = 0; i < object.ChildCount(); ++i)
+            collect(object.Child(i));
+    };
+    for (const auto& entry : fs::directory_iterator(assets / "prefabs/pages"))
+        collect(Page(entry.path().stem().stem().string()));
+    ASSERT_THAT(keys, ::testing::Not(IsEmpty()));
+    const std::string table(ModTextKeys::Table);
+    for (const auto& locale : l10n.AvailableLocales()) {
+        l10n.SetSelectedLocale(locale);
+        for (const auto& key : keys)
+            EXPECT_NE(l10n.GetString(table, key), platform::Localization::FallbackText(table, key))
+                << locale.code << " " << key;
+        for (auto key : {ModTextKeys::NotInstalled, ModTextKeys::NotHandedOver, ModTextKeys::FileSaved,
+                         ModTextKeys::FileSaveFailed})
+            EXPECT_NE(l10n.GetString(table, key), platform::Localization::FallbackText(table, key))
+                << locale.code << " " << key;
+    }
+    EXPECT_THAT(log.Lines(), IsEmpty());
 }
 
 TEST_F(ShippedCatalogueTest, EveryModHasItsThreeTextsInEveryLocale)
