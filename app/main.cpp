@@ -1,5 +1,4 @@
 #include "app/automation/AdsCommands.h"
-#include "app/automation/InstallCommands.h"
 #include "app/automation/WindowsManagerCommands.h"
 #include "app/core/AppComponents.h"
 #include "platform/host/Host.h"
@@ -11,7 +10,6 @@ int main(int argc, char** argv)
     app.registerComponents = RegisterAppComponents;
     app.registerScriptCommands = [](platform::ScriptRunner& runner, platform::Engine& engine) {
         AddWindowsManagerCommands(runner, engine);
-        AddInstallCommands(runner, engine);
         AddAdsCommands(runner, engine);
     };
     return platform::RunHost(argc, argv, app);
