@@ -284,18 +284,22 @@ def mod_item(mod_id, stem):
     item = f"ModItem{mod_id}"
     path = f"Mods/List/Body/{item}"
     number = mod_id + 1
+    # The screenshot at three quarters of its size leaves the texts room for long titles in every language.
+    text_left = 24 + 342 + 30
     return obj(
-        item, rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 300)),
+        item, rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 260)),
         {"type": "ModSelectScrollViewItem", "modId": mod_id, "descriptionButton": path + "/DescriptionButton"},
         children=[obj(
             "DescriptionButton", rect(), image(SURFACE, CORNER), {"type": "Button"},
             children=[
-                obj("Picture", rect((0, 0.5), (0, 0.5), (0, 0.5), (17, 0), (456, 266)),
+                obj("Picture", rect((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (342, 200)),
                     {"type": "Image", "sprite": first_screenshot(stem), "raycastTarget": False}),
-                text_object("Caption", f"mod_title_{number}", HEADING_SIZE - 4, TEXT,
-                            rect((0, 0.5), (1, 1), (0, 0.5), (510, -24), (-600, 0)), horizontal="Left"),
-                text_object("Versions", f"versions_{number}", 38, TEXT_MUTED,
-                            rect((0, 0), (1, 0.5), (0, 0.5), (510, 12), (-600, 0)), horizontal="Left"),
+                text_object("Caption", f"mod_title_{number}", HEADING_SIZE - 8, TEXT,
+                            rect((0, 0.45), (1, 1), (0, 0.5), (text_left, -12), (-text_left - 80, -24)),
+                            horizontal="Left"),
+                text_object("Versions", f"versions_{number}", 36, TEXT_MUTED,
+                            rect((0, 0), (1, 0.45), (0, 0.5), (text_left, 16), (-text_left - 80, -20)),
+                            horizontal="Left"),
                 obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (60, 120)), label(80, TEXT_MUTED, "\u203a")),
             ])])
 
@@ -397,12 +401,12 @@ def side_by_side(card_height, side):
 
 
 def watch_ads():
-    height = 760
+    height = 820
     return popup(
         "WatchAds", POPUP_ORDER, height,
         [block_icon("Icon", 150, (0, BANNER_RESERVE / 2 + height / 2 - 130)),
-         text_object("Title", "title_watch_ad", HEADING_SIZE, TEXT, card_rect(height, 440, 100)),
-         text_object("Text", "watch_ad_text", BODY_SIZE - 4, TEXT_MUTED, card_rect(height, 260, 170)),
+         text_object("Title", "title_watch_ad", HEADING_SIZE, TEXT, card_rect(height, 490, 100)),
+         text_object("Text", "watch_ad_text", BODY_SIZE - 4, TEXT_MUTED, card_rect(height, 260, 220)),
          button("NoButton", "watch_ad_no", side_by_side(height, -1), SURFACE_RAISED),
          button("YesButton", "watch_ad_yes", side_by_side(height, 1), PRIMARY)],
         {"type": "WatchAdScreenController"},
@@ -422,41 +426,37 @@ def option_card(name, top, height):
 
 def install():
     page = "Install"
-    card_height = 560
-    first = -HEADER_HEIGHT - 48
-    second = first - card_height - 40
+    card_height = 600
+    first = -HEADER_HEIGHT - 40
+    second = first - card_height - 36
+    icon = 140
 
-    def option(prefix, top, icon, title_key, text_key):
+    def option(prefix, top, make_icon, title_key, text_key, button_name, button_key, button_color):
+        # Icon and title side by side (the title may take two lines), the explanation and the button below.
         return [
             option_card(prefix + "Card", top, card_height),
-            icon,
-            text_object(prefix + "Title", title_key, HEADING_SIZE, TEXT,
-                        rect((0, 1), (1, 1), (0, 1), (320, top - 60), (-416, 90)), horizontal="Left"),
+            make_icon(prefix + "Icon", icon, (-540 + 48 + 40 + icon / 2, top - 40 - icon / 2)),
+            text_object(prefix + "Title", title_key, HEADING_SIZE - 6, TEXT,
+                        rect((0, 1), (1, 1), (0, 1), (48 + 40 + icon + 30, top - 40), (-(48 + 40 + icon + 30) - 88, icon)),
+                        horizontal="Left"),
             text_object(prefix + "Text", text_key, BODY_SIZE - 6, TEXT_MUTED,
-                        rect((0, 1), (1, 1), (0, 1), (320, top - 160), (-416, 170)), horizontal="Left"),
+                        rect((0, 1), (1, 1), (0, 1), (88, top - 40 - icon - 20), (-176, 160)), horizontal="Left"),
+            button(button_name, button_key,
+                   rect((0.5, 1), (0.5, 1), (0.5, 0), (0, top - card_height + 40), (888, BUTTON_HEIGHT)), button_color),
         ]
 
-    def wide(top):
-        return rect((0.5, 1), (0.5, 1), (0.5, 1), (0, top), (888, BUTTON_HEIGHT))
-
-    icon_y = -HEADER_HEIGHT - 48 - 140
     return page_root(
         page, image(BACKGROUND),
         {"type": "InstallScreenController"},
         {"type": "InstallScreenView", "backButton": f"{page}/BackButton", "rateUsButton": f"{page}/RateUsButton",
          "installModButton": f"{page}/InstallModButton", "installModManuallyButton": f"{page}/InstallModManuallyButton"},
         children=top_bar(page, "BackButton", localized_title("title_install"))
-        + option("Auto", first, block_icon("AutoIcon", 170, (-350, icon_y), anchor=(0.5, 1)),
-                 "install_auto_title", "install_auto_text")
-        + option("Manual", second, folder_icon("ManualIcon", 180, (-350, icon_y - card_height - 40), (0.5, 1)),
-                 "install_manual_title", "install_manual_text")
-        + [
-            button("InstallModButton", "install_auto_button", wide(first - card_height + 48 + BUTTON_HEIGHT),
-                   PRIMARY),
-            button("InstallModManuallyButton", "install_manual_button",
-                   wide(second - card_height + 48 + BUTTON_HEIGHT), PRIMARY_DARK),
-            button("RateUsButton", "rate_us", bottom_bar_rect(0, 600), SURFACE_RAISED),
-        ])
+        + option("Auto", first, lambda n, size, at: block_icon(n, size, at, anchor=(0.5, 1)),
+                 "install_auto_title", "install_auto_text", "InstallModButton", "install_auto_button", PRIMARY)
+        + option("Manual", second, lambda n, size, at: folder_icon(n, size, at, (0.5, 1)),
+                 "install_manual_title", "install_manual_text", "InstallModManuallyButton", "install_manual_button",
+                 PRIMARY_DARK)
+        + [button("RateUsButton", "rate_us", bottom_bar_rect(0, 600), SURFACE_RAISED)])
 
 
 def install_result():
