@@ -220,6 +220,9 @@ void AdmobStandIn::Present(FullScreenAd& ad, std::function<void(Reward)> onRewar
     }
     onScreen = std::move(shown);
     overlay.Show(ad.format, Title(ad.format), std::move(detail), [this](AdAction action) { return OnAction(action); });
+    std::weak_ptr<FullScreenAd> weak = self;
+    Post(Now(), [weak] { auto held = weak.lock(); return held && !held->destroyed; },
+         [self] { self->OnAdFullScreenContentOpened.Invoke(); });
 }
 
 void AdmobStandIn::MarkRewarded()
