@@ -126,5 +126,26 @@ TEST(AppopenAd, ForegroundShowsAHeldAdOrWarns)
     }
 }
 
+TEST(AppopenAd, ForegroundWhileTheAdIsOnScreenNeitherShowsNorReloads)
+{
+    AdsScene scene;
+    scene.RunUntil(1);
+    scene.networks->Admob().NotifyAppState(platform::admob::AppState::Foreground);
+    scene.Frames(2);
+    ASSERT_THAT(scene.OnScreen(), ElementsAre(AdFormat::AdmobAppOpen));
+    scene.networks->Admob().NotifyAppState(platform::admob::AppState::Foreground);
+    scene.ads->ShowAppOpenAd();
+    // A second show would fail, and its retry 2 s later would destroy the ad under the user's eyes.
+    scene.RunFor(3);
+    EXPECT_THAT(scene.OnScreen(), ElementsAre(AdFormat::AdmobAppOpen));
+    EXPECT_TRUE(scene.Logged("App open ad failed to open full screen content with error : ").empty());
+    EXPECT_TRUE(scene.Logged("Destroying app open ad.").empty());
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 1u);
+    scene.Act(AdAction::Close);
+    scene.Frames(2);
+    EXPECT_EQ(scene.ads->AppOpen()->RetryAttempt(), 0);
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 2u);
+}
+
 } // namespace
 } // namespace CoreV2::Ads
