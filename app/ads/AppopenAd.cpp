@@ -107,6 +107,8 @@ void AppopenAd::ShowAd()
         return;
     }
     showing = true;
+    // A reload still waiting from an earlier failure would destroy the ad on screen; its end schedules the next.
+    loadAdJob.Stop();
     platform::Log::Info("Showing app open ad.");
     appOpenAd->Show();
 }

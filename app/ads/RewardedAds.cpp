@@ -67,6 +67,8 @@ void RewardedAds::ShowUnityRewarded(std::function<void()> onResultCallback)
             // Watched or not, the video was on screen.
             m->interstitials.StampAdShown();
             if (state == UnityAdsShowCompletionState::Completed) {
+                // The show is over: its failure callback must never run later.
+                ads.OnRewardedFailed.Clear();
                 if (onResultCallback)
                     onResultCallback();
             } else {

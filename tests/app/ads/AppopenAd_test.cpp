@@ -147,5 +147,25 @@ TEST(AppopenAd, ForegroundWhileTheAdIsOnScreenNeitherShowsNorReloads)
     EXPECT_EQ(AppOpenRequestTimes(scene).size(), 2u);
 }
 
+TEST(AppopenAd, AnAdShownAgainWhileItsReloadWaitsIsNotDestroyedOnScreen)
+{
+    AdsScene scene(AppOpen(AdBehaviour::FailPresent));
+    scene.RunUntil(1);
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(3);
+    ASSERT_EQ(scene.ads->AppOpen()->RetryAttempt(), 1);
+    // The failed ad is still held; this time it presents itself, inside the 2 s the reload waits.
+    scene.networks->Profile()[AdFormat::AdmobAppOpen].behaviour = AdBehaviour::Fill;
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(2);
+    ASSERT_THAT(scene.OnScreen(), ElementsAre(AdFormat::AdmobAppOpen));
+    scene.RunFor(3);
+    EXPECT_THAT(scene.OnScreen(), ElementsAre(AdFormat::AdmobAppOpen));
+    EXPECT_TRUE(scene.Logged("Destroying app open ad.").empty());
+    scene.Act(AdAction::Close);
+    scene.Frames(2);
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 2u);
+}
+
 } // namespace
 } // namespace CoreV2::Ads

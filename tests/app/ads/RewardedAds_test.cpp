@@ -58,5 +58,33 @@ TEST(RewardedAds, ARequestWhileOneIsShowingFailsAtOnceAndLeavesItAlone)
     EXPECT_FALSE(scene.ads->IsOnRewardedFailedPending());
 }
 
+TEST(RewardedAds, AFinishedShowNeverRunsItsFailureCallbackLater)
+{
+    for (AdBehaviour admob : {AdBehaviour::Fill, AdBehaviour::NoFill}) {
+        AdsSceneOptions options;
+        options.profile[AdFormat::AdmobRewarded].behaviour = admob;
+        // One network serves the show.
+        options.profile[AdFormat::UnityVideo].behaviour =
+            admob == AdBehaviour::Fill ? AdBehaviour::NoFill : AdBehaviour::Fill;
+        AdsScene scene(options);
+        scene.RunUntil(2);
+        int results = 0;
+        int fails = 0;
+        scene.ads->ShowRewardedAdsCombined([&results] { ++results; }, [&fails] { ++fails; });
+        scene.Frames(2);
+        // The reloads after this show find nothing.
+        scene.networks->Profile()[AdFormat::AdmobRewarded].behaviour = AdBehaviour::NoFill;
+        scene.networks->Profile()[AdFormat::UnityVideo].behaviour = AdBehaviour::NoFill;
+        scene.Act(AdAction::Complete);
+        scene.RunFor(1);
+        ASSERT_EQ(results, 1) << ToString(admob);
+        // A show without a failure callback of its own must not reach the earlier one.
+        scene.ads->ShowRewardedAdsCombined(nullptr, nullptr);
+        scene.Frames(2);
+        EXPECT_TRUE(scene.OnScreen().empty()) << ToString(admob);
+        EXPECT_EQ(fails, 0) << ToString(admob);
+    }
+}
+
 } // namespace
 } // namespace CoreV2::Ads
