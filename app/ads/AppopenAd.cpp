@@ -98,7 +98,8 @@ void AppopenAd::DestroyAd()
 void AppopenAd::ShowAd()
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    if (!appOpenAd) {
+    // An ad that has been on screen cannot be shown again: it waits for its reload.
+    if (!appOpenAd || !appOpenAd->CanShowAd()) {
         platform::Log::Warning("App open ad is not ready yet.");
         return;
     }

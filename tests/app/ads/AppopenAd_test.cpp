@@ -167,5 +167,26 @@ TEST(AppopenAd, AnAdShownAgainWhileItsReloadWaitsIsNotDestroyedOnScreen)
     EXPECT_EQ(AppOpenRequestTimes(scene).size(), 2u);
 }
 
+TEST(AppopenAd, AnAdThatFailedOnScreenIsNotShownAgainButReloaded)
+{
+    AdsScene scene;
+    scene.RunUntil(1);
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(2);
+    scene.Act(AdAction::Fail);
+    scene.Frames(2);
+    ASSERT_EQ(scene.ads->AppOpen()->RetryAttempt(), 1);
+    // Foregrounds before the retry delay has passed neither fail again nor put the reload off.
+    for (int i = 0; i < 3; ++i) {
+        scene.RunFor(0.5);
+        scene.networks->Admob().NotifyAppState(platform::admob::AppState::Foreground);
+    }
+    scene.Frames(2);
+    EXPECT_EQ(scene.Logged("App open ad failed to open full screen content with error : ").size(), 1u);
+    EXPECT_EQ(scene.Logged("App open ad is not ready yet.").size(), 3u);
+    scene.RunFor(0.5);
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 2u);
+}
+
 } // namespace
 } // namespace CoreV2::Ads
