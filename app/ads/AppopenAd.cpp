@@ -1,13 +1,12 @@
 #include "app/ads/AppopenAd.h"
 
+#include "app/ads/LoadRetry.h"
 #include "platform/ads/admob/AdError.h"
 #include "platform/ads/admob/AppOpenAd.h"
 #include "platform/ads/admob/AppStateEventNotifier.h"
 #include "platform/ads/admob/MobileAdsEventExecutor.h"
 #include "platform/log/Log.h"
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -15,9 +14,11 @@ namespace CoreV2::Ads {
 
 using platform::admob::MobileAdsEventExecutor;
 
-AppopenAd::AppopenAd(platform::Scheduler& scheduler, std::string unitId, platform::Event<>& onOpenAdLoadedOnStart)
+AppopenAd::AppopenAd(platform::Scheduler& scheduler, std::string unitId, platform::Event<>& onOpenAdLoadedOnStart,
+                     std::function<platform::admob::AdRequest()> makeRequest)
     : jobs(scheduler), OnOpenAdLoadedOnStart(onOpenAdLoadedOnStart),
-      appOpenUnitId(unitId.empty() ? std::string(TestAppOpenUnitId) : std::move(unitId))
+      appOpenUnitId(unitId.empty() ? std::string(TestAppOpenUnitId) : std::move(unitId)),
+      createRequest(std::move(makeRequest))
 {
     (void)expireTime;
     platform::Weak<AppopenAd> self(this);
@@ -33,7 +34,7 @@ AppopenAd::AppopenAd(platform::Scheduler& scheduler, std::string unitId, platfor
 
 AppopenAd::~AppopenAd() { loadAdJob.Stop(); }
 
-double AppopenAd::RetryDelay(int attempt) { return std::pow(2.0, std::min(6, attempt)); }
+double AppopenAd::RetryDelay(int attempt) { return LoadRetry::Delay(attempt); }
 
 void AppopenAd::LoadAd()
 {
@@ -43,9 +44,9 @@ void AppopenAd::LoadAd()
     platform::Log::Info("Loading app open ad.");
     std::uint64_t load = ++loadCount;
     platform::Weak<AppopenAd> self(this);
-    // App-open requests carry no extras, the consent parameter included.
+    // The consent applies to app-open requests as to every other request of the network.
     platform::admob::AppOpenAd::Load(
-        appOpenUnitId, platform::admob::AdRequest{},
+        appOpenUnitId, createRequest ? createRequest() : platform::admob::AdRequest{},
         [self, load](std::shared_ptr<platform::admob::AppOpenAd> ad,
                      std::optional<platform::admob::LoadAdError> error) {
             MobileAdsEventExecutor::ExecuteInUpdate([self, load, ad = std::move(ad), error = std::move(error)] {
@@ -88,6 +89,8 @@ void AppopenAd::DestroyAd()
     if (!appOpenAd)
         return;
     platform::Log::Info("Destroying app open ad.");
+    showing = false;
+    opened = false;
     appOpenAd->Destroy();
     appOpenAd.reset();
 }
@@ -95,10 +98,18 @@ void AppopenAd::DestroyAd()
 void AppopenAd::ShowAd()
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    if (!appOpenAd) {
+    // An ad that has been on screen cannot be shown again: it waits for its reload.
+    if (!appOpenAd || !appOpenAd->CanShowAd()) {
         platform::Log::Warning("App open ad is not ready yet.");
         return;
     }
+    if (showing) {
+        platform::Log::Info("App open ad is already on screen.");
+        return;
+    }
+    showing = true;
+    // A reload still waiting from an earlier failure would destroy the ad on screen; its end schedules the next.
+    loadAdJob.Stop();
     platform::Log::Info("Showing app open ad.");
     appOpenAd->Show();
 }
@@ -114,7 +125,14 @@ void AppopenAd::RegisterHandlers(const std::shared_ptr<platform::admob::AppOpenA
 {
     platform::Weak<AppopenAd> self(this);
     std::weak_ptr<platform::admob::AppOpenAd> source = ad;
-    // Both events come on the SDK's callback thread; an event of an ad the holder no longer holds is dropped.
+    // The events come on the SDK's callback thread; an event of an ad the holder no longer holds is dropped.
+    ad->OnAdFullScreenContentOpened.AddListener([self, source] {
+        MobileAdsEventExecutor::ExecuteInUpdate([self, source] {
+            auto* holder = self.Get();
+            if (holder && holder->appOpenAd && holder->appOpenAd == source.lock())
+                holder->OnOpened();
+        });
+    });
     ad->OnAdFullScreenContentClosed.AddListener([self, source] {
         MobileAdsEventExecutor::ExecuteInUpdate([self, source] {
             auto* holder = self.Get();
@@ -131,8 +149,13 @@ void AppopenAd::RegisterHandlers(const std::shared_ptr<platform::admob::AppOpenA
     });
 }
 
+void AppopenAd::OnOpened() { opened = true; }
+
 void AppopenAd::OnClosed()
 {
+    showing = false;
+    opened = false;
+    OnShownAdEnded.Invoke();
     platform::Log::Info("App open ad full screen content present.");
     LogResponseInfo();
     retryAttempt = 0;
@@ -141,6 +164,11 @@ void AppopenAd::OnClosed()
 
 void AppopenAd::OnFailedToPresent(const std::string& message)
 {
+    bool wasOnScreen = opened;
+    showing = false;
+    opened = false;
+    if (wasOnScreen)
+        OnShownAdEnded.Invoke();
     platform::Log::Warning("App open ad failed to open full screen content with error : " + message);
     ++retryAttempt;
     StartLoadAd(RetryDelay(retryAttempt));

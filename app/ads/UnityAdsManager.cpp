@@ -11,18 +11,52 @@ namespace CoreV2::Ads {
 using platform::unityads::Advertisement;
 using platform::unityads::UnityAdsShowCompletionState;
 
-UnityAdsManager::UnityAdsManager(platform::Scheduler& jobs, const std::string& androidAdsID, bool isTestMode)
+UnityAdsManager::UnityAdsManager(platform::Scheduler& scheduler, const std::string& androidAdsID, bool isTestMode)
+    : jobs(scheduler)
 {
     Advertisement::Initialize(androidAdsID, isTestMode, this);
-    // NOTE: the first loads do not wait for the initialisation; loads that fail for want of it are retried at once.
+    // NOTE: the first loads do not wait for the initialisation; loads that fail for want of it are retried.
     jobs.Start(FirstLoadsJob(), this);
 }
 
 platform::Job UnityAdsManager::FirstLoadsJob()
 {
     co_await platform::Wait::Seconds(1.0);
-    Advertisement::Load(InterstitialPlacement, this);
-    Advertisement::Load(RewardedPlacement, this);
+    Load(InterstitialPlacement);
+    Load(RewardedPlacement);
+}
+
+UnityAdsManager::PlacementLoad* UnityAdsManager::FindLoad(const std::string& placementId)
+{
+    if (placementId == InterstitialPlacement)
+        return &interstitialLoad;
+    if (placementId == RewardedPlacement)
+        return &rewardedLoad;
+    return nullptr;
+}
+
+void UnityAdsManager::Load(const std::string& placementId)
+{
+    PlacementLoad* load = FindLoad(placementId);
+    if (load) {
+        if (load->loading)
+            return;
+        load->retry.Cancel();
+        load->loading = true;
+    }
+    Advertisement::Load(placementId, this);
+}
+
+void UnityAdsManager::ScheduleReload(const std::string& placementId)
+{
+    PlacementLoad* load = FindLoad(placementId);
+    if (!load || load->loading)
+        return;
+    platform::Weak<UnityAdsManager> self(this);
+    load->retry.Schedule(jobs, this, [self, placementId] {
+        if (auto* adapter = self.Get())
+            adapter->Load(placementId);
+    });
 }
 
 bool UnityAdsManager::IsVideoAdReady(const std::string&) const
@@ -88,28 +122,33 @@ void UnityAdsManager::OnInitializationComplete() {}
 
 void UnityAdsManager::OnInitializationFailed(platform::unityads::UnityAdsInitializationError, const std::string&) {}
 
-void UnityAdsManager::OnUnityAdsAdLoaded(const std::string&)
+void UnityAdsManager::OnUnityAdsAdLoaded(const std::string& placementId)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     isAdsReady = true;
+    if (PlacementLoad* load = FindLoad(placementId)) {
+        load->loading = false;
+        load->retry.Reset();
+    }
 }
 
 void UnityAdsManager::OnUnityAdsFailedToLoad(const std::string& placementId, platform::unityads::UnityAdsLoadError,
                                              const std::string&)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    if (placementId == InterstitialPlacement)
-        Advertisement::Load(InterstitialPlacement, this);
-    else if (placementId == RewardedPlacement)
-        Advertisement::Load(RewardedPlacement, this);
+    if (PlacementLoad* load = FindLoad(placementId))
+        load->loading = false;
+    ScheduleReload(placementId);
 }
 
-void UnityAdsManager::OnUnityAdsShowFailure(const std::string&, platform::unityads::UnityAdsShowError,
+void UnityAdsManager::OnUnityAdsShowFailure(const std::string& placementId, platform::unityads::UnityAdsShowError,
                                             const std::string&)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     CompleteShow(UnityAdsShowCompletionState::Completed);
     isAdsReady = false;
+    // The ready flag is down until a load succeeds, so one must follow.
+    ScheduleReload(placementId);
 }
 
 void UnityAdsManager::OnUnityAdsShowStart(const std::string&)
@@ -124,7 +163,7 @@ void UnityAdsManager::OnUnityAdsShowClick(const std::string&) {}
 void UnityAdsManager::OnUnityAdsShowComplete(const std::string& placementId, UnityAdsShowCompletionState state)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    Advertisement::Load(placementId, this);
+    Load(placementId);
     CompleteShow(state);
     isAdsReady = false;
 }

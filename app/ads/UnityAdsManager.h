@@ -1,11 +1,13 @@
 #pragma once
 
 // The adapter to the second network: it initialises the SDK, keeps the interstitial and rewarded placements
-// loading (a second after creation, after every show, and again at once after every failed load), shows a
+// loading (a second after creation, after every show, and after every failed load or failed show with the retry
+// delays 2, 4, 8 ... 64 seconds, reset by a successful load; never two loads of one placement at once), shows a
 // placement with a result callback, and shows or hides the network's banner. One ready flag serves both video
 // placements. The SDK calls its listener operations on the UI thread; the adapter is UI-thread only and must
 // outlive the calls the SDK still owes it (the ads manager keeps it for the whole run).
 
+#include "app/ads/LoadRetry.h"
 #include "platform/ads/unity/UnityAdsListeners.h"
 #include "platform/jobs/Job.h"
 #include "platform/runtime/Object.h"
@@ -58,13 +60,27 @@ public:
                                 platform::unityads::UnityAdsShowCompletionState state) override;
 
 private:
+    // One video placement's loading.
+    struct PlacementLoad {
+        bool loading = false;
+        LoadRetry retry;
+    };
+
     platform::Job FirstLoadsJob();
+    // Null for a placement that is not one of the two video placements.
+    PlacementLoad* FindLoad(const std::string& placementId);
+    // Loads `placementId` unless a load of it is already in flight; a waiting retry is dropped.
+    void Load(const std::string& placementId);
+    void ScheduleReload(const std::string& placementId);
     void OnLoadBannerSuccess();
     void OnLoadBannerFail(const std::string& message);
     // Runs and clears showAdsCallback.
     void CompleteShow(platform::unityads::UnityAdsShowCompletionState state);
 
     platform::ThreadChecker uiThread;
+    platform::Scheduler& jobs;
+    PlacementLoad interstitialLoad;
+    PlacementLoad rewardedLoad;
     ShowResultCallback showAdsCallback;
     std::function<void()> showStartedCallback;
     bool isAdsReady = false;

@@ -4,6 +4,19 @@
 
 namespace platform {
 
+void AdRecords::AddRequest(AdRequestRecord record)
+{
+    if (IsFullScreen(record.format))
+        mostLoadsInFlight = std::max(mostLoadsInFlight, ++loadsInFlight[record.unit]);
+    requests.push_back(std::move(record));
+}
+
+void AdRecords::LoadAnswered(const std::string& unit)
+{
+    if (auto found = loadsInFlight.find(unit); found != loadsInFlight.end() && found->second > 0)
+        --found->second;
+}
+
 const AdRequestRecord* AdRecords::LatestRequest(AdFormat format) const
 {
     auto found = std::find_if(requests.rbegin(), requests.rend(), [&](auto& r) { return r.format == format; });

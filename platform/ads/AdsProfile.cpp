@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 
@@ -38,6 +40,29 @@ struct Reader {
         }
     }
 
+    double Rate(const Json& json, const std::string& pointer) const
+    {
+        if (!json.is_number() || !(json.get<double>() >= 0 && json.get<double>() <= 1))
+            Fail(pointer, "expected a rate, a number from 0 to 1");
+        return json.get<double>();
+    }
+
+    // A number of seconds, or a [min, max] range of them.
+    void Latency(const Json& json, const std::string& pointer, AdFormatProfile& out) const
+    {
+        if (!json.is_array()) {
+            out.latency = Seconds(json, pointer);
+            out.latencyMax = 0;
+            return;
+        }
+        if (json.size() != 2)
+            Fail(pointer, "expected seconds, or a range of two: [min, max]");
+        out.latency = Seconds(json[0], pointer + "/0");
+        out.latencyMax = Seconds(json[1], pointer + "/1");
+        if (out.latencyMax < out.latency)
+            Fail(pointer, "expected a range whose max is not below its min");
+    }
+
     double Seconds(const Json& json, const std::string& pointer) const
     {
         if (!json.is_number() || !std::isfinite(json.get<double>()) || json.get<double>() < 0)
@@ -56,13 +81,22 @@ struct Reader {
             out.behaviour = *behaviour;
         }
         if (auto l = json.find("latency"); l != json.end())
-            out.latency = Seconds(*l, pointer + "/latency");
+            Latency(*l, pointer + "/latency", out);
+        if (auto r = json.find("fillRate"); r != json.end())
+            out.fillRate = Rate(*r, pointer + "/fillRate");
+        if (auto r = json.find("failureRate"); r != json.end())
+            out.failureRate = Rate(*r, pointer + "/failureRate");
     }
 };
 
 void ParseSection(const Reader& read, const Json& section, AdsProfile& profile)
 {
-    read.ExpectObject(section, "/ads", {"admob", "unity"});
+    read.ExpectObject(section, "/ads", {"seed", "admob", "unity"});
+    if (auto seed = section.find("seed"); seed != section.end()) {
+        if (!seed->is_number_unsigned() || seed->get<std::uint64_t>() > UINT32_MAX)
+            read.Fail("/ads/seed", "expected a whole number from 0 to 4294967295");
+        profile.seed = seed->get<std::uint32_t>();
+    }
     if (auto admob = section.find("admob"); admob != section.end()) {
         read.ExpectObject(*admob, "/ads/admob", {"thread", "banner", "interstitial", "rewarded", "appopen"});
         if (auto thread = admob->find("thread"); thread != admob->end()) {
@@ -80,11 +114,11 @@ void ParseSection(const Reader& read, const Json& section, AdsProfile& profile)
         };
         for (auto& [key, format] : formats) {
             if (auto f = admob->find(key); f != admob->end())
-                read.Format(*f, std::string("/ads/admob/") + key, format, profile[format], {"behaviour", "latency"});
+                read.Format(*f, std::string("/ads/admob/") + key, format, profile[format], {"behaviour", "latency", "fillRate", "failureRate"});
         }
         if (auto f = admob->find("rewarded"); f != admob->end()) {
             read.Format(*f, "/ads/admob/rewarded", AdFormat::AdmobRewarded, profile[AdFormat::AdmobRewarded],
-                        {"behaviour", "latency", "rewardAfter"});
+                        {"behaviour", "latency", "fillRate", "failureRate", "rewardAfter"});
             if (auto r = f->find("rewardAfter"); r != f->end())
                 profile.rewardSeconds = read.Seconds(*r, "/ads/admob/rewarded/rewardAfter");
         }
@@ -101,17 +135,33 @@ void ParseSection(const Reader& read, const Json& section, AdsProfile& profile)
         }
         if (auto f = unity->find("video"); f != unity->end()) {
             read.Format(*f, "/ads/unity/video", AdFormat::UnityVideo, profile[AdFormat::UnityVideo],
-                        {"behaviour", "latency", "length"});
+                        {"behaviour", "latency", "fillRate", "failureRate", "length"});
             if (auto l = f->find("length"); l != f->end())
                 profile.videoSeconds = read.Seconds(*l, "/ads/unity/video/length");
         }
         if (auto f = unity->find("banner"); f != unity->end())
             read.Format(*f, "/ads/unity/banner", AdFormat::UnityBanner, profile[AdFormat::UnityBanner],
-                        {"behaviour", "latency"});
+                        {"behaviour", "latency", "fillRate", "failureRate"});
     }
 }
 
 } // namespace
+
+AdFormatProfile::Load AdFormatProfile::Draw(std::mt19937& random) const
+{
+    Load load{behaviour, latency};
+    if (latencyMax > latency)
+        load.latency = std::uniform_real_distribution<double>(latency, latencyMax)(random);
+    const bool fills = behaviour == AdBehaviour::Fill || behaviour == AdBehaviour::FailPresent;
+    if (fills && (failureRate > 0 || fillRate < 1)) {
+        double draw = std::uniform_real_distribution<double>(0, 1)(random);
+        if (draw < failureRate)
+            load.behaviour = AdBehaviour::Error;
+        else if (draw < failureRate + (1 - failureRate) * (1 - fillRate))
+            load.behaviour = AdBehaviour::NoFill;
+    }
+    return load;
+}
 
 std::optional<LoadError> AdsProfile::Parse(const nlohmann::json& section, const std::string& file, AdsProfile& profile)
 {

@@ -4,13 +4,17 @@
 // virtual (unscaled) time; on which thread the first network delivers its callbacks; whether the second network
 // initialises; how long a rewarded ad counts down to its reward and a video plays. Read from the device profile's
 // "ads" section and changed by the `ads` script command; the stand-ins read it when a load is asked for.
+// A flaky network: a load that would fill fails with an error at "failureRate", else finds no ad at 1 - "fillRate",
+// and takes a latency drawn evenly from a [min, max] range; the draws follow "seed", so a run repeats.
 //
 //   "ads": {
+//     "seed": 1,
 //     "admob": { "thread": "worker" | "ui",
 //                "banner" | "interstitial" | "rewarded" | "appopen": { "behaviour": "fill", "latency": 0.5 },
 //                "rewarded": { ..., "rewardAfter": 5 } },
 //     "unity": { "initialize": "ok" | "fail",
-//                "video" | "banner": { "behaviour": "fill", "latency": 0.5 },
+//                "video" | "banner": { "behaviour": "fill", "latency": [0.2, 3], "fillRate": 0.8,
+//                                      "failureRate": 0.1 },
 //                "video": { ..., "length": 5 } }
 //   }
 
@@ -20,7 +24,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace platform {
@@ -29,12 +35,25 @@ enum class CallbackThread { Worker, Ui };
 
 struct AdFormatProfile {
     AdBehaviour behaviour = AdBehaviour::Fill;
+    // The shortest latency; a longer latencyMax makes it a range.
     double latency = 0.5;
+    double latencyMax = 0;
+    double fillRate = 1;
+    double failureRate = 0;
+
+    struct Load {
+        AdBehaviour behaviour;
+        double latency;
+    };
+    // What one load does: the behaviour, made flaky by the rates, and its latency. Draws only what is random.
+    Load Draw(std::mt19937& random) const;
 };
 
 struct AdsProfile {
     std::array<AdFormatProfile, AllAdFormats.size()> formats{};
     CallbackThread admobThread = CallbackThread::Worker;
+    // Seeds the stand-ins' draws for the rates and latency ranges.
+    std::uint32_t seed = 1;
     bool unityInitializes = true;
     // From a rewarded ad's show to its reward.
     double rewardSeconds = 5;

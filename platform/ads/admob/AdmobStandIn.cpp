@@ -84,7 +84,7 @@ Vec2 Anchor(AdPosition position)
 } // namespace
 
 AdmobStandIn::AdmobStandIn(Engine& e, const AdsProfile& p, AdRecords& r, AdOverlay& o)
-    : engine(e), profile(p), records(r), overlay(o)
+    : engine(e), profile(p), records(r), overlay(o), random(p.seed)
 {
     [[maybe_unused]] AdmobStandIn* before = current.exchange(this);
     assert(!before && "one first-network stand-in at a time");
@@ -152,13 +152,14 @@ void AdmobStandIn::LoadFullScreen(AdFormat format, const std::string& unit, cons
 {
     MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
     records.AddRequest({format, unit, request.Extras(), Now()});
-    const AdFormatProfile behaviour = profile[format];
+    const AdFormatProfile::Load behaviour = profile[format].Draw(random);
     struct Outcome {
         std::shared_ptr<FullScreenAd> ad;
         std::optional<LoadAdError> error;
     };
     auto outcome = std::make_shared<Outcome>();
-    auto apply = [this, format, behaviour, outcome, make = std::move(make)] {
+    auto apply = [this, format, unit, behaviour, outcome, make = std::move(make)] {
+        records.LoadAnswered(unit);
         switch (behaviour.behaviour) {
         case AdBehaviour::Fill:
         case AdBehaviour::FailPresent: {
@@ -220,6 +221,9 @@ void AdmobStandIn::Present(FullScreenAd& ad, std::function<void(Reward)> onRewar
     }
     onScreen = std::move(shown);
     overlay.Show(ad.format, Title(ad.format), std::move(detail), [this](AdAction action) { return OnAction(action); });
+    std::weak_ptr<FullScreenAd> weak = self;
+    Post(Now(), [weak] { auto held = weak.lock(); return held && !held->destroyed; },
+         [self] { self->OnAdFullScreenContentOpened.Invoke(); });
 }
 
 void AdmobStandIn::MarkRewarded()
@@ -326,7 +330,7 @@ void AdmobStandIn::LoadBanner(std::uint64_t id, const AdRequest& request)
         return;
     Banner& banner = found->second;
     records.AddRequest({AdFormat::AdmobBanner, banner.unit, request.Extras(), Now()});
-    const AdFormatProfile behaviour = profile[AdFormat::AdmobBanner];
+    const AdFormatProfile::Load behaviour = profile[AdFormat::AdmobBanner].Draw(random);
     std::uint64_t generation = ++banner.loadGeneration;
     const bool fills = behaviour.behaviour == AdBehaviour::Fill || behaviour.behaviour == AdBehaviour::FailPresent;
     auto apply = [this, id, generation, fills] {

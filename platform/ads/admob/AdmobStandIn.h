@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -127,6 +128,8 @@ private:
     std::optional<Presentation> onScreen;
     std::uint64_t lastPresentationId = 0;
     std::array<int, AllAdFormats.size()> responsesServed{};
+    // Draws of the profile's rates and latency ranges.
+    std::mt19937 random;
 };
 
 } // namespace platform::admob

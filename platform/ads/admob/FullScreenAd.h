@@ -3,8 +3,9 @@
 // What the first network's interstitial, rewarded and app-open ads share. The SDK makes them when a load fills and
 // hands them over as shared pointers; the app keeps one as long as it wants it. An ad can be shown once: CanShowAd
 // is true from the load until the ad has been on screen or is destroyed. Show puts it on screen as a full-screen
-// overlay, or, when it cannot present itself, raises OnAdFullScreenContentFailed instead. When the user closes it
-// OnAdFullScreenContentClosed is raised. Both events come on the SDK's callback thread, at the frame after what
+// overlay and raises OnAdFullScreenContentOpened, or, when it cannot present itself, raises
+// OnAdFullScreenContentFailed instead; an ad that fails once on screen raises Opened, then Failed. When the user
+// closes it OnAdFullScreenContentClosed is raised. The events come on the SDK's callback thread, at the frame after what
 // caused them. Destroy takes the ad off the screen without an event and drops whatever it still owed.
 // Everything but the response information is UI-thread only; subscribe on the UI thread.
 
@@ -40,6 +41,7 @@ public:
     // Fixed when the ad loaded, so readable from any thread.
     const ResponseInfo& GetResponseInfo() const { return responseInfo; }
 
+    Event<> OnAdFullScreenContentOpened;
     Event<> OnAdFullScreenContentClosed;
     Event<const AdError&> OnAdFullScreenContentFailed;
 

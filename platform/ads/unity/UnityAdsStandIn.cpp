@@ -49,7 +49,7 @@ std::string Countdown(double seconds)
 } // namespace
 
 UnityAdsStandIn::UnityAdsStandIn(Engine& e, const AdsProfile& p, AdRecords& r, AdOverlay& o)
-    : engine(e), profile(p), records(r), overlay(o)
+    : engine(e), profile(p), records(r), overlay(o), random(p.seed + 1)
 {
     assert(!current && "one second-network stand-in at a time");
     current = this;
@@ -112,13 +112,14 @@ void UnityAdsStandIn::Load(const std::string& placementId, IUnityAdsLoadListener
 {
     MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
     records.AddRequest({AdFormat::UnityVideo, placementId, {}, Now()});
-    const AdFormatProfile behaviour = profile[AdFormat::UnityVideo];
+    const AdFormatProfile::Load behaviour = profile[AdFormat::UnityVideo].Draw(random);
     struct Outcome {
         std::optional<UnityAdsLoadError> error;
         std::string message;
     };
     auto outcome = std::make_shared<Outcome>();
     auto apply = [this, placementId, behaviour, outcome] {
+        records.LoadAnswered(placementId);
         if (!IsInitialized()) {
             *outcome = {UnityAdsLoadError::InitializeFailed, NotInitialized};
         } else if (behaviour.behaviour == AdBehaviour::NoFill) {
@@ -236,7 +237,7 @@ void UnityAdsStandIn::LoadBanner(const std::string& placementId, BannerLoadOptio
 {
     MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
     records.AddRequest({AdFormat::UnityBanner, placementId, {}, Now()});
-    const AdFormatProfile behaviour = profile[AdFormat::UnityBanner];
+    const AdFormatProfile::Load behaviour = profile[AdFormat::UnityBanner].Draw(random);
     std::uint64_t generation = ++bannerLoadGeneration;
     auto error = std::make_shared<std::optional<std::string>>();
     auto apply = [this, placementId, behaviour, generation, error] {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <random>
 #include <string>
 
 namespace platform {
@@ -93,6 +94,8 @@ private:
     BannerOptions shownBanner;
     bool bannerShown = false;
     Weak<GameObject> strip;
+    // Draws of the profile's rates and latency ranges.
+    std::mt19937 random;
 };
 
 } // namespace platform::unityads

@@ -205,15 +205,21 @@ TEST(AdsManager, RewardedOutcomesForTheCaller)
     const Case cases[] = {
         {"AdMob watched to the reward and closed", AdBehaviour::Fill, AdBehaviour::Fill,
          {AdAction::Reward, AdAction::Close}, AdFormat::AdmobRewarded, 1, 0, true},
+        // An ad that was on screen paces the next interstitial, paid out or not.
         {"AdMob closed before the reward", AdBehaviour::Fill, AdBehaviour::Fill, {AdAction::Close},
-         AdFormat::AdmobRewarded, 0, 0, false},
-        {"AdMob fails to present itself", AdBehaviour::FailPresent, AdBehaviour::Fill, {}, std::nullopt, 0, 0, false},
+         AdFormat::AdmobRewarded, 0, 0, true},
+        // No ad could be shown: the caller goes on without one.
+        {"AdMob fails to present itself", AdBehaviour::FailPresent, AdBehaviour::Fill, {}, std::nullopt, 0, 1, false},
+        {"AdMob fails on screen before the reward", AdBehaviour::Fill, AdBehaviour::Fill, {AdAction::Fail},
+         AdFormat::AdmobRewarded, 0, 1, true},
+        {"AdMob fails on screen after the reward", AdBehaviour::Fill, AdBehaviour::Fill,
+         {AdAction::Reward, AdAction::Fail}, AdFormat::AdmobRewarded, 1, 0, true},
         {"Unity Ads video completed", AdBehaviour::NoFill, AdBehaviour::Fill, {AdAction::Complete},
          AdFormat::UnityVideo, 1, 0, true},
         {"Unity Ads video skipped", AdBehaviour::NoFill, AdBehaviour::Fill, {AdAction::Skip}, AdFormat::UnityVideo, 0,
-         1, false},
+         1, true},
         {"Unity Ads video undetermined", AdBehaviour::NoFill, AdBehaviour::Fill, {AdAction::Unknown},
-         AdFormat::UnityVideo, 0, 1, false},
+         AdFormat::UnityVideo, 0, 1, true},
         {"Unity Ads video failed to show", AdBehaviour::NoFill, AdBehaviour::FailPresent, {}, std::nullopt, 1, 0, true},
         {"nothing ready anywhere", AdBehaviour::NoFill, AdBehaviour::NoFill, {}, std::nullopt, 0, 1, false},
     };
@@ -403,7 +409,9 @@ TEST(AdsManager, StoredConsentReachesEveryRequest)
             EXPECT_EQ(request->extras, (std::map<std::string, std::string>{{"npa", c.npa}})) << c.name;
         }
         ASSERT_NE(records.LatestRequest(AdFormat::AdmobAppOpen), nullptr) << c.name;
-        EXPECT_THAT(records.LatestRequest(AdFormat::AdmobAppOpen)->extras, IsEmpty()) << c.name;
+        EXPECT_EQ(records.LatestRequest(AdFormat::AdmobAppOpen)->extras,
+                  (std::map<std::string, std::string>{{"npa", c.npa}}))
+            << c.name;
         for (const char* category : {"gdpr", "privacy"}) {
             ASSERT_NE(records.LatestMetaData(category), nullptr) << c.name;
             EXPECT_EQ(records.LatestMetaData(category)->entries.at("consent"), c.unityConsent) << c.name;

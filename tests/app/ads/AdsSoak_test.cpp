@@ -1,10 +1,16 @@
 #include "app/ads/AdsManager.h"
 
+#include "app/ads/AppopenAd.h"
+#include "platform/log/Log.h"
 #include "tests/app/ads/AdsScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <random>
+#include <unistd.h>
 
 namespace CoreV2::Ads {
 namespace {
@@ -14,75 +20,194 @@ using platform::AdAction;
 using platform::AdBehaviour;
 using platform::AdFormat;
 
-// Random fills, failures and latencies in virtual time, one request at a time, each cycle ending with whatever is on
-// screen closed. Seeded, so a failure repeats.
-TEST(AdsManager, SoakOfRandomCyclesLeavesNoCallbackPending)
+// Sanitizers hold freed memory back, so resident memory says nothing about leaks under them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool MemoryIsMeasurable = false;
+#else
+constexpr bool MemoryIsMeasurable = true;
+#endif
+
+// Resident memory of this process, in kilobytes.
+long ResidentKilobytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Every format at once, on a flaky network in virtual time: random fill and failure rates and latency ranges, random
+// requests (two in one frame at times), banner shows and hides, trips to the background and back, and random taps on
+// whatever is on screen. Seeded, so a failure repeats. What must hold throughout: no interstitial comes on screen
+// within 15 s of start-up or of the end of any full-screen ad; no unit ever has two loads in flight; every request
+// completes once; and the work the manager leaves behind (jobs, deliveries, posted actions) stays bounded.
+TEST(AdsManager, SoakOfEveryFormatOnAFlakyNetwork)
 {
     constexpr int Cycles = 10000;
     constexpr double Step = 0.25;
     AdsScene scene;
-    std::mt19937 random(20261223);
-    const AdBehaviour behaviours[] = {AdBehaviour::Fill, AdBehaviour::NoFill, AdBehaviour::Error,
-                                      AdBehaviour::FailPresent};
+    // The recorded log would grow with every line; memory is measured without it.
+    platform::Log::RemoveSink(scene.log);
+    std::mt19937 random(20261224);
     auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto chance = [&random](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
     auto& profile = scene.networks->Profile();
-    auto frames = [&scene](int count) {
-        for (int i = 0; i < count; ++i)
-            scene.run.engine.RunFrame(Step);
-    };
-    int interstitialRequests = 0;
-    int admobShown = 0;
-    size_t ctdBefore = scene.Logged("CTD: ").size();
-    for (int cycle = 0; cycle < Cycles; ++cycle) {
-        for (AdFormat format : {AdFormat::AdmobInterstitial, AdFormat::AdmobRewarded, AdFormat::AdmobBanner,
-                                AdFormat::UnityVideo}) {
-            // AdMob's full-screen formats never reload after a failed load, so their loads always fill here and
-            // only their shows fail; what follows a failed load is covered on its own.
-            bool fullScreen = format == AdFormat::AdmobInterstitial || format == AdFormat::AdmobRewarded;
-            AdBehaviour behaviour = fullScreen ? (pick(2) ? AdBehaviour::Fill : AdBehaviour::FailPresent)
-                                               : behaviours[pick(format == AdFormat::AdmobBanner ? 3 : 4)];
-            profile[format].behaviour = behaviour;
-            profile[format].latency = pick(3) * 0.25;
+    auto& overlay = scene.networks->Overlay();
+
+    int interstitialsAsked = 0;
+    int interstitialsFinished = 0;
+    int interstitialsOutstanding = 0;
+    int rewardedAsked = 0;
+    int rewardedAnswered = 0;
+    int shown[static_cast<size_t>(AdFormat::UnityBanner) + 1] = {};
+    int interstitialsShown = 0;
+    double shortestGap = 1e9;
+    // When the last full-screen ad left the screen; start-up until then.
+    double lastEnd = 0;
+    std::optional<AdFormat> onScreen;
+    bool onScreenIsInterstitial = false;
+    size_t mostJobs = 0;
+    size_t mostPosted = 0;
+
+    // Notes what came on or left the screen at `time`, the moment the frame or tap that changed it ran.
+    auto observe = [&](double time) {
+        std::optional<AdFormat> now = overlay.ShownFormat();
+        if (now == onScreen)
+            return;
+        if (onScreen)
+            lastEnd = time;
+        onScreen = now;
+        onScreenIsInterstitial = false;
+        if (!now)
+            return;
+        ++shown[static_cast<size_t>(*now)];
+        // The second network's video is an interstitial when an interstitial request is what waits for it.
+        onScreenIsInterstitial = *now == AdFormat::AdmobInterstitial ||
+                                 (*now == AdFormat::UnityVideo && interstitialsOutstanding > 0);
+        if (onScreenIsInterstitial) {
+            ++interstitialsShown;
+            shortestGap = std::min(shortestGap, time - lastEnd);
         }
-        frames(pick(40));
-        int finished = 0;
-        int results = 0;
-        int fails = 0;
-        int kind = pick(3);
-        switch (kind) {
+    };
+    auto frame = [&] {
+        double time = platform::Time::Realtime();
+        scene.run.engine.RunFrame(Step);
+        observe(time);
+        mostJobs = std::max(mostJobs, scene.run.engine.Jobs().RunningCount());
+        mostPosted = std::max(mostPosted, scene.networks->Admob().Executor().PendingCount() +
+                                              scene.networks->Admob().PendingDeliveries() +
+                                              scene.networks->Unity().PendingDeliveries());
+    };
+    auto act = [&](AdAction action) {
+        scene.networks->Act(action);
+        observe(platform::Time::Realtime());
+    };
+    auto askInterstitial = [&] {
+        ++interstitialsAsked;
+        ++interstitialsOutstanding;
+        scene.ads->ShowAdmobInterstitial([&] {
+            ++interstitialsFinished;
+            --interstitialsOutstanding;
+        });
+    };
+    auto askRewarded = [&] {
+        ++rewardedAsked;
+        scene.ads->ShowRewardedAdsCombined([&] { ++rewardedAnswered; }, [&] { ++rewardedAnswered; });
+    };
+
+    long memoryAfterWarmUp = 0;
+    for (int cycle = 0; cycle < Cycles; ++cycle) {
+        if (cycle % 10 == 0) {
+            for (AdFormat format : platform::AllAdFormats) {
+                auto& settings = profile[format];
+                settings.behaviour = platform::IsFullScreen(format) && chance(0.2) ? AdBehaviour::FailPresent
+                                                                                   : AdBehaviour::Fill;
+                settings.fillRate = std::uniform_real_distribution<double>(0.3, 1)(random);
+                settings.failureRate = std::uniform_real_distribution<double>(0, 0.4)(random);
+                settings.latency = pick(3) * 0.25;
+                settings.latencyMax = settings.latency + pick(4);
+            }
+        }
+        switch (pick(8)) {
         case 0:
-            ++interstitialRequests;
-            scene.ads->ShowAdmobInterstitial([&finished] { ++finished; });
-            break;
         case 1:
-            scene.ads->ShowRewardedAdsCombined([&results] { ++results; }, [&fails] { ++fails; });
+            askInterstitial();
+            if (chance(0.2))
+                askInterstitial();
+            break;
+        case 2:
+            askRewarded();
+            if (chance(0.2))
+                chance(0.5) ? askRewarded() : askInterstitial();
+            break;
+        case 3:
+            scene.ads->ShowBannerAd();
+            if (chance(0.3))
+                scene.ads->HideBannerAd();
+            break;
+        case 4:
+            scene.ads->HideBannerAd();
+            break;
+        case 5:
+            scene.networks->Admob().NotifyAppState(platform::admob::AppState::Background);
+            frame();
+            scene.networks->Admob().NotifyAppState(platform::admob::AppState::Foreground);
+            break;
+        case 6:
+            scene.ads->ShowAppOpenAd();
             break;
         default:
-            if (pick(2))
-                scene.ads->ShowBannerAd();
-            else
-                scene.ads->HideBannerAd();
+            break;
         }
-        frames(2);
-        if (scene.networks->Overlay().IsShowing()) {
-            auto shown = scene.networks->Overlay().ShownFormat();
-            admobShown += shown == AdFormat::AdmobInterstitial || shown == AdFormat::AdmobRewarded;
-            if (pick(2))
-                scene.networks->Act(AdAction::Reward);
-            frames(1);
-            scene.networks->Act(AdAction::Close);
+        const AdAction actions[] = {AdAction::Close, AdAction::Reward, AdAction::Fail, AdAction::Skip,
+                                    AdAction::Complete};
+        for (int i = pick(16); i >= 0; --i) {
+            frame();
+            if (overlay.IsShowing() && chance(0.3))
+                act(actions[pick(5)]);
         }
-        frames(2);
-        ASSERT_FALSE(scene.networks->Overlay().IsShowing()) << cycle;
+        // Whatever is still on screen is closed before the next cycle.
+        while (overlay.IsShowing()) {
+            act(AdAction::Close);
+            frame();
+        }
+        frame();
+        frame();
+        ASSERT_EQ(interstitialsOutstanding, 0) << cycle;
         ASSERT_FALSE(scene.ads->IsOnAdsShownPending()) << cycle;
-        // Every interstitial request completes: at once, at the close, or when the ad fails to present itself.
-        ASSERT_EQ(finished, kind == 0 ? 1 : 0) << cycle;
-        ASSERT_LE(results + fails, 1) << cycle;
+        ASSERT_FALSE(scene.ads->IsOnRewardedFailedPending()) << cycle;
+        ASSERT_LE(rewardedAnswered, rewardedAsked) << cycle;
+        ASSERT_LE(scene.networks->Records().MostLoadsInFlight(), 1) << cycle;
         ASSERT_LE(scene.networks->Admob().VisibleBannerCount(), 1u) << cycle;
+        ASSERT_GE(shortestGap, 15 - 1e-6) << cycle;
+        if (cycle == Cycles / 10)
+            memoryAfterWarmUp = ResidentKilobytes();
     }
-    EXPECT_EQ(scene.Logged("CTD: ").size() - ctdBefore, static_cast<size_t>(interstitialRequests));
-    // The first network kept serving throughout.
-    EXPECT_GT(admobShown, Cycles / 20);
+    long memoryAtEnd = ResidentKilobytes();
+    EXPECT_EQ(interstitialsFinished, interstitialsAsked);
+    // Pending jobs: at most the retries of each format, the adapter's and the holder's reloads; posted work: a few
+    // callbacks per format.
+    EXPECT_LE(mostJobs, 12u);
+    EXPECT_LE(mostPosted, 24u);
+    // Only the record of requests grows, by about a hundred bytes a load.
+    if (MemoryIsMeasurable) {
+        EXPECT_LT(memoryAtEnd - memoryAfterWarmUp, 4096);
+    }
+    // Both networks kept serving throughout.
+    EXPECT_GT(interstitialsShown, Cycles / 50);
+    EXPECT_GT(shown[static_cast<size_t>(AdFormat::AdmobRewarded)], Cycles / 50);
+    EXPECT_GT(shown[static_cast<size_t>(AdFormat::AdmobAppOpen)], Cycles / 50);
+    EXPECT_GT(shown[static_cast<size_t>(AdFormat::UnityVideo)], Cycles / 100);
+    std::printf("soak: %d cycles, %.0f s of virtual time; interstitials asked %d, shown %d (shortest gap %.2f s); "
+                "rewarded asked %d, answered %d; shown: admob interstitial %d, rewarded %d, app-open %d, unity video "
+                "%d; loads %zu; most jobs %zu, most posted %zu; resident memory %ld kB after warm-up, %ld kB at the "
+                "end\n",
+                Cycles, platform::Time::Realtime(), interstitialsAsked, interstitialsShown, shortestGap, rewardedAsked,
+                rewardedAnswered, shown[static_cast<size_t>(AdFormat::AdmobInterstitial)],
+                shown[static_cast<size_t>(AdFormat::AdmobRewarded)],
+                shown[static_cast<size_t>(AdFormat::AdmobAppOpen)], shown[static_cast<size_t>(AdFormat::UnityVideo)],
+                scene.networks->Records().Requests().size(), mostJobs, mostPosted, memoryAfterWarmUp, memoryAtEnd);
 }
 
 } // namespace

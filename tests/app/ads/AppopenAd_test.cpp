@@ -126,5 +126,67 @@ TEST(AppopenAd, ForegroundShowsAHeldAdOrWarns)
     }
 }
 
+TEST(AppopenAd, ForegroundWhileTheAdIsOnScreenNeitherShowsNorReloads)
+{
+    AdsScene scene;
+    scene.RunUntil(1);
+    scene.networks->Admob().NotifyAppState(platform::admob::AppState::Foreground);
+    scene.Frames(2);
+    ASSERT_THAT(scene.OnScreen(), ElementsAre(AdFormat::AdmobAppOpen));
+    scene.networks->Admob().NotifyAppState(platform::admob::AppState::Foreground);
+    scene.ads->ShowAppOpenAd();
+    // A second show would fail, and its retry 2 s later would destroy the ad under the user's eyes.
+    scene.RunFor(3);
+    EXPECT_THAT(scene.OnScreen(), ElementsAre(AdFormat::AdmobAppOpen));
+    EXPECT_TRUE(scene.Logged("App open ad failed to open full screen content with error : ").empty());
+    EXPECT_TRUE(scene.Logged("Destroying app open ad.").empty());
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 1u);
+    scene.Act(AdAction::Close);
+    scene.Frames(2);
+    EXPECT_EQ(scene.ads->AppOpen()->RetryAttempt(), 0);
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 2u);
+}
+
+TEST(AppopenAd, AnAdShownAgainWhileItsReloadWaitsIsNotDestroyedOnScreen)
+{
+    AdsScene scene(AppOpen(AdBehaviour::FailPresent));
+    scene.RunUntil(1);
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(3);
+    ASSERT_EQ(scene.ads->AppOpen()->RetryAttempt(), 1);
+    // The failed ad is still held; this time it presents itself, inside the 2 s the reload waits.
+    scene.networks->Profile()[AdFormat::AdmobAppOpen].behaviour = AdBehaviour::Fill;
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(2);
+    ASSERT_THAT(scene.OnScreen(), ElementsAre(AdFormat::AdmobAppOpen));
+    scene.RunFor(3);
+    EXPECT_THAT(scene.OnScreen(), ElementsAre(AdFormat::AdmobAppOpen));
+    EXPECT_TRUE(scene.Logged("Destroying app open ad.").empty());
+    scene.Act(AdAction::Close);
+    scene.Frames(2);
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 2u);
+}
+
+TEST(AppopenAd, AnAdThatFailedOnScreenIsNotShownAgainButReloaded)
+{
+    AdsScene scene;
+    scene.RunUntil(1);
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(2);
+    scene.Act(AdAction::Fail);
+    scene.Frames(2);
+    ASSERT_EQ(scene.ads->AppOpen()->RetryAttempt(), 1);
+    // Foregrounds before the retry delay has passed neither fail again nor put the reload off.
+    for (int i = 0; i < 3; ++i) {
+        scene.RunFor(0.5);
+        scene.networks->Admob().NotifyAppState(platform::admob::AppState::Foreground);
+    }
+    scene.Frames(2);
+    EXPECT_EQ(scene.Logged("App open ad failed to open full screen content with error : ").size(), 1u);
+    EXPECT_EQ(scene.Logged("App open ad is not ready yet.").size(), 3u);
+    scene.RunFor(0.5);
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 2u);
+}
+
 } // namespace
 } // namespace CoreV2::Ads

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <random>
 #include <string>
 
 namespace platform {
@@ -43,7 +45,18 @@ TEST(AdsProfile, RefusesWhatDoesNotFitNamingWhereAndLeavesTheProfileAsItWas)
     };
     const Case cases[] = {
         {R"([])", "/ads", "expected an object"},
-        {R"({"facebook": {}})", "/ads/facebook", "expected one of admob, unity"},
+        {R"({"facebook": {}})", "/ads/facebook", "expected one of seed, admob, unity"},
+        {R"({"seed": -1})", "/ads/seed", "expected a whole number from 0 to 4294967295"},
+        {R"({"admob": {"interstitial": {"fillRate": 1.5}}})", "/ads/admob/interstitial/fillRate",
+         "expected a rate, a number from 0 to 1"},
+        {R"({"unity": {"video": {"failureRate": "often"}}})", "/ads/unity/video/failureRate",
+         "expected a rate, a number from 0 to 1"},
+        {R"({"admob": {"appopen": {"latency": [3, 1]}}})", "/ads/admob/appopen/latency",
+         "expected a range whose max is not below its min"},
+        {R"({"admob": {"appopen": {"latency": [1]}}})", "/ads/admob/appopen/latency",
+         "expected seconds, or a range of two: [min, max]"},
+        {R"({"admob": {"appopen": {"latency": [1, -2]}}})", "/ads/admob/appopen/latency/1",
+         "expected seconds, a number of at least 0"},
         {R"({"admob": {"thread": "main"}})", "/ads/admob/thread", "expected \"worker\" or \"ui\""},
         {R"({"admob": {"native": {}}})", "/ads/admob/native",
          "expected one of thread, banner, interstitial, rewarded, appopen"},
@@ -57,7 +70,8 @@ TEST(AdsProfile, RefusesWhatDoesNotFitNamingWhereAndLeavesTheProfileAsItWas)
          "expected seconds, a number of at least 0"},
         {R"({"admob": {"rewarded": {"rewardAfter": "soon"}}})", "/ads/admob/rewarded/rewardAfter",
          "expected seconds, a number of at least 0"},
-        {R"({"admob": {"banner": {"length": 3}}})", "/ads/admob/banner/length", "expected one of behaviour, latency"},
+        {R"({"admob": {"banner": {"length": 3}}})", "/ads/admob/banner/length",
+         "expected one of behaviour, latency, fillRate, failureRate"},
         {R"({"unity": {"initialize": true}})", "/ads/unity/initialize", "expected \"ok\" or \"fail\""},
     };
     for (const Case& c : cases) {
@@ -71,6 +85,52 @@ TEST(AdsProfile, RefusesWhatDoesNotFitNamingWhereAndLeavesTheProfileAsItWas)
         EXPECT_EQ(error->message, c.message);
         EXPECT_EQ(profile.admobThread, CallbackThread::Ui);
         EXPECT_EQ(profile[AdFormat::AdmobBanner].behaviour, AdBehaviour::Fill);
+    }
+}
+
+TEST(AdsProfile, AFlakyNetworkDrawsFailuresNoFillsAndLatenciesFromItsSeed)
+{
+    auto json = nlohmann::json::parse(R"({"seed": 7, "admob": {"interstitial": {
+        "behaviour": "fill", "latency": [0.5, 2], "fillRate": 0.5, "failureRate": 0.2}}})");
+    AdsProfile profile;
+    ASSERT_FALSE(AdsProfile::Parse(json, "d.json", profile).has_value());
+    EXPECT_EQ(profile.seed, 7u);
+    const AdFormatProfile& flaky = profile[AdFormat::AdmobInterstitial];
+    std::mt19937 random(profile.seed);
+    std::mt19937 again(profile.seed);
+    std::map<AdBehaviour, int> counts;
+    constexpr int Draws = 10000;
+    for (int i = 0; i < Draws; ++i) {
+        auto load = flaky.Draw(random);
+        ++counts[load.behaviour];
+        EXPECT_GE(load.latency, 0.5);
+        EXPECT_LE(load.latency, 2);
+        auto repeated = flaky.Draw(again);
+        ASSERT_EQ(repeated.behaviour, load.behaviour);
+        ASSERT_EQ(repeated.latency, load.latency);
+    }
+    // 20 % errors; of the rest, half find no ad.
+    EXPECT_NEAR(counts[AdBehaviour::Error] / double(Draws), 0.2, 0.02);
+    EXPECT_NEAR(counts[AdBehaviour::NoFill] / double(Draws), 0.4, 0.02);
+    EXPECT_NEAR(counts[AdBehaviour::Fill] / double(Draws), 0.4, 0.02);
+    // A steady format draws nothing and keeps its behaviour and latency.
+    AdFormatProfile steady;
+    steady.behaviour = AdBehaviour::NoFill;
+    steady.latency = 1.5;
+    std::mt19937 untouched(1);
+    auto load = steady.Draw(untouched);
+    EXPECT_EQ(load.behaviour, AdBehaviour::NoFill);
+    EXPECT_EQ(load.latency, 1.5);
+    EXPECT_EQ(untouched, std::mt19937(1));
+}
+
+TEST(AdsProfile, TheShippedFlakyNetworkProfileLoads)
+{
+    DeviceProfile device;
+    ASSERT_FALSE(DeviceProfile::Load(std::string(MODSHELF_ASSETS_DIR) + "/device/flaky-network.json", device));
+    for (AdFormat format : AllAdFormats) {
+        EXPECT_LT(device.ads[format].fillRate, 1) << ToString(format);
+        EXPECT_GT(device.ads[format].latencyMax, device.ads[format].latency) << ToString(format);
     }
 }
 

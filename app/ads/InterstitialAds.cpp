@@ -1,0 +1,269 @@
+#include "app/ads/InterstitialAds.h"
+
+#include "app/ads/AdsManager.h"
+#include "app/ads/AdmobKeysSO.h"
+#include "app/ads/UnityAdsManager.h"
+#include "app/core/AppCore.h"
+#include "platform/ads/admob/AdError.h"
+#include "platform/ads/admob/InterstitialAd.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
+
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace CoreV2::Ads {
+
+using platform::admob::LoadAdError;
+using platform::unityads::UnityAdsShowCompletionState;
+
+InterstitialAds::InterstitialAds(AdsManager& owner) : manager(owner) {}
+InterstitialAds::~InterstitialAds() = default;
+
+void InterstitialAds::Start() { adsLastShownTime = platform::Time::Realtime(); }
+
+bool InterstitialAds::CheckTimeDelay()
+{
+    double elapsed = platform::Time::Realtime() - adsLastShownTime;
+    std::ostringstream text;
+    text << "CTD: " << elapsed;
+    platform::Log::Info(text.str());
+    return platform::Time::Realtime() - adsLastShownTime >= PacingInterval;
+}
+
+void InterstitialAds::StampAdShown() { adsLastShownTime = platform::Time::Realtime(); }
+
+void InterstitialAds::InvokeAdsShown(bool success)
+{
+    if (success)
+        StampAdShown();
+    OnAdsShown.Complete();
+}
+
+void InterstitialAds::EndRequest(bool shown)
+{
+    requestPending = false;
+    InvokeAdsShown(shown);
+}
+
+bool InterstitialAds::IsInterstitialLoaded() const { return interstitialAd && interstitialAd->CanShowAd(); }
+
+void InterstitialAds::ShowAdmobInterstitial(std::function<void()> onFinish)
+{
+    if (requestPending || manager.IsRewardedShowing() || manager.IsAppOpenShowing()) {
+        // NOTE: a second ad cannot be on screen; completing the pending request here would end it under its ad.
+        if (onFinish)
+            onFinish();
+        return;
+    }
+    if (onFinish)
+        OnAdsShown.Store(std::move(onFinish));
+    if (IsInterstitialLoaded()) {
+        if (CheckTimeDelay()) {
+            requestPending = true;
+            std::weak_ptr<platform::admob::InterstitialAd> ad = interstitialAd;
+            // The request stays pending until the ad closes, or fails to present itself.
+            AdsManager::PostToUi(platform::Weak<AdsManager>(&manager), [ad](AdsManager& m) {
+                InterstitialAds& self = m.interstitials;
+                bool held = self.interstitialAd && self.interstitialAd == ad.lock();
+                if (held && !m.IsRewardedShowing() && !m.IsAppOpenShowing())
+                    self.interstitialAd->Show();
+                else
+                    self.EndRequest(false);
+            });
+            return;
+        }
+        // NOTE: too early for an ad; the second network is not tried either.
+    } else if (CheckTimeDelay() && manager.unityAdsManager &&
+               manager.unityAdsManager->IsVideoAdReady(UnityAdsManager::InterstitialPlacement)) {
+        ShowUnityInterstitial();
+        return;
+    }
+    InvokeAdsShown(false);
+}
+
+void InterstitialAds::ShowUnityInterstitial()
+{
+    requestPending = true;
+    platform::Weak<AdsManager> self(&manager);
+    // Skipped or not, a video that ended counts as shown.
+    manager.unityAdsManager->ShowUnityAd(
+        UnityAdsManager::InterstitialPlacement,
+        [self](UnityAdsShowCompletionState) {
+            if (AdsManager* m = self.Get())
+                m->interstitials.EndRequest(true);
+        },
+        nullptr);
+}
+
+void InterstitialAds::CreateAndLoadInterstitial()
+{
+    AdsManager::PostToUi(platform::Weak<AdsManager>(&manager),
+                         [](AdsManager& m) { m.interstitials.CreateAndLoadAdInterstitial(); });
+}
+
+void InterstitialAds::DropInterstitial()
+{
+    interstitialOpened = false;
+    if (!interstitialAd)
+        return;
+    interstitialAd->OnAdFullScreenContentOpened.RemoveListener(openedId);
+    interstitialAd->OnAdFullScreenContentClosed.RemoveListener(closedId);
+    interstitialAd->OnAdFullScreenContentFailed.RemoveListener(failedId);
+    interstitialAd->Destroy();
+    interstitialAd.reset();
+}
+
+void InterstitialAds::CreateAndLoadAdInterstitial()
+{
+    const std::string& unit = manager.Keys().InterstitialAdId();
+    retry.Cancel();
+    DropInterstitial();
+    std::uint64_t load = ++loads;
+    platform::Weak<AdsManager> self(&manager);
+    platform::admob::InterstitialAd::Load(
+        unit, manager.CreateAdRequest(),
+        [self, load](std::shared_ptr<platform::admob::InterstitialAd> ad, std::optional<LoadAdError> error) {
+            AdsManager::PostToUi(self, [load, ad = std::move(ad), error = std::move(error)](AdsManager& m) {
+                InterstitialAds& ads = m.interstitials;
+                if (load != ads.loads) {
+                    if (ad)
+                        ad->Destroy();
+                    return;
+                }
+                if (!ad || error) {
+                    platform::Log::Error("interstitial ad failed to load an ad with error : " +
+                                         (error ? error->ToString() : std::string()));
+                    ads.ScheduleReload();
+                    return;
+                }
+                ads.retry.Reset();
+                ads.interstitialAd = ad;
+                platform::Weak<AdsManager> held(&m);
+                std::weak_ptr<platform::admob::InterstitialAd> source = ad;
+                // Each event comes on the SDK's callback thread and counts only while its ad is the one held.
+                auto forward = [held, source](void (InterstitialAds::*handler)()) {
+                    AdsManager::PostToUi(held, [source, handler](AdsManager& current) {
+                        InterstitialAds& now = current.interstitials;
+                        if (now.interstitialAd && now.interstitialAd == source.lock())
+                            (now.*handler)();
+                    });
+                };
+                ads.openedId = ad->OnAdFullScreenContentOpened.AddListener(
+                    [forward] { forward(&InterstitialAds::HandleOnInterstitialAdOpened); });
+                ads.closedId = ad->OnAdFullScreenContentClosed.AddListener(
+                    [forward] { forward(&InterstitialAds::HandleOnInterstitialAdClosed); });
+                ads.failedId = ad->OnAdFullScreenContentFailed.AddListener([forward](const platform::admob::AdError&) {
+                    forward(&InterstitialAds::HandleOnInterstitialAdFailedToPresent);
+                });
+            });
+        });
+}
+
+void InterstitialAds::ScheduleReload()
+{
+    retry.Schedule(manager.GetEngine().Jobs(), &manager, [self = platform::Weak<AdsManager>(&manager)] {
+        if (AdsManager* m = self.Get())
+            m->interstitials.CreateAndLoadAdInterstitial();
+    });
+}
+
+void InterstitialAds::HandleOnInterstitialAdOpened() { interstitialOpened = true; }
+
+void InterstitialAds::HandleOnInterstitialAdClosed()
+{
+    EndRequest(true);
+    CreateAndLoadAdInterstitial();
+}
+
+void InterstitialAds::HandleOnInterstitialAdFailedToPresent()
+{
+    // An ad that was on screen before it failed counts as shown for pacing. Either way the request ends here, and
+    // the ad is not shown again: a fresh one is loaded after the retry delay.
+    EndRequest(interstitialOpened);
+    DropInterstitial();
+    ScheduleReload();
+}
+
+void InterstitialAds::LoadAdmobInterstitial(bool withShow, std::function<void()> onFinish)
+{
+    if (!manager.appCore)
+        throw std::logic_error("AdsManager has no AppCore: bind it in the installer.");
+    if (manager.appCore->IsFirstAdRun()) {
+        loadingJob = manager.GetEngine().Jobs().Start(LoadInterstitialsAdmob(withShow, std::move(onFinish)), &manager);
+        return;
+    }
+    if (onFinish)
+        onFinish();
+}
+
+platform::Job InterstitialAds::LoadInterstitialsAdmob(bool withShow, std::function<void()> onFinish)
+{
+    Core::AppCore& appCore = *manager.appCore;
+    if (onFinish)
+        OnAdsShown.Store(std::move(onFinish));
+    if (!appCore.IsFirstAdRun()) {
+        if (IsInterstitialLoaded()) {
+            if (withShow && CheckTimeDelay())
+                ShowAdmobInterstitial(nullptr);
+            else
+                InvokeAdsShown(false);
+        } else {
+            loadingJob = manager.GetEngine().Jobs().Start(LoadInterstititalsUnity(withShow), &manager);
+        }
+        co_return;
+    }
+    waitTime = 0;
+    while (true) {
+        if (IsInterstitialLoaded()) {
+            appCore.SetIsFirstAdRun(false);
+            if (withShow && CheckTimeDelay())
+                ShowAdmobInterstitial(nullptr);
+            else
+                InvokeAdsShown(false);
+            co_return;
+        }
+        waitTime += LoaderStep;
+        if (waitTime >= manager.popupDelay) {
+            loadingJob.Stop();
+            loadingJob = manager.GetEngine().Jobs().Start(LoadInterstititalsUnity(true), &manager);
+            co_return;
+        }
+        co_await platform::Wait::Seconds(LoaderStep);
+    }
+}
+
+platform::Job InterstitialAds::LoadInterstititalsUnity(bool withShow)
+{
+    Core::AppCore& appCore = *manager.appCore;
+    UnityAdsManager& unity = *manager.unityAdsManager;
+    waitTime = 0;
+    if (!appCore.IsFirstAdRun()) {
+        if (unity.IsVideoAdReady(UnityAdsManager::InterstitialPlacement) && withShow && CheckTimeDelay())
+            ShowUnityInterstitial();
+        else
+            InvokeAdsShown(false);
+        co_return;
+    }
+    while (true) {
+        if (unity.IsVideoAdReady(UnityAdsManager::InterstitialPlacement)) {
+            // NOTE: no ad is shown here; the first ready ad only ends the wait.
+            InvokeAdsShown(true);
+            appCore.SetIsFirstAdRun(false);
+            co_return;
+        }
+        waitTime += LoaderStep;
+        if (!(manager.popupDelay > waitTime)) {
+            appCore.SetIsFirstAdRun(false);
+            InvokeAdsShown(false);
+            waitTime = 0;
+            co_return;
+        }
+        co_await platform::Wait::Seconds(LoaderStep);
+    }
+}
+
+} // namespace CoreV2::Ads

@@ -1,0 +1,218 @@
+#include "app/ads/RewardedAds.h"
+
+#include "app/ads/AdsManager.h"
+#include "app/ads/AdmobKeysSO.h"
+#include "app/ads/UnityAdsManager.h"
+#include "platform/ads/admob/AdError.h"
+#include "platform/ads/admob/RewardedAd.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Engine.h"
+
+#include <optional>
+#include <utility>
+
+namespace CoreV2::Ads {
+
+using platform::admob::LoadAdError;
+using platform::unityads::UnityAdsShowCompletionState;
+
+RewardedAds::RewardedAds(AdsManager& owner) : manager(owner) {}
+RewardedAds::~RewardedAds() = default;
+
+void RewardedAds::ShowRewardedAdsCombined(std::function<void()> onResultCallback,
+                                          std::function<void()> onFailCallback)
+{
+    if (showing || manager.interstitials.IsRequestPending() || manager.IsAppOpenShowing()) {
+        // NOTE: a second ad cannot be on screen, and the show in progress keeps its callbacks.
+        if (onFailCallback)
+            onFailCallback();
+        return;
+    }
+    if (onFailCallback)
+        OnRewardedFailed.Store(onFailCallback);
+    if (IsRewardedAdLoaded()) {
+        platform::Weak<AdsManager> self(&manager);
+        ShowRewarded(
+            [self, onResultCallback] {
+                if (AdsManager* m = self.Get())
+                    m->interstitials.StampAdShown();
+                if (onResultCallback)
+                    onResultCallback();
+            },
+            [onFailCallback] {
+                if (onFailCallback)
+                    onFailCallback();
+            });
+        return;
+    }
+    if (!manager.unityAdsManager || !manager.unityAdsManager->IsVideoAdReady(UnityAdsManager::RewardedPlacement)) {
+        InvokeRewardedFailed();
+        return;
+    }
+    ShowUnityRewarded(std::move(onResultCallback));
+}
+
+void RewardedAds::ShowUnityRewarded(std::function<void()> onResultCallback)
+{
+    showing = true;
+    platform::Weak<AdsManager> self(&manager);
+    manager.unityAdsManager->ShowUnityAd(
+        UnityAdsManager::RewardedPlacement,
+        [self, onResultCallback](UnityAdsShowCompletionState state) {
+            AdsManager* m = self.Get();
+            if (!m)
+                return;
+            RewardedAds& ads = m->rewarded;
+            ads.showing = false;
+            // Watched or not, the video was on screen.
+            m->interstitials.StampAdShown();
+            if (state == UnityAdsShowCompletionState::Completed) {
+                // The show is over: its failure callback must never run later.
+                ads.OnRewardedFailed.Clear();
+                if (onResultCallback)
+                    onResultCallback();
+            } else {
+                ads.InvokeRewardedFailed();
+            }
+        },
+        nullptr);
+}
+
+void RewardedAds::ShowRewarded(std::function<void()> callbackEarned, std::function<void()> onFailCallback)
+{
+    if (onFailCallback)
+        OnRewardedFailed.Store(std::move(onFailCallback));
+    OnRewardEarned.Store(std::move(callbackEarned));
+    if (!rewardedAd || !rewardedAd->CanShowAd()) {
+        InvokeRewardedFailed();
+        return;
+    }
+    showing = true;
+    std::weak_ptr<platform::admob::RewardedAd> ad = rewardedAd;
+    AdsManager::PostToUi(platform::Weak<AdsManager>(&manager), [ad](AdsManager& m) {
+        RewardedAds& ads = m.rewarded;
+        if (!ads.rewardedAd || ads.rewardedAd != ad.lock() || m.IsAppOpenShowing()) {
+            ads.showing = false;
+            ads.InvokeRewardedFailed();
+            return;
+        }
+        platform::Weak<AdsManager> held(&m);
+        // The reward comes on the SDK's callback thread.
+        ads.rewardedAd->Show([held](platform::admob::Reward) {
+            AdsManager::PostToUi(held, [](AdsManager& current) { current.rewarded.HandleUserEarnedReward(); });
+        });
+    });
+}
+
+void RewardedAds::InvokeRewardedFailed() { OnRewardedFailed.Complete(); }
+
+bool RewardedAds::IsRewardedAdLoaded() const
+{
+    return rewardedAd && rewardedAd->CanShowAd() && !rewardedAdFailedToLoad;
+}
+
+void RewardedAds::DropRewarded()
+{
+    rewardedOpened = false;
+    if (!rewardedAd)
+        return;
+    rewardedAd->OnAdFullScreenContentOpened.RemoveListener(openedId);
+    rewardedAd->OnAdFullScreenContentClosed.RemoveListener(closedId);
+    rewardedAd->OnAdFullScreenContentFailed.RemoveListener(failedId);
+    rewardedAd->Destroy();
+    rewardedAd.reset();
+}
+
+void RewardedAds::CreateAndLoadRewardedAd()
+{
+    const std::string& unit = manager.Keys().RewardedAdId();
+    retry.Cancel();
+    DropRewarded();
+    rewardedAdFailedToLoad = false;
+    std::uint64_t load = ++loads;
+    platform::Weak<AdsManager> self(&manager);
+    platform::admob::RewardedAd::Load(
+        unit, manager.CreateAdRequest(),
+        [self, load](std::shared_ptr<platform::admob::RewardedAd> ad, std::optional<LoadAdError> error) {
+            AdsManager::PostToUi(self, [load, ad = std::move(ad), error = std::move(error)](AdsManager& m) {
+                RewardedAds& ads = m.rewarded;
+                if (load != ads.loads) {
+                    if (ad)
+                        ad->Destroy();
+                    return;
+                }
+                if (!ad || error) {
+                    platform::Log::Error("Rewarded ad failed to load an ad with error : " +
+                                         (error ? error->ToString() : std::string()));
+                    ads.ScheduleReload();
+                    return;
+                }
+                ads.retry.Reset();
+                ads.rewardedAd = ad;
+                platform::Weak<AdsManager> held(&m);
+                std::weak_ptr<platform::admob::RewardedAd> source = ad;
+                // Each event comes on the SDK's callback thread and counts only while its ad is the one held.
+                auto forward = [held, source](void (RewardedAds::*handler)()) {
+                    AdsManager::PostToUi(held, [source, handler](AdsManager& current) {
+                        RewardedAds& now = current.rewarded;
+                        if (now.rewardedAd && now.rewardedAd == source.lock())
+                            (now.*handler)();
+                    });
+                };
+                ads.openedId = ad->OnAdFullScreenContentOpened.AddListener(
+                    [forward] { forward(&RewardedAds::HandleOnRewardedAdOpened); });
+                ads.closedId = ad->OnAdFullScreenContentClosed.AddListener(
+                    [forward] { forward(&RewardedAds::HandleOnRewardedAdClosed); });
+                ads.failedId = ad->OnAdFullScreenContentFailed.AddListener(
+                    [forward](const platform::admob::AdError&) { forward(&RewardedAds::HandleRewardedFailedToLoad); });
+            });
+        });
+}
+
+void RewardedAds::ScheduleReload()
+{
+    retry.Schedule(manager.GetEngine().Jobs(), &manager, [self = platform::Weak<AdsManager>(&manager)] {
+        if (AdsManager* m = self.Get())
+            m->rewarded.CreateAndLoadRewardedAd();
+    });
+}
+
+void RewardedAds::HandleUserEarnedReward() { rewardEarned = true; }
+
+void RewardedAds::HandleOnRewardedAdOpened() { rewardedOpened = true; }
+
+void RewardedAds::HandleOnRewardedAdClosed()
+{
+    showing = false;
+    // The reward is paid out at the close, not when the SDK reports it.
+    if (rewardEarned && !OnRewardEarned.IsEmpty())
+        OnRewardEarned.Invoke();
+    rewardEarned = false;
+    // Rewarded or not, the ad was on screen; and the show is over, so its failure callback must never run later.
+    manager.interstitials.StampAdShown();
+    OnRewardedFailed.Clear();
+    manager.interstitials.CompleteHeldCallback();
+    AdsManager::PostToUi(platform::Weak<AdsManager>(&manager),
+                         [](AdsManager& m) { m.rewarded.CreateAndLoadRewardedAd(); });
+}
+
+void RewardedAds::HandleRewardedFailedToLoad()
+{
+    rewardedAdFailedToLoad = true;
+    if (showing) {
+        showing = false;
+        if (rewardedOpened)
+            manager.interstitials.StampAdShown();
+        // A reward already earned is paid; otherwise no ad could be shown, and the caller goes on without one.
+        if (rewardEarned && !OnRewardEarned.IsEmpty())
+            OnRewardEarned.Invoke();
+        else
+            InvokeRewardedFailed();
+        rewardEarned = false;
+        OnRewardedFailed.Clear();
+    }
+    DropRewarded();
+    ScheduleReload();
+}
+
+} // namespace CoreV2::Ads
