@@ -54,9 +54,12 @@ TEST(AdsProfile, RefusesWhatDoesNotFitNamingWhereAndLeavesTheProfileAsItWas)
         {R"({"unity": {"video": {"behaviour": "null"}}})", "/ads/unity/video/behaviour",
          "expected fill, nofill, error or fail-present"},
         {R"({"admob": {"banner": {"latency": -1}}})", "/ads/admob/banner/latency",
-         "expected seconds, a number of at least 0"},
+         "expected seconds, a number from 0 to 86400"},
         {R"({"admob": {"rewarded": {"rewardAfter": "soon"}}})", "/ads/admob/rewarded/rewardAfter",
-         "expected seconds, a number of at least 0"},
+         "expected seconds, a number from 0 to 86400"},
+        // Counted down on screen in whole seconds, which a longer time would overflow.
+        {R"({"unity": {"video": {"length": 1e300}}})", "/ads/unity/video/length",
+         "expected seconds, a number from 0 to 86400"},
         {R"({"admob": {"banner": {"length": 3}}})", "/ads/admob/banner/length", "expected one of behaviour, latency"},
         {R"({"unity": {"initialize": true}})", "/ads/unity/initialize", "expected \"ok\" or \"fail\""},
     };
