@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the unit tests, the scenarios and the start-up refusals, then the same again under
-# ThreadSanitizer and under AddressSanitizer with UBSan.
+# ThreadSanitizer and under AddressSanitizer with UBSan (with the float-to-integer checks GCC leaves out of it).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/ensure_packages.sh
@@ -24,4 +24,4 @@ echo "== ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1" run_suite build-tsan -DMODSHELF_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== AddressSanitizer and UBSan"
 ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
-  run_suite build-asan -DMODSHELF_SANITIZE=address,undefined
+  run_suite build-asan -DMODSHELF_SANITIZE=address,undefined,float-cast-overflow

@@ -5,6 +5,7 @@
 #include "app/ads/UnityAdsManager.h"
 #include "app/core/AppCore.h"
 #include "app/core/StoredPreferences.h"
+#include "app/ui/screens/LoadingScreen/LoadingScreenController.h"
 #include "platform/ads/admob/AdRequest.h"
 #include "platform/ads/admob/MobileAds.h"
 #include "platform/ads/admob/MobileAdsEventExecutor.h"
@@ -13,6 +14,7 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Needs.h"
 
 #include <stdexcept>
 #include <utility>
@@ -42,6 +44,14 @@ void AdsManager::Visit(platform::Fields& f)
     f.Field("admobAppKeys", admobAppKeys);
     f.Field("unityAdsId", unityAdsId);
     f.Inject("appCore", appCore);
+}
+
+void AdsManager::CheckNeeds(const platform::Needs& need) const
+{
+    // The loading screen shows for twice the delay and hands over to the main menu at MenuTime.
+    constexpr float MinDelay = UI::LoadingScreen::LoadingScreenController::MenuTime / 2;
+    constexpr float MaxDelay = 3600;
+    need.Require(popupDelay >= MinDelay && popupDelay <= MaxDelay, "popupDelay", "seconds from 0.5 to 3600");
 }
 
 void AdsManager::PostToUi(const platform::Weak<AdsManager>& self, std::function<void(AdsManager&)> work)

@@ -52,6 +52,7 @@ public:
     ~AdsManager() override;
 
     void Visit(platform::Fields& f) override;
+    void CheckNeeds(const platform::Needs& need) const override;
 
     // Configuration and consent.
     float PopupDelay() const { return popupDelay; }

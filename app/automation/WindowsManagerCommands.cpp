@@ -7,7 +7,9 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Guarded.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <ostream>
 
@@ -78,7 +80,9 @@ PageType TypeArg(const ScriptCommand& c, size_t index)
 int IntArg(const ScriptCommand& c, size_t index)
 {
     double value = c.Number(index, "the mod id");
-    if (value != static_cast<int>(value))
+    // Checked before the conversion, which is undefined for a value out of range.
+    if (value != std::floor(value) || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
         throw ScriptError("the mod id must be a 32-bit integer");
     return static_cast<int>(value);
 }

@@ -17,9 +17,9 @@ namespace CoreV2::Core {
 
 void AppCore::Visit(platform::Fields& f)
 {
-    f.Field("modDescriptions", modDescriptions);
-    f.Inject("windowsManager", windowsManager);
-    f.Inject("soundsManager", soundsManager);
+    f.Required("modDescriptions", modDescriptions);
+    f.InjectRequired("windowsManager", windowsManager);
+    f.InjectRequired("soundsManager", soundsManager);
 }
 
 ModDescription AppCore::GetModDescription(int id) const

@@ -4,7 +4,9 @@
 #include "app/core/AppCore.h"
 #include "app/core/SoundsManager.h"
 #include "app/ui/windows/WindowsManager.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Needs.h"
 
 #include <stdexcept>
 
@@ -12,8 +14,17 @@ namespace CoreV2::Core {
 
 void GameInstaller::Visit(platform::Fields& f)
 {
-    f.Field("appCore", appCore);
+    f.Required("appCore", appCore);
     f.Field("adsManager", adsManager);
+}
+
+void GameInstaller::CheckNeeds(const platform::Needs& need) const
+{
+    need.Require(appCore->GetComponent<AppCore>() && appCore->GetComponent<WindowsManager>() &&
+                     appCore->GetComponent<SoundsManager>(),
+                 "appCore", "the core object, carrying AppCore, WindowsManager and SoundsManager");
+    need.Require(!adsManager || adsManager->GetComponent<Ads::AdsManager>(), "adsManager",
+                 "the ads object, carrying AdsManager");
 }
 
 void GameInstaller::InstallBindings(platform::DiContainer& container)

@@ -11,6 +11,7 @@ namespace CoreV2::Core {
 class GameInstaller : public platform::Installer {
 public:
     void Visit(platform::Fields& f) override;
+    void CheckNeeds(const platform::Needs& need) const override;
     void InstallBindings(platform::DiContainer& container) override;
 
 private:

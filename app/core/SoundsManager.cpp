@@ -6,12 +6,15 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Needs.h"
 
 #include <stdexcept>
 
 namespace CoreV2::Core {
 
 void SoundsManager::Visit(platform::Fields& f) { f.Field("clickClip", clickClip); }
+
+void SoundsManager::CheckNeeds(const platform::Needs& need) const { need.OnSameObject<platform::AudioSource>(*this); }
 
 void SoundsManager::Awake() { mainSource = Owner().GetComponent<platform::AudioSource>(); }
 

@@ -18,6 +18,7 @@ namespace CoreV2::Core {
 class SoundsManager : public platform::Component {
 public:
     void Visit(platform::Fields& f) override;
+    void CheckNeeds(const platform::Needs& need) const override;
 
     bool IsSoundOn() const;
     // Changes only the flag: neither the volume nor anything stored.

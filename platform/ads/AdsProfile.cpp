@@ -65,8 +65,10 @@ struct Reader {
 
     double Seconds(const Json& json, const std::string& pointer) const
     {
-        if (!json.is_number() || !std::isfinite(json.get<double>()) || json.get<double>() < 0)
-            Fail(pointer, "expected seconds, a number of at least 0");
+        // A day at most: the overlays count seconds down in whole numbers.
+        constexpr double MaxSeconds = 24 * 60 * 60;
+        if (!json.is_number() || !(json.get<double>() >= 0 && json.get<double>() <= MaxSeconds))
+            Fail(pointer, "expected seconds, a number from 0 to 86400");
         return json.get<double>();
     }
 

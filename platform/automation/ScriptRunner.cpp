@@ -3,6 +3,7 @@
 #include "platform/runtime/Engine.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -35,7 +36,8 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// Words split at spaces; "double quotes" keep spaces inside one word and are dropped.
+// Words split at spaces; "double quotes" keep spaces inside one word and are dropped. A quote left open is a
+// mistake, never a word that runs to the end of the line.
 std::vector<std::string> SplitWords(const std::string& text)
 {
     std::vector<std::string> words;
@@ -54,6 +56,8 @@ std::vector<std::string> SplitWords(const std::string& text)
             inWord = true;
         }
     }
+    if (quoted)
+        throw ScriptError("a quote is opened and never closed");
     if (inWord)
         words.push_back(word);
     return words;
@@ -108,8 +112,9 @@ void ScriptRunner::AddPlatformCommands()
     AddCommand("frames", [this](const ScriptCommand& c) {
         c.ExpectArgs(1, 1, "frames N");
         double n = c.Number(0, "the number of frames");
-        if (n < 0 || n != std::floor(n))
-            throw ScriptError("the number of frames must be a whole number of at least 0");
+        if (n < 0 || n != std::floor(n) || n > MaxFramesPerLine)
+            throw ScriptError("the number of frames must be a whole number from 0 to " +
+                              std::to_string(MaxFramesPerLine));
         RunFrames(static_cast<long>(n));
     });
     AddCommand("wait", [this](const ScriptCommand& c) {
@@ -118,13 +123,17 @@ void ScriptRunner::AddPlatformCommands()
         if (seconds < 0)
             throw ScriptError("the seconds to wait must not be negative");
         // Enough whole frames to cover the time; the tolerance keeps 1.0 / (1/60) at 60 frames.
-        RunFrames(static_cast<long>(std::ceil(seconds / frameStep - 1e-9)));
+        double frames = std::ceil(seconds / frameStep - 1e-9);
+        if (frames > MaxFramesPerLine)
+            throw ScriptError("the wait covers more than " + std::to_string(MaxFramesPerLine) +
+                              " frames; wait less or make the frames longer with step");
+        RunFrames(static_cast<long>(frames));
     });
     AddCommand("step", [this](const ScriptCommand& c) {
         c.ExpectArgs(1, 1, "step SECONDS");
         double seconds = c.Number(0, "the frame duration");
-        if (seconds <= 0)
-            throw ScriptError("the frame duration must be more than 0 seconds");
+        if (seconds < MinFrameStep || seconds > MaxFrameStep)
+            throw ScriptError("the frame duration must be from 0.0001 to 60 seconds");
         frameStep = seconds;
     });
     AddCommand("expect log", [this](const ScriptCommand& c) {
@@ -181,13 +190,19 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line) const
 
 int ScriptRunner::Run(const std::string& file)
 {
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) {
+        errors << file << ": cannot read the script: it is a folder\n";
+        return 2;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad()) {
         errors << file << ": cannot read the script\n";
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     return RunText(text.str(), file);
 }
 
@@ -200,8 +215,13 @@ int ScriptRunner::RunText(const std::string& text, const std::string& shownName)
     for (std::string raw; std::getline(in, raw);) {
         ++number;
         Line line;
-        if (!Parse(raw, number, line))
-            continue;
+        try {
+            if (!Parse(raw, number, line))
+                continue;
+        } catch (const ScriptError& error) {
+            errors << shownName << ":" << number << ": " << error.what() << "\n";
+            return 2;
+        }
         if (unavailable.count(line.name)) {
             errors << shownName << ":" << number << ": " << line.name << ": not available yet\n";
             return 2;

@@ -23,6 +23,12 @@ class ScriptRunner {
 public:
     using Handler = std::function<void(const ScriptCommand&)>;
 
+    // Bounds that keep every line finite: the frames one line may run (28 minutes at 60 a second), and the
+    // frame durations `step` takes.
+    static constexpr long MaxFramesPerLine = 100000;
+    static constexpr double MinFrameStep = 0.0001;
+    static constexpr double MaxFrameStep = 60;
+
     // `out` takes what print commands print; `errors` the one line that says why a script stopped.
     ScriptRunner(Engine& engine, std::shared_ptr<MemoryLogSink> log, std::ostream& out, std::ostream& errors);
 
@@ -47,6 +53,7 @@ private:
         ScriptCommand command;
     };
     // Splits a line into its command name (one or two words) and arguments; false for a blank or comment line.
+    // Throws ScriptError for a line that cannot be split (a quote left open).
     bool Parse(const std::string& text, int number, Line& line) const;
     void AddPlatformCommands();
 

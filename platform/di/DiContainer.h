@@ -32,6 +32,8 @@ public:
         return static_cast<T*>(ResolveRaw(typeid(T)));
     }
 
+    bool IsBound(std::type_index type) const { return instances.count(type) > 0; }
+
     void InjectInto(Component& component) const;
     void InjectInto(GameObject& tree) const;
 

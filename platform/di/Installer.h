@@ -1,10 +1,13 @@
 #pragma once
 
 // A scene component that registers services with the container. When the scene starts, every installer's
-// InstallBindings runs, in scene order, before anything is injected or awoken.
+// InstallBindings runs, in scene order, before anything is injected or awoken. InstallBindings only binds: the
+// scene loader also runs it on a container of its own, to check that the scene binds what its components need.
 
 #include "platform/di/DiContainer.h"
 #include "platform/runtime/Component.h"
+
+#include <vector>
 
 namespace platform {
 
@@ -12,5 +15,8 @@ class Installer : public Component {
 public:
     virtual void InstallBindings(DiContainer& container) = 0;
 };
+
+// The installers in `tree`, in scene order (an object's own before its children's).
+void CollectInstallers(GameObject& tree, std::vector<Installer*>& out);
 
 } // namespace platform

@@ -51,6 +51,60 @@ std::optional<LoadError> LoadPlugin(const std::string& file, const nlohmann::jso
     return std::nullopt;
 }
 
+std::optional<LoadError> LoadScreenSide(const std::string& file, const nlohmann::json& screen, const char* key,
+                                        int& out)
+{
+    auto value = screen.find(key);
+    if (value == screen.end())
+        return std::nullopt;
+    // Unsigned values beyond the signed range would wrap when read as signed.
+    bool fits = value->is_number_unsigned()
+                    ? value->get<unsigned long long>() - 1 < DeviceProfile::MaxScreenSide
+                    : value->is_number_integer() && value->get<long long>() >= 1 &&
+                          value->get<long long>() <= DeviceProfile::MaxScreenSide;
+    if (!fits)
+        return LoadError{file, std::string("/screen/") + key,
+                         "expected a size in pixels, a whole number from 1 to " +
+                             std::to_string(DeviceProfile::MaxScreenSide)};
+    out = value->get<int>();
+    return std::nullopt;
+}
+
+std::optional<LoadError> LoadScreen(const std::string& file, const nlohmann::json& screen, DeviceProfile& profile)
+{
+    if (!screen.is_object())
+        return LoadError{file, "/screen", "expected an object with width, height and safeArea"};
+    for (auto& [key, value] : screen.items()) {
+        if (key != "width" && key != "height" && key != "safeArea")
+            return LoadError{file, "/screen/" + key, "expected one of width, height, safeArea"};
+    }
+    if (auto e = LoadScreenSide(file, screen, "width", profile.screenWidth))
+        return e;
+    if (auto e = LoadScreenSide(file, screen, "height", profile.screenHeight))
+        return e;
+    auto width = static_cast<double>(profile.screenWidth);
+    auto height = static_cast<double>(profile.screenHeight);
+    profile.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    auto area = screen.find("safeArea");
+    if (area == screen.end())
+        return std::nullopt;
+    // Read as doubles, so that nothing out of range is ever narrowed.
+    std::vector<double> parts;
+    if (area->is_array() && area->size() == 4) {
+        for (auto& part : *area) {
+            if (part.is_number())
+                parts.push_back(part.get<double>());
+        }
+    }
+    if (parts.size() != 4 || parts[0] < 0 || parts[1] < 0 || parts[2] <= 0 || parts[3] <= 0 ||
+        parts[0] + parts[2] > width || parts[1] + parts[3] > height)
+        return LoadError{file, "/screen/safeArea",
+                         "expected [x, y, width, height] in pixels from the bottom left, within the screen"};
+    profile.safeArea = {static_cast<float>(parts[0]), static_cast<float>(parts[1]), static_cast<float>(parts[2]),
+                        static_cast<float>(parts[3])};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<LoadError> DeviceProfile::Load(const std::string& file, DeviceProfile& profile)
@@ -71,28 +125,8 @@ std::optional<LoadError> DeviceProfile::Load(const std::string& file, DeviceProf
         if (auto e = review::ReviewProfile::Parse(*review, file, profile.review))
             return e;
     }
-    auto screen = json.find("screen");
-    if (screen == json.end())
-        return std::nullopt;
-    auto number = [&](const char* key, int& out) -> std::optional<LoadError> {
-        auto value = screen->find(key);
-        if (value == screen->end())
-            return std::nullopt;
-        if (!value->is_number_integer() || value->get<int>() <= 0 || value->get<int>() > 16384)
-            return LoadError{file, std::string("/screen/") + key, "expected a size in pixels"};
-        out = value->get<int>();
-        return std::nullopt;
-    };
-    if (auto e = number("width", profile.screenWidth))
-        return e;
-    if (auto e = number("height", profile.screenHeight))
-        return e;
-    profile.safeArea = {0, 0, static_cast<float>(profile.screenWidth), static_cast<float>(profile.screenHeight)};
-    if (auto area = screen->find("safeArea"); area != screen->end()) {
-        if (!area->is_array() || area->size() != 4 || !std::all_of(area->begin(), area->end(), [](auto& v) { return v.is_number(); }))
-            return LoadError{file, "/screen/safeArea", "expected [x, y, width, height] in pixels from the bottom left"};
-        profile.safeArea = {(*area)[0].get<float>(), (*area)[1].get<float>(), (*area)[2].get<float>(), (*area)[3].get<float>()};
-    }
+    if (auto screen = json.find("screen"); screen != json.end())
+        return LoadScreen(file, *screen, profile);
     return std::nullopt;
 }
 

@@ -35,6 +35,9 @@ struct PluginProfile {
 };
 
 struct DeviceProfile {
+    // The longest side a screen may have: the drawing surface costs 4 bytes a pixel (64 MB at 4096 x 4096).
+    static constexpr int MaxScreenSide = 4096;
+
     int screenWidth = 540;
     int screenHeight = 960;
     Rect safeArea{0, 0, 540, 960};

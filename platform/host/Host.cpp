@@ -80,9 +80,15 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     RegisterPlatformComponents(*registry);
     app.registerComponents(*registry);
 
-    RunFolders folders(options, assets, device);
+    std::optional<RunFolders> folders;
+    try {
+        folders.emplace(options, assets, device);
+    } catch (const RunFolders::Unusable& unusable) {
+        std::cerr << "modshelf: " << unusable.what() << "\n";
+        return 2;
+    }
     Engine engine;
-    PlatformServices services = CreatePlatformServices(engine, options, device, folders);
+    PlatformServices services = CreatePlatformServices(engine, options, device, *folders);
 
     SceneLoader loader(engine, registry, assets);
     std::vector<std::unique_ptr<GameObject>> roots;
@@ -103,7 +109,7 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         AddAdCommands(runner, services.ads);
         AddAppStateCommands(runner, services.ads);
         AddReviewCommands(runner, services.review);
-        AddStorageCommands(runner, services.prefs, services.opener, folders);
+        AddStorageCommands(runner, services.prefs, services.opener, *folders);
         if (!options.screenshots.empty())
             SaveScreenshotsOfChanges(runner, parts, options.screenshots);
         if (app.registerScriptCommands)

@@ -3,6 +3,7 @@
 #include "platform/bridge/AddonPlugin.h"
 #include "platform/prefs/PreferencesStore.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -28,6 +29,14 @@ RunFolders::RunFolders(const CommandLine& options, const std::filesystem::path& 
         data = options.dataDir;
     else
         data = options.headless ? Scratch() / "data" : DesktopDataFolder();
+    std::error_code error;
+    std::filesystem::create_directories(data, error);
+    if (!error && !std::filesystem::is_directory(data, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error) {
+        RemoveScratch();
+        throw Unusable("cannot use the data folder " + data.string() + ": " + error.message());
+    }
 
     if (!options.prefs.empty())
         prefs = options.prefs;
@@ -40,23 +49,33 @@ RunFolders::RunFolders(const CommandLine& options, const std::filesystem::path& 
         publicFolder = Scratch() / "public";
     else
         publicFolder = AddonPlugin::ChoosePublicFolder(options.publicDir, device.plugin);
-    std::filesystem::create_directories(data);
 }
 
-RunFolders::~RunFolders()
+RunFolders::~RunFolders() { RemoveScratch(); }
+
+void RunFolders::RemoveScratch()
 {
     if (!scratch.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
+        scratch.clear();
     }
 }
 
 const std::filesystem::path& RunFolders::Scratch()
 {
     if (scratch.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "modshelf-run-XXXXXX").string();
+        std::error_code error;
+        auto temporary = std::filesystem::temp_directory_path(error);
+        if (error) {
+            const char* named = std::getenv("TMPDIR");
+            throw Unusable("cannot use the temporary folder " + std::string(named ? named : "") + " (TMPDIR): " +
+                           error.message());
+        }
+        std::string pattern = (temporary / "modshelf-run-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("Cannot make a temporary folder for the run.");
+            throw Unusable("cannot make a folder for the run in the temporary folder " + temporary.string() + ": " +
+                           std::generic_category().message(errno));
         scratch = pattern;
     }
     return scratch;

@@ -3,17 +3,24 @@
 // Where a run reads and writes: the assets, private storage, the preferences file and the public folder. A window
 // uses the desktop's folders ($XDG_DATA_HOME, $XDG_CONFIG_HOME, the downloads folder); a headless run keeps
 // everything it writes in a temporary folder of its own, removed when the run ends, unless the command line names
-// the folders.
+// the folders. A folder that cannot be used ends the run before it starts (Unusable, naming the folder and why).
 
 #include "platform/host/CommandLine.h"
 #include "platform/host/DeviceProfile.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace platform {
 
 class RunFolders {
 public:
+    // "cannot use the data folder DIR: why", the one line start-up prints.
+    class Unusable : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
     RunFolders(const CommandLine& options, const std::filesystem::path& assets, const DeviceProfile& device);
     ~RunFolders();
     RunFolders(const RunFolders&) = delete;
@@ -27,6 +34,7 @@ public:
 private:
     // Made on first need and removed with the run.
     const std::filesystem::path& Scratch();
+    void RemoveScratch();
     std::filesystem::path scratch;
 };
 

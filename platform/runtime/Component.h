@@ -3,7 +3,8 @@
 // A piece of behaviour on a GameObject, which owns it. The engine calls its hooks in this order: Awake once, when
 // its object first becomes active in the scene; OnEnable each time it becomes active and enabled; Start once,
 // before its first Update; Update every frame while active and enabled; OnDisable when it stops being so; OnDestroy
-// when its object is destroyed. An exception escaping a hook is logged and the frame goes on. UI thread only.
+// when its object is destroyed. An exception escaping a hook is logged and the frame goes on; one escaping Awake
+// also ends the component's lifecycle there: it gets none of the later hooks. UI thread only.
 
 #include "platform/jobs/Scheduler.h"
 #include "platform/runtime/Object.h"
@@ -15,6 +16,7 @@ namespace platform {
 class Engine;
 class Fields;
 class GameObject;
+class Needs;
 
 class Component : public Object {
 public:
@@ -27,6 +29,9 @@ public:
 
     // Names every serialized and injected field once (see Fields).
     virtual void Visit(Fields&) {}
+    // States what the component needs beyond what its fields' forms say (see Needs); the loader calls it once the
+    // file's references are set, before anything runs, and refuses the file at the first need not met.
+    virtual void CheckNeeds(const Needs&) const {}
     // The name scene files use for this type, or the C++ name when it was added from code.
     const std::string& TypeName() const { return typeName; }
 
@@ -51,6 +56,7 @@ private:
     std::string typeName;
     bool enabled = true;
     bool awoken = false;
+    bool failedAwake = false;
     bool enabledCalled = false;
     bool startQueued = false;
     bool started = false;

@@ -8,20 +8,6 @@
 
 namespace platform {
 
-namespace {
-
-void CollectInstallers(GameObject& object, std::vector<Installer*>& out)
-{
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        if (auto* installer = dynamic_cast<Installer*>(&object.ComponentAt(i)))
-            out.push_back(installer);
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i)
-        CollectInstallers(object.Child(i), out);
-}
-
-} // namespace
-
 Engine::Engine() { Time::Reset(); }
 
 Engine::~Engine()
@@ -172,9 +158,10 @@ void Engine::WakeComponent(Component& component)
 {
     if (!component.awoken) {
         component.awoken = true;
-        RunGuarded([&] { component.Awake(); });
+        component.failedAwake = !RunGuarded([&] { component.Awake(); });
     }
-    if (!component.enabled || component.enabledCalled || !component.Owner().ActiveInHierarchy())
+    // A component that could not set itself up would only fail again, or worse, in its later steps.
+    if (component.failedAwake || !component.enabled || component.enabledCalled || !component.Owner().ActiveInHierarchy())
         return;
     component.enabledCalled = true;
     RunGuarded([&] { component.OnEnable(); });
@@ -250,7 +237,7 @@ void Engine::DestroyNow(GameObject& object)
     }
     for (GameObject* each : order) {
         for (auto& component : each->components) {
-            if (component->awoken)
+            if (component->awoken && !component->failedAwake)
                 RunGuarded([&] { component->OnDestroy(); });
         }
     }

@@ -12,13 +12,16 @@ namespace platform {
 
 void LogException(const std::exception_ptr& error);
 
+// True when the call returned, false when it threw.
 template <class F>
-void RunGuarded(F&& call)
+bool RunGuarded(F&& call)
 {
     try {
         std::forward<F>(call)();
+        return true;
     } catch (...) {
         LogException(std::current_exception());
+        return false;
     }
 }
 

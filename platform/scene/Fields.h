@@ -5,6 +5,12 @@
 //   void Visit(Fields& f) override { f.Field("pagesRoot", pagesRoot); f.Field("pages", pages); f.Inject("core", core); }
 // Enumerations are read by name or number through a free function EnumNames(E) found by argument lookup;
 // records in lists have a Visit(Fields&) of their own.
+// What a component cannot work without is stated here too, and the loader refuses a file that does not give it:
+//   f.Required("closeButton", closeButton);               set in the file (not absent, not null)
+//   f.Required("progressImages", progressImages, 3);      a list of at least three entries
+//   f.InjectRequired("windowsManager", windowsManager);   a scene whose installers bind no WindowsManager is refused
+// Needs that a field's form cannot say (another component on the object, a value in range) go in
+// Component::CheckNeeds.
 // NOTE: references to objects and components are set after the whole file is read, so Visit must hand over the
 // component's own members, never locals.
 
@@ -106,7 +112,30 @@ public:
         OnInject(name, typeid(T), [&value](void* instance) { value = static_cast<T*>(instance); });
     }
 
+    // The same forms, for what the component cannot work without (see the top of this file).
+    template <class T>
+    void Required(std::string_view name, T& value)
+    {
+        RequiredScope scope(*this, 1);
+        Field(name, value);
+    }
+    template <class T>
+    void Required(std::string_view name, std::vector<T>& items, size_t atLeast)
+    {
+        RequiredScope scope(*this, atLeast);
+        Field(name, items);
+    }
+    template <class T>
+    void InjectRequired(std::string_view name, T*& value)
+    {
+        RequiredScope scope(*this, 1);
+        Inject(name, value);
+    }
+
 protected:
+    // Within a Required form: the entries the field needs (1 for a single value); 0 for a plain field.
+    size_t RequiredCount() const { return requiredCount; }
+
     virtual void OnBool(std::string_view, bool&) {}
     virtual void OnInt(std::string_view, int&) {}
     virtual void OnFloat(std::string_view, float&) {}
@@ -125,6 +154,14 @@ protected:
     virtual void OnList(std::string_view, std::function<void(size_t)> /*resize*/,
                         std::function<void(size_t, Fields&)> /*visitItem*/) {}
     virtual void OnInject(std::string_view, std::type_index, std::function<void(void*)> /*assign*/) {}
+
+private:
+    struct RequiredScope {
+        RequiredScope(Fields& f, size_t count) : fields(f) { fields.requiredCount = count; }
+        ~RequiredScope() { fields.requiredCount = 0; }
+        Fields& fields;
+    };
+    size_t requiredCount = 0;
 };
 
 } // namespace platform

@@ -15,11 +15,22 @@ JsonFields::JsonFields(TreeBuilder& b, const nlohmann::json& j, std::string p, s
 {
 }
 
-const nlohmann::json* JsonFields::Take(std::string_view name)
+const nlohmann::json* JsonFields::Take(std::string_view name, const std::string& expected)
 {
     known.emplace_back(name);
     auto found = json.find(std::string(name));
-    return found == json.end() ? nullptr : &*found;
+    const nlohmann::json* value = found == json.end() ? nullptr : &*found;
+    // Reported after the keys are checked: a misspelt key says more than the field it failed to set.
+    if (RequiredCount() > 0 && (!value || value->is_null()) && !missing)
+        missing = Missing{Where(name), expected, value};
+    if (RequiredCount() > 1 && value && value->is_array() && value->size() < RequiredCount())
+        builder.Fail(Where(name), expected, value);
+    return value;
+}
+
+std::string JsonFields::AtLeast() const
+{
+    return RequiredCount() > 1 ? "at least " + std::to_string(RequiredCount()) + " " : "";
 }
 
 std::string JsonFields::Where(std::string_view name) const { return PointerTo(pointer, std::string(name)); }
@@ -35,11 +46,13 @@ void JsonFields::RejectUnknownKeys(const std::set<std::string>& reserved) const
         builder.Fail(PointerTo(pointer, key),
                      "a field of " + owner + (fields.empty() ? " (it has none)" : " (" + fields + ")"), nullptr);
     }
+    if (missing)
+        builder.FailMissing(missing->pointer, missing->expected, missing->found);
 }
 
 void JsonFields::OnBool(std::string_view name, bool& value)
 {
-    if (auto* j = Take(name)) {
+    if (auto* j = Take(name, "true or false")) {
         if (!j->is_boolean())
             builder.Fail(Where(name), "true or false", j);
         value = j->get<bool>();
@@ -48,7 +61,7 @@ void JsonFields::OnBool(std::string_view name, bool& value)
 
 void JsonFields::OnInt(std::string_view name, int& value)
 {
-    if (auto* j = Take(name)) {
+    if (auto* j = Take(name, "a 32-bit integer")) {
         if (!j->is_number_integer() || j->get<long long>() < std::numeric_limits<int>::min() ||
             j->get<long long>() > std::numeric_limits<int>::max() ||
             (j->is_number_unsigned() && j->get<unsigned long long>() > std::numeric_limits<int>::max()))
@@ -59,7 +72,7 @@ void JsonFields::OnInt(std::string_view name, int& value)
 
 void JsonFields::OnFloat(std::string_view name, float& value)
 {
-    if (auto* j = Take(name)) {
+    if (auto* j = Take(name, "a number")) {
         if (!j->is_number())
             builder.Fail(Where(name), "a number", j);
         value = j->get<float>();
@@ -68,7 +81,7 @@ void JsonFields::OnFloat(std::string_view name, float& value)
 
 void JsonFields::OnString(std::string_view name, std::string& value)
 {
-    if (auto* j = Take(name)) {
+    if (auto* j = Take(name, "a string")) {
         if (!j->is_string())
             builder.Fail(Where(name), "a string", j);
         value = j->get<std::string>();
@@ -77,7 +90,7 @@ void JsonFields::OnString(std::string_view name, std::string& value)
 
 void JsonFields::OnObject(std::string_view name, GameObject*& value)
 {
-    auto* j = Take(name);
+    auto* j = Take(name, "the path of an object in this file");
     if (!j || j->is_null())
         return;
     if (!j->is_string())
@@ -91,7 +104,7 @@ void JsonFields::OnObject(std::string_view name, GameObject*& value)
 
 void JsonFields::OnComponent(std::string_view name, std::string_view typeName, std::function<bool(Component*)> assign)
 {
-    auto* j = Take(name);
+    auto* j = Take(name, "the path of an object carrying a " + DemangledName(std::string(typeName).c_str()));
     if (!j || j->is_null())
         return;
     if (!j->is_string())
@@ -108,7 +121,7 @@ void JsonFields::OnComponent(std::string_view name, std::string_view typeName, s
 
 void JsonFields::OnPrefab(std::string_view name, PrefabRef& value)
 {
-    auto* j = Take(name);
+    auto* j = Take(name, "the path of a prefab file under the assets");
     if (!j || j->is_null())
         return;
     if (!j->is_string())
@@ -117,6 +130,17 @@ void JsonFields::OnPrefab(std::string_view name, PrefabRef& value)
 }
 
 namespace {
+
+const char* const ColorForm = "a colour, \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]";
+const char* const SpriteForm = "a picture, \"file.png\" or {\"file\": \"file.png\", \"rect\": [x, y, w, h]}";
+
+std::string Choices(std::span<const EnumName> names)
+{
+    std::string choices;
+    for (auto& entry : names)
+        choices += (choices.empty() ? "" : ", ") + std::string(entry.name);
+    return choices;
+}
 
 bool IsNumberArray(const nlohmann::json& j, size_t size)
 {
@@ -133,7 +157,7 @@ bool IsNumberArray(const nlohmann::json& j, size_t size)
 
 void JsonFields::OnVec2(std::string_view name, Vec2& value)
 {
-    if (auto* j = Take(name)) {
+    if (auto* j = Take(name, "[x, y]")) {
         if (!IsNumberArray(*j, 2))
             builder.Fail(Where(name), "[x, y]", j);
         value = {(*j)[0].get<float>(), (*j)[1].get<float>()};
@@ -142,7 +166,7 @@ void JsonFields::OnVec2(std::string_view name, Vec2& value)
 
 void JsonFields::OnColor(std::string_view name, Color& value)
 {
-    auto* j = Take(name);
+    auto* j = Take(name, ColorForm);
     if (!j)
         return;
     if (j->is_string()) {
@@ -154,12 +178,12 @@ void JsonFields::OnColor(std::string_view name, Color& value)
         value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>()};
         return;
     }
-    builder.Fail(Where(name), "a colour, \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]", j);
+    builder.Fail(Where(name), ColorForm, j);
 }
 
 void JsonFields::OnSprite(std::string_view name, SpriteRef& value)
 {
-    auto* j = Take(name);
+    auto* j = Take(name, SpriteForm);
     if (!j || j->is_null())
         return;
     if (j->is_string()) {
@@ -178,12 +202,12 @@ void JsonFields::OnSprite(std::string_view name, SpriteRef& value)
             return;
         }
     }
-    builder.Fail(Where(name), "a picture, \"file.png\" or {\"file\": \"file.png\", \"rect\": [x, y, w, h]}", j);
+    builder.Fail(Where(name), SpriteForm, j);
 }
 
 void JsonFields::OnAudioClip(std::string_view name, AudioClipRef& value)
 {
-    auto* j = Take(name);
+    auto* j = Take(name, "the path of a sound file under the assets, \"sounds/file.wav\"");
     if (!j || j->is_null())
         return;
     if (!j->is_string())
@@ -194,7 +218,8 @@ void JsonFields::OnAudioClip(std::string_view name, AudioClipRef& value)
 void JsonFields::OnComponentList(std::string_view name, std::string_view typeName, std::function<void(size_t)> resize,
                                  std::function<bool(size_t, Component*)> assign)
 {
-    auto* j = Take(name);
+    auto* j = Take(name, "a list of " + AtLeast() + "object paths, each of an object carrying a " +
+                                DemangledName(std::string(typeName).c_str()));
     if (!j)
         return;
     if (!j->is_array())
@@ -219,7 +244,7 @@ void JsonFields::OnComponentList(std::string_view name, std::string_view typeNam
 
 void JsonFields::OnEnum(std::string_view name, int& value, std::span<const EnumName> names)
 {
-    auto* j = Take(name);
+    auto* j = Take(name, "one of " + Choices(names));
     if (!j)
         return;
     if (j->is_string()) {
@@ -235,16 +260,13 @@ void JsonFields::OnEnum(std::string_view name, int& value, std::span<const EnumN
         value = j->get<int>();
         return;
     }
-    std::string choices;
-    for (auto& entry : names)
-        choices += (choices.empty() ? "" : ", ") + std::string(entry.name);
-    builder.Fail(Where(name), "one of " + choices + ", or a number", j);
+    builder.Fail(Where(name), "one of " + Choices(names) + ", or a number", j);
 }
 
 void JsonFields::OnList(std::string_view name, std::function<void(size_t)> resize,
                         std::function<void(size_t, Fields&)> visitItem)
 {
-    auto* j = Take(name);
+    auto* j = Take(name, "a list of " + AtLeast() + "objects");
     if (!j)
         return;
     if (!j->is_array())
@@ -259,6 +281,13 @@ void JsonFields::OnList(std::string_view name, std::function<void(size_t)> resiz
         visitItem(i, fields);
         fields.RejectUnknownKeys({});
     }
+}
+
+void JsonFields::OnInject(std::string_view name, std::type_index type, std::function<void(void*)>)
+{
+    // Injected fields are not in the file; the scene's installers are checked for them once it is read.
+    if (RequiredCount() > 0)
+        builder.AddNeededService(Where(name), type);
 }
 
 } // namespace platform

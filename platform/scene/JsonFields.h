@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ public:
     // `pointer` is where `json` sits in its file; `owner` names the type in messages.
     JsonFields(TreeBuilder& builder, const nlohmann::json& json, std::string pointer, std::string owner);
 
-    // Fails on the first key that is neither a visited field nor one of `reserved`.
+    // Fails on the first key that is neither a visited field nor one of `reserved`, then on the first required
+    // field that the JSON leaves unset.
     void RejectUnknownKeys(const std::set<std::string>& reserved) const;
 
 protected:
@@ -40,17 +42,27 @@ protected:
     void OnEnum(std::string_view name, int& value, std::span<const EnumName> names) override;
     void OnList(std::string_view name, std::function<void(size_t)> resize,
                 std::function<void(size_t, Fields&)> visitItem) override;
+    void OnInject(std::string_view name, std::type_index type, std::function<void(void*)> assign) override;
 
 private:
-    // The value stored under a serialized field, or null when the file leaves it at its default.
-    const nlohmann::json* Take(std::string_view name);
+    // The value stored under a serialized field, or null when the file leaves it at its default. Fails, with
+    // `expected` as what should be there, when a required field is absent, null or short of entries.
+    const nlohmann::json* Take(std::string_view name, const std::string& expected);
     std::string Where(std::string_view name) const;
+    // "at least N " inside a Required form for N entries of a list.
+    std::string AtLeast() const;
 
     TreeBuilder& builder;
     const nlohmann::json& json;
     std::string pointer;
     std::string owner;
     std::vector<std::string> known;
+    struct Missing {
+        std::string pointer;
+        std::string expected;
+        const nlohmann::json* found;
+    };
+    std::optional<Missing> missing;
 };
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/scene/SceneLoader.h"
 
+#include "platform/di/Installer.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/TypeName.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/TreeBuilder.h"
 
@@ -78,6 +80,7 @@ std::optional<LoadError> SceneLoader::LoadScene(const std::string& file, std::ve
             view.push_back(built.back().get());
         }
         builder.ResolveReferences(view);
+        CheckBindings(builder, view);
         roots = std::move(built);
         return std::nullopt;
     } catch (const LoadFailure& failure) {
@@ -92,6 +95,32 @@ std::optional<LoadError> SceneLoader::LoadPrefab(const std::string& file, Prefab
         return std::nullopt;
     } catch (const LoadFailure& failure) {
         return failure.error;
+    }
+}
+
+void SceneLoader::CheckBindings(const TreeBuilder& scene, const std::vector<GameObject*>& roots) const
+{
+    // Installers only bind, so running them on a container of their own shows what the scene will bind.
+    DiContainer bindings;
+    std::vector<Installer*> installers;
+    for (GameObject* root : roots)
+        CollectInstallers(*root, installers);
+    for (Installer* installer : installers) {
+        try {
+            installer->InstallBindings(bindings);
+        } catch (const std::exception& e) {
+            throw LoadFailure({scene.File(), scene.PointerOf(*installer),
+                               "expected an installer that can bind its services, found one that cannot: " +
+                                   std::string(e.what())});
+        }
+    }
+    std::vector<TreeBuilder::NeededService> needed = scene.NeededServices();
+    needed.insert(needed.end(), neededServices.begin(), neededServices.end());
+    for (auto& service : needed) {
+        if (!bindings.IsBound(service.type))
+            throw LoadFailure({service.file, service.pointer,
+                               "expected a " + DemangledName(service.type.name()) +
+                                   " bound by an installer of the scene, found none"});
     }
 }
 
@@ -122,6 +151,7 @@ PrefabRef SceneLoader::Prefab(const std::string& file)
     });
     auto object = builder.BuildObject(json, "");
     builder.ResolveReferences({object.get()});
+    neededServices.insert(neededServices.end(), builder.NeededServices().begin(), builder.NeededServices().end());
 
     PrefabRef ref(std::make_shared<platform::Prefab>(Shown(file), std::move(json), registry, std::move(nested)));
     loading.erase(key);

@@ -3,6 +3,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/scene/LoadError.h"
+#include "platform/scene/Needs.h"
 
 namespace platform {
 
@@ -43,10 +44,32 @@ void TreeBuilder::Fail(const std::string& pointer, const std::string& expected, 
     throw LoadFailure({file, pointer, message});
 }
 
+void TreeBuilder::FailMissing(const std::string& pointer, const std::string& expected, const nlohmann::json* found) const
+{
+    throw LoadFailure({file, pointer, "expected " + expected + ", found " + (found ? DescribeJson(*found) : "none")});
+}
+
+std::string TreeBuilder::PointerOf(const Component& component) const
+{
+    for (auto& each : built) {
+        if (each.component == &component)
+            return each.pointer;
+    }
+    return {};
+}
+
 std::unique_ptr<GameObject> TreeBuilder::BuildObject(const nlohmann::json& json, const std::string& pointer)
+{
+    return BuildObject(json, pointer, 0);
+}
+
+std::unique_ptr<GameObject> TreeBuilder::BuildObject(const nlohmann::json& json, const std::string& pointer,
+                                                     size_t depth)
 {
     if (!json.is_object())
         Fail(pointer, "an object", &json);
+    if (depth > MaxDepth)
+        Fail(pointer, "objects nested at most " + std::to_string(MaxDepth) + " deep", &json);
     static const std::set<std::string> objectKeys{"name", "active", "components", "children"};
     for (auto& [key, value] : json.items()) {
         if (!objectKeys.count(key))
@@ -85,6 +108,7 @@ std::unique_ptr<GameObject> TreeBuilder::BuildObject(const nlohmann::json& json,
             JsonFields fields(*this, entry, entryPointer, type->get<std::string>());
             component->Visit(fields);
             fields.RejectUnknownKeys({"type"});
+            built.push_back({component.get(), &entry, entryPointer});
             object->Attach(std::move(component), type->get<std::string>());
         }
     }
@@ -94,7 +118,7 @@ std::unique_ptr<GameObject> TreeBuilder::BuildObject(const nlohmann::json& json,
         if (!children->is_array())
             Fail(listPointer, "an array of objects", &*children);
         for (size_t i = 0; i < children->size(); ++i)
-            object->AddChild(BuildObject((*children)[i], PointerTo(listPointer, std::to_string(i))));
+            object->AddChild(BuildObject((*children)[i], PointerTo(listPointer, std::to_string(i)), depth + 1));
     }
     return object;
 }
@@ -119,6 +143,8 @@ void TreeBuilder::ResolveReferences(const std::vector<GameObject*>& roots)
             Fail(reference.pointer, "the path of an object carrying a " + reference.expectedType, &shown);
     }
     references.clear();
+    for (auto& each : built)
+        each.component->CheckNeeds(Needs(*this, *each.json, each.pointer));
 }
 
 } // namespace platform

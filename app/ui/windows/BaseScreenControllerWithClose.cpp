@@ -2,11 +2,17 @@
 
 #include "app/ui/windows/BaseScreenViewWithClose.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
 
 #include <stdexcept>
 
 namespace CoreV2::UI {
+
+void BaseScreenControllerWithClose::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<BaseScreenViewWithClose>(*this);
+}
 
 void BaseScreenControllerWithClose::Awake()
 {

@@ -12,6 +12,7 @@ class BaseScreenViewWithClose;
 
 class BaseScreenControllerWithClose : public BaseScreenController {
 public:
+    void CheckNeeds(const platform::Needs& need) const override;
     // The close path; a tap made while the page is already going back is ignored.
     virtual void OnCloseEvent();
 

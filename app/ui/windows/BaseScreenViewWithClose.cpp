@@ -8,7 +8,7 @@ namespace CoreV2::UI {
 void BaseScreenViewWithClose::Visit(platform::Fields& f)
 {
     BaseScreenView::Visit(f);
-    f.Field("closeButton", closeButton);
+    f.Required("closeButton", closeButton);
 }
 
 } // namespace CoreV2::UI

@@ -12,7 +12,7 @@ using platform::GameObject;
 
 void WindowsManager::Visit(platform::Fields& f)
 {
-    f.Field("pagesRoot", pagesRoot);
+    f.Required("pagesRoot", pagesRoot);
     f.Field("pages", pages);
 }
 
@@ -32,6 +32,8 @@ void WindowsManager::ShowWindow(const PageConfig& cfg, bool overPrevious)
             return;
         }
         instance = &platform::Instantiate(entry->prefab, *pagesRoot);
+        // Entries whose instance was destroyed would only pile up.
+        std::erase_if(openedPages, [](auto& opened) { return opened.second.IsEmpty(); });
         openedPages.emplace_back(type, instance);
     }
     pagesStack.push_back(type);
@@ -91,7 +93,7 @@ std::vector<std::pair<PageType, GameObject*>> WindowsManager::OpenedPages() cons
 GameObject* WindowsManager::OpenedPage(PageType type) const
 {
     for (auto& [opened, instance] : openedPages) {
-        if (opened == type)
+        if (opened == type && !instance.IsEmpty())
             return instance.Get();
     }
     return nullptr;

@@ -2,6 +2,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,15 @@ TEST_F(ScriptRunnerTest, ExitStatusAndTheLineThatStopped)
         {"frames 1\nfly away\n", 2, "t.script:2: unknown command \"fly\"\n"},
         {"frames 1\nads admob.banner fill\n", 2, "t.script:2: ads: not available yet\n"},
         {"ad-unknown-thing\n", 2, "t.script:1: unknown command \"ad-unknown-thing\"\n"},
-        {"frames -1\n", 2, "t.script:1: frames: the number of frames must be a whole number of at least 0\n"},
-        {"step 0\n", 2, "t.script:1: step: the frame duration must be more than 0 seconds\n"},
+        {"frames -1\n", 2, "t.script:1: frames: the number of frames must be a whole number from 0 to 100000\n"},
+        {"frames 1e300\n", 2, "t.script:1: frames: the number of frames must be a whole number from 0 to 100000\n"},
+        {"wait 1e300\n", 2, "t.script:1: wait: the wait covers more than 100000 frames; wait less or make the "
+                             "frames longer with step\n"},
+        {"wait 1e9\n", 2, "t.script:1: wait: the wait covers more than 100000 frames; wait less or make the "
+                           "frames longer with step\n"},
+        {"step 0\n", 2, "t.script:1: step: the frame duration must be from 0.0001 to 60 seconds\n"},
+        {"step 1e-300\n", 2, "t.script:1: step: the frame duration must be from 0.0001 to 60 seconds\n"},
+        {"frames 1\nexpect log \"unterminated\n", 2, "t.script:2: a quote is opened and never closed\n"},
         {"wait soon\n", 2, "t.script:1: wait: the seconds to wait must be a number, not \"soon\"\n"},
         {"frames\n", 2, "t.script:1: frames: usage: frames N\n"},
     };
@@ -80,6 +88,16 @@ TEST_F(ScriptRunnerTest, WaitRunsWholeFramesOfTheStep)
 {
     EXPECT_EQ(Run("wait 1\nprint time\nstep 0.5\nwait 1.2\nprint time\nstep 7\nframes 1\nprint time\n"), 0);
     EXPECT_EQ(out.str(), "frames=60 time=1\nframes=63 time=2.5\nframes=64 time=9.5\n");
+}
+
+TEST_F(ScriptRunnerTest, ScriptThatIsAFolderOrMissingIsABadScript)
+{
+    TempDir folder;
+    for (auto file : {folder.Path(), folder.Path() / "none.script"}) {
+        errors.str("");
+        EXPECT_EQ(runner.Run(file.string()), 2) << file;
+        EXPECT_EQ(errors.str().rfind(file.string() + ": cannot read the script", 0), 0u) << errors.str();
+    }
 }
 
 TEST_F(ScriptRunnerTest, CommentsNeedASpaceBeforeTheHash)

@@ -38,6 +38,17 @@ TEST(DeviceProfile, PluginSectionIsReadWithTheScreenAndDefaultsWhenAbsent)
     EXPECT_TRUE(none.plugin.publicDir.empty());
 }
 
+TEST(DeviceProfile, ScreenAtTheCapWithASafeAreaInsideIsTaken)
+{
+    TempDir dir;
+    dir.Write("device.json", R"({"screen": {"width": 4096, "height": 4096, "safeArea": [0, 96, 4096, 3900]}})");
+    DeviceProfile profile;
+    ASSERT_FALSE(DeviceProfile::Load((dir.Path() / "device.json").string(), profile).has_value());
+    EXPECT_EQ(profile.screenWidth, DeviceProfile::MaxScreenSide);
+    EXPECT_EQ(profile.safeArea.y, 96);
+    EXPECT_EQ(profile.safeArea.height, 3900);
+}
+
 TEST(DeviceProfile, BadPluginSectionNamesWhereAndWhatWasExpected)
 {
     struct Case {
@@ -54,6 +65,24 @@ TEST(DeviceProfile, BadPluginSectionNamesWhereAndWhatWasExpected)
         {R"({"plugin": {"publicDir": 5}})", "/plugin/publicDir", "expected a directory"},
         {R"({"plugin": {"gameInstaled": true}})", "/plugin/gameInstaled",
          "expected one of gameInstalled, installedApps, save, saveError, publicDir"},
+        {R"({"screen": 5})", "/screen", "expected an object with width, height and safeArea"},
+        {R"({"screen": [540, 960]})", "/screen", "expected an object with width, height and safeArea"},
+        {R"({"screen": {"size": 5}})", "/screen/size", "expected one of width, height, safeArea"},
+        // 2^32 + 1 would be read as 1 through a 32-bit integer.
+        {R"({"screen": {"width": 4294967297}})", "/screen/width", "expected a size in pixels, a whole number from 1 to 4096"},
+        {R"({"screen": {"width": 18446744073709551615}})", "/screen/width",
+         "expected a size in pixels, a whole number from 1 to 4096"},
+        {R"({"screen": {"height": 16384}})", "/screen/height", "expected a size in pixels, a whole number from 1 to 4096"},
+        {R"({"screen": {"height": 0}})", "/screen/height", "expected a size in pixels, a whole number from 1 to 4096"},
+        {R"({"screen": {"width": 540.5}})", "/screen/width", "expected a size in pixels, a whole number from 1 to 4096"},
+        {R"({"screen": {"width": 100, "height": 100, "safeArea": [0, 0, 1e39, 100]}})", "/screen/safeArea",
+         "expected [x, y, width, height] in pixels from the bottom left, within the screen"},
+        {R"({"screen": {"width": 100, "height": 100, "safeArea": [-1e9, 0, 10, 10]}})", "/screen/safeArea",
+         "expected [x, y, width, height] in pixels from the bottom left, within the screen"},
+        {R"({"screen": {"width": 100, "height": 100, "safeArea": [0, 50, 100, 60]}})", "/screen/safeArea",
+         "expected [x, y, width, height] in pixels from the bottom left, within the screen"},
+        {R"({"screen": {"safeArea": [0, 0, "all", 10]}})", "/screen/safeArea",
+         "expected [x, y, width, height] in pixels from the bottom left, within the screen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -296,5 +296,35 @@ TEST(Engine, ExceptionEscapingHookIsLoggedAndEverythingElseGoesOn)
     }
 }
 
+// Throws from Awake every time, and writes each later hook it gets into the list.
+class FailsToWake : public Recorder {
+public:
+    using Recorder::Recorder;
+
+protected:
+    void Awake() override { throw std::runtime_error("could not wake"); }
+};
+
+TEST(Engine, ComponentWhoseAwakeThrewGetsNoLaterHooks)
+{
+    LogCapture capture;
+    Engine engine;
+    std::vector<std::string> log;
+    GameObject& object = engine.CreateObject("Object");
+    object.AddComponent<FailsToWake>(log, "failed");
+    object.AddComponent<Recorder>(log, "sibling");
+    engine.RunFrame(Frame);
+    object.SetActive(false);
+    object.SetActive(true);
+    engine.RunFrame(Frame);
+    engine.Destroy(object);
+    engine.RunFrame(Frame);
+
+    EXPECT_EQ(capture.Count(LogLevel::Exception, "could not wake"), 1u);
+    EXPECT_THAT(log, ElementsAre("sibling.Awake", "sibling.OnEnable", "sibling.Start", "sibling.Update",
+                                 "sibling.OnDisable", "sibling.OnEnable", "sibling.Update", "sibling.OnDisable",
+                                 "sibling.OnDestroy"));
+}
+
 } // namespace
 } // namespace platform

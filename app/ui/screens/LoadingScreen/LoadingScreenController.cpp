@@ -6,12 +6,27 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Needs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 
 #include <stdexcept>
 
 namespace CoreV2::UI::LoadingScreen {
+
+void LoadingScreenController::Visit(platform::Fields& f)
+{
+    BaseScreenController::Visit(f);
+    // Unlike other screens, the loading screen cannot run without these two.
+    f.InjectRequired("windowsManager", windowsManager);
+    f.InjectRequired("adsManager", adsManager);
+}
+
+void LoadingScreenController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<LoadingScreenView>(*this);
+}
 
 void LoadingScreenController::Awake()
 {

@@ -20,6 +20,8 @@ class LoadingScreenView;
 
 class LoadingScreenController : public BaseScreenController {
 public:
+    void Visit(platform::Fields& f) override;
+    void CheckNeeds(const platform::Needs& need) const override;
     static constexpr float MenuTime = 1.0f;
     static constexpr float FadeSeconds = 1.5f;
     static constexpr float FadeStagger = 0.5f;

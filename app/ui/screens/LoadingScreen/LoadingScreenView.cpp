@@ -8,7 +8,7 @@ namespace CoreV2::UI::LoadingScreen {
 void LoadingScreenView::Visit(platform::Fields& f)
 {
     BaseScreenView::Visit(f);
-    f.Field("progressImages", progressImages);
+    f.Required("progressImages", progressImages, 3);
 }
 
 } // namespace CoreV2::UI::LoadingScreen

@@ -3,11 +3,14 @@
 #include "app/ui/screens/MainMenu/MainMenuView.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
 
 #include <stdexcept>
 
 namespace CoreV2::UI::MainMenu {
+
+void MainMenuController::CheckNeeds(const platform::Needs& need) const { need.OnSameObject<MainMenuView>(*this); }
 
 void MainMenuController::Awake()
 {

@@ -19,6 +19,7 @@ class MainMenuView;
 
 class MainMenuController : public BaseScreenController {
 public:
+    void CheckNeeds(const platform::Needs& need) const override;
     void OnModsButtonClick();
     void OnInstructionsButtonClick();
     void OnPrivacyButtonClick();

@@ -5,6 +5,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -12,6 +13,11 @@
 #include <string>
 
 namespace CoreV2::UI::UniversalMessage {
+
+void UniversalMessageController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<UniversalMessageView>(*this);
+}
 
 void UniversalMessageController::Awake()
 {

@@ -12,6 +12,7 @@ class UniversalMessageView;
 
 class UniversalMessageController : public BaseScreenController {
 public:
+    void CheckNeeds(const platform::Needs& need) const override;
     static constexpr const char* TextTable = "Translations";
 
     void Init(const PageConfig& cfg) override;

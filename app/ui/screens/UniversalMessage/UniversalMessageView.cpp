@@ -9,8 +9,8 @@ namespace CoreV2::UI::UniversalMessage {
 void UniversalMessageView::Visit(platform::Fields& f)
 {
     BaseScreenView::Visit(f);
-    f.Field("messageText", messageText);
-    f.Field("yesButton", yesButton);
+    f.Required("messageText", messageText);
+    f.Required("yesButton", yesButton);
 }
 
 } // namespace CoreV2::UI::UniversalMessage

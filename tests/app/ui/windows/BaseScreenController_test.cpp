@@ -83,19 +83,27 @@ TEST(BaseScreenControllerWithClose, CloseListenerExistsOnlyWhileThePageIsActive)
     EXPECT_EQ(close.onClick.ListenerCount(), 1u);
 }
 
-TEST(BaseScreenControllerWithClose, TemplateWithoutCloseButtonOrWithAnotherViewIsHandled)
+TEST(BaseScreenControllerWithClose, TemplateWithoutCloseButtonOrWithAnotherViewIsRefusedAtLoad)
 {
-    std::string plainView = R"({"name": "Privacy", "components": [)" + Rect() +
-                            R"(, {"type": "BaseScreenControllerWithClose"}, {"type": "BaseScreenView"}]})";
-    ScreensScene scene(WithPages({{"Settings", ClosablePage("Settings", false)}, {"Privacy", plainView}}));
-    scene.Frames(1);
-    scene.windows->ShowSettingsPopup();
-    EXPECT_EQ(scene.CloseButtonOf(PageType::Settings).onClick.ListenerCount(), 0u);
-    scene.windows->ShowPolicyScreen();
-    EXPECT_THAT(scene.Logged("The close controller on Pages/Privacy needs a view with a close button"),
-                ElementsAre(::testing::HasSubstr("same object")));
-    scene.windows->GoBack();
-    EXPECT_THAT(scene.windows->PagesStack(), ElementsAre(PageType::Settings));
+    struct Case {
+        std::string page;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {ClosablePage("Privacy", false), "Privacy.json: /components/2/closeButton: expected the path of an object "
+                                         "carrying a platform::Button, found none"},
+        {R"({"name": "Privacy", "components": [)" + Rect() +
+             R"(, {"type": "BaseScreenControllerWithClose"}, {"type": "BaseScreenView"}]})",
+         "Privacy.json: /components/1: expected a BaseScreenViewWithClose on the same object, found none"},
+    };
+    for (auto& c : cases) {
+        try {
+            ScreensScene scene(WithPages({{"Privacy", c.page}}));
+            ADD_FAILURE() << "loaded: " << c.page;
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::EndsWith(c.refusal));
+        }
+    }
 }
 
 TEST(BaseScreenController, CheckBannerFollowsTheViewsFlag)

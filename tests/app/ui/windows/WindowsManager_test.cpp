@@ -168,6 +168,24 @@ TEST_F(WindowsManagerTest, NewPageWakesInjectedThenInitsAndStartsLater)
     EXPECT_EQ(TakeEvents(), (Strings{"Mods OnDisable", "ModDescription OnEnable", "ModDescription Init 8"}));
 }
 
+TEST_F(WindowsManagerTest, DestroyedPageIsForgottenAndMadeOnceAgain)
+{
+    wm->ShowModsScreen();
+    engine.Destroy(*wm->OpenedPage(PageType::Mods));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(wm->OpenedPage(PageType::Mods), nullptr);
+
+    wm->ShowModsScreen();
+    GameObject* remade = wm->OpenedPage(PageType::Mods);
+    ASSERT_NE(remade, nullptr);
+    wm->ShowMainScreen();
+    wm->ShowModsScreen();
+    // The second show re-activates the new copy instead of making a third, unreachable one.
+    EXPECT_EQ(wm->OpenedPage(PageType::Mods), remade);
+    EXPECT_EQ(wm->OpenedPages().size(), 2u);
+    EXPECT_EQ(Active(), Strings{"Mods"});
+}
+
 TEST_F(WindowsManagerTest, ShowingTheTopPageAgainCyclesItAndPushesTwice)
 {
     wm->ShowModsScreen();

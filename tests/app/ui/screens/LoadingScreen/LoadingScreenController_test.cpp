@@ -93,11 +93,12 @@ TEST(LoadingScreenController, StopsListeningWhenLoadingEndsBeforeAnAdLoaded)
     EXPECT_THAT(scene.Logged("Showing app open ad."), ::testing::IsEmpty());
 }
 
-TEST(LoadingScreenController, RefusesATemplateWithFewerThanThreeImages)
+TEST(LoadingScreenController, SceneWithFewerThanThreeImagesIsRefusedAtLoad)
 {
-    apptest::AdsScene scene(Loading(2));
-    scene.Frames(2);
-    EXPECT_THAT(scene.Logged("The loading screen on LoadingScreen needs"), ::testing::SizeIs(1));
+    EXPECT_THAT([] { apptest::AdsScene scene(Loading(2)); },
+                ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr(
+                    "/progressImages: expected a list of at least 3 object paths, each of an object carrying a "
+                    "platform::Image, found an array")));
 }
 
 } // namespace
