@@ -4,6 +4,7 @@
 #include "app/mods/McPluginCallback.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
+#include "platform/files/PlainFileName.h"
 #include "platform/files/PrivateStorage.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
@@ -45,15 +46,9 @@ T& Service(platform::Engine& engine)
 }
 
 // A file name that becomes part of a path must not lead anywhere else.
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 bool RefusedName(const std::string& name)
 {
-    if (IsPlainName(name))
+    if (platform::IsPlainFileName(name))
         return false;
     Log::Error("The add-on file name \"" + name + "\" is not a plain file name; nothing was copied.");
     return true;

@@ -3,6 +3,7 @@
 #include "platform/bridge/BridgeProxy.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/PlainFileName.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -10,17 +11,6 @@
 #include <fstream>
 
 namespace platform {
-
-namespace {
-
-// A name the public folder can hold as one entry of its own: no path, no parent, no hidden terminator.
-bool IsPlainFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
-} // namespace
 
 AddonPlugin::AddonPlugin(PluginProfile p, std::filesystem::path folder, SerialWorker::Start start)
     : publicFolder(std::move(folder)), profile(std::move(p)), worker(start)

@@ -6,6 +6,7 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/StorageCommands.h"
 #include "platform/automation/UiCommands.h"
+#include "platform/files/LeftoverTemporaries.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/PlatformComponents.h"
@@ -81,6 +82,10 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     app.registerComponents(*registry);
 
     RunFolders folders(options, assets, device);
+    // Before anything writes: the temporary files of earlier runs' interrupted writes.
+    RemoveLeftoverTemporaries(folders.data, true);
+    RemoveLeftoverTemporaries(folders.prefs.parent_path().empty() ? "." : folders.prefs.parent_path(), false);
+    RemoveLeftoverTemporaries(folders.publicFolder, false);
     Engine engine;
     PlatformServices services = CreatePlatformServices(engine, options, device, folders);
 

@@ -163,7 +163,7 @@ TEST_F(AddonPluginTest, SaveNamesThatAreNotPlainFileNamesAreRefused)
     dir.Write("Public/keep", "keep");
     const std::string names[] = {
         ".", "..", "sub/a.mcaddon", "../escaped.mcaddon", (dir.Path() / "abs.mcaddon").string(),
-        std::string("a\0b", 3),
+        std::string("a\0b", 3), "line\nbreak.mcaddon", "tab\t.mcaddon", "del\x7f.mcaddon", "back\\slash.mcaddon",
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
