@@ -192,6 +192,13 @@ platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modNa
                 onComplete(false);
                 co_return;
             }
+            // An answer that did not arrive whole is never written: the file would pass for the add-on for ever.
+            if (result != platform::HttpResult::Success) {
+                Log::Error("The download of the add-on " + modName + " did not arrive whole (" + request->Error() +
+                           "); nothing was saved.");
+                onComplete(false);
+                co_return;
+            }
             CheckDirectory();
             auto bytes = request->Bytes();
             platform::StorageResult written =

@@ -4,6 +4,7 @@
 #include "platform/net/WebAddress.h"
 
 #include <algorithm>
+#include <cctype>
 #include <new>
 #include <string>
 
@@ -40,6 +41,9 @@ struct HttpTransfer {
     CURL* easy;
     bool live;
     bool reserved = false;
+    // What framing the last answer's headers announced; a new status line (a redirect, a 100 Continue) resets it.
+    bool announcedLength = false;
+    bool chunked = false;
 
     static HttpRequest::Outcome Failure(std::string error)
     {
@@ -72,6 +76,33 @@ struct HttpTransfer {
             return 0; // libcurl ends the transfer with CURLE_WRITE_ERROR
         }
         return length;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user)
+    {
+        auto& transfer = *static_cast<HttpTransfer*>(user);
+        size_t length = size * count;
+        std::string line(data, length);
+        std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (line.starts_with("http/")) {
+            transfer.announcedLength = false;
+            transfer.chunked = false;
+        } else if (line.starts_with("content-length:")) {
+            transfer.announcedLength = true;
+        } else if (line.starts_with("transfer-encoding:") && line.find("chunked") != std::string::npos) {
+            transfer.chunked = true;
+        }
+        return length;
+    }
+
+    // HTTP/1 answers end cleanly only at their announced length or the last chunk; one that just stops could have
+    // been cut anywhere. HTTP/2 and later frame every answer.
+    bool EndIsUnknown() const
+    {
+        long version = 0;
+        curl.EasyGetinfo(easy, CURLINFO_HTTP_VERSION, &version);
+        bool framed = version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1;
+        return !framed && !announcedLength && !chunked;
     }
 
     static int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
@@ -107,6 +138,8 @@ struct HttpTransfer {
         curl.EasySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
         curl.EasySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
         curl.EasySetopt(easy, CURLOPT_WRITEDATA, this);
+        curl.EasySetopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
+        curl.EasySetopt(easy, CURLOPT_HEADERDATA, this);
         curl.EasySetopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
         curl.EasySetopt(easy, CURLOPT_XFERINFODATA, this);
         curl.EasySetopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -121,6 +154,9 @@ struct HttpTransfer {
         if (status >= 400) {
             outcome.result = HttpResult::ProtocolError;
             outcome.error = "HTTP status " + std::to_string(status);
+        } else if (code == CURLE_OK && EndIsUnknown()) {
+            outcome.result = HttpResult::DataError;
+            outcome.error = "The answer announced neither its length nor chunks, so it cannot be known to be whole.";
         } else if (code == CURLE_OK) {
             outcome.result = HttpResult::Success;
             outcome.progress = 1;
