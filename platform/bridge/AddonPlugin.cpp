@@ -68,8 +68,10 @@ void AddonPlugin::Register(PlatformBridge& bridge)
                  callbacks = proxy;
              }
              // The desktop's trace of the hand-over, as the phone's plugin logs it.
-             if (proxy)
+             if (proxy) {
                  Log::Info(std::string("The add-on plugin reports saves through ") + CallbackInterface + ".");
+                 worker.Post([this] { DeliverUnclaimed(); });
+             }
              return {};
          }},
         {"ApplyMod",
@@ -165,21 +167,46 @@ AddonPlugin::Report AddonPlugin::Save(const std::string& source, const std::stri
     return {true, {}};
 }
 
-void AddonPlugin::Deliver(const Report& report) const
+// On the worker, like every delivery, so reports keep the order of their saves.
+void AddonPlugin::Deliver(const Report& report)
 {
+    {
+        std::lock_guard lock(mutex);
+        unclaimed.push_back(report);
+    }
+    DeliverUnclaimed();
+}
+
+void AddonPlugin::DeliverUnclaimed()
+{
+    std::vector<Report> due;
     BridgeProxyHandle proxy;
     {
         std::lock_guard lock(mutex);
+        if (!callbacks)
+            return;
         proxy = callbacks;
+        due.swap(unclaimed);
     }
-    if (!proxy) {
-        Log::Warning("The add-on plugin has no callbacks to report a save to; the report is dropped.");
-        return;
-    }
+    for (const Report& each : due)
+        Invoke(proxy, each);
+}
+
+void AddonPlugin::Invoke(const BridgeProxyHandle& proxy, const Report& report)
+{
     if (report.succeeded)
         proxy->Invoke("onSuccess");
     else
         proxy->Invoke("onError", {report.message});
+}
+
+size_t AddonPlugin::FinishSaves(std::chrono::milliseconds limit)
+{
+    size_t unfinished = worker.WaitForIdleFor(limit);
+    if (unfinished > 0)
+        Log::Error("The add-on plugin could not finish " + std::to_string(unfinished) + " saves within " +
+                   std::to_string(limit.count()) + " ms before exit; they are not in the public folder.");
+    return unfinished;
 }
 
 void AddonPlugin::SetGameInstalled(bool installed)

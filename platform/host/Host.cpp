@@ -1,6 +1,7 @@
 #include "platform/host/Host.h"
 
 #include "platform/automation/AdCommands.h"
+#include "platform/bridge/AddonPlugin.h"
 #include "platform/automation/PluginCommands.h"
 #include "platform/automation/ReviewCommands.h"
 #include "platform/automation/ScriptRunner.h"
@@ -22,6 +23,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <iostream>
@@ -115,6 +117,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
             app.registerScriptCommands(runner, engine);
         status = runner.Run(options.script);
     }
+    // Saves asked for just before the window closed still reach the public folder, within a bound.
+    services.plugin.FinishSaves(std::chrono::seconds(5));
     // An orderly end keeps what was written without a flush (the sound level, the last downloaded mod).
     services.prefs.Flush();
     return status;
