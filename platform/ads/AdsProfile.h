@@ -6,7 +6,7 @@
 // "ads" section and changed by the `ads` script command; the stand-ins read it when a load is asked for.
 //
 //   "ads": {
-//     "admob": { "thread": "worker" | "ui",
+//     "admob": { "thread": "worker" | "ui" | "free",
 //                "banner" | "interstitial" | "rewarded" | "appopen": { "behaviour": "fill", "latency": 0.5 },
 //                "rewarded": { ..., "rewardAfter": 5 } },
 //     "unity": { "initialize": "ok" | "fail",
@@ -25,7 +25,9 @@
 
 namespace platform {
 
-enum class CallbackThread { Worker, Ui };
+// Worker: on the stand-in's thread, the UI thread waiting for each; Ui: on the UI thread; Free: on the stand-in's
+// thread after a random delay, racing the frame (platform/ads/FreeCallbackThread.h).
+enum class CallbackThread { Worker, Ui, Free };
 
 struct AdFormatProfile {
     AdBehaviour behaviour = AdBehaviour::Fill;

@@ -44,7 +44,7 @@ TEST(AdsProfile, RefusesWhatDoesNotFitNamingWhereAndLeavesTheProfileAsItWas)
     const Case cases[] = {
         {R"([])", "/ads", "expected an object"},
         {R"({"facebook": {}})", "/ads/facebook", "expected one of admob, unity"},
-        {R"({"admob": {"thread": "main"}})", "/ads/admob/thread", "expected \"worker\" or \"ui\""},
+        {R"({"admob": {"thread": "main"}})", "/ads/admob/thread", "expected \"worker\", \"ui\" or \"free\""},
         {R"({"admob": {"native": {}}})", "/ads/admob/native",
          "expected one of thread, banner, interstitial, rewarded, appopen"},
         {R"({"admob": {"banner": {"behaviour": "null"}}})", "/ads/admob/banner/behaviour",
