@@ -122,7 +122,6 @@ struct HttpTransfer {
     void Perform()
     {
         char errorText[CURL_ERROR_SIZE] = {};
-        curl.EasyReset(easy);
         curl.EasySetopt(easy, CURLOPT_URL, request.Url().c_str());
         curl.EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl.EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -220,7 +219,6 @@ void HttpClient::Run()
     // libcurl is opened at the first request, here on the worker, so that a run that downloads nothing never pays
     // for it and start-up never waits for it.
     const CurlLibrary* curl = nullptr;
-    CURL* easy = nullptr;
     bool opened = false;
     std::string unusable;
     for (;;) {
@@ -240,20 +238,20 @@ void HttpClient::Run()
         if (!opened) {
             opened = true;
             curl = OpenCurlLibrary(&unusable);
-            easy = curl ? curl->EasyInit() : nullptr;
-            if (curl && !easy)
-                unusable = "libcurl could not make a transfer handle.";
         }
+        // NOTE: a handle of its own for each transfer. A reused handle carries state from one answer to the next,
+        // and this libcurl (7.88) then frees a header it still reads when a malformed answer follows another.
+        CURL* easy = curl ? curl->EasyInit() : nullptr;
         if (!easy) {
-            Finish(std::move(request), HttpTransfer::Failure(unusable));
+            Finish(std::move(request),
+                   HttpTransfer::Failure(curl ? "libcurl could not make a transfer handle." : unusable));
             continue;
         }
         HttpTransfer transfer{*curl, *this, *request, {}, easy, delivery == Delivery::AsItArrives};
         transfer.Perform();
+        curl->EasyCleanup(easy);
         Finish(std::move(request), std::move(transfer.outcome));
     }
-    if (easy)
-        curl->EasyCleanup(easy);
 }
 
 void HttpClient::Finish(std::shared_ptr<HttpRequest> request, HttpRequest::Outcome outcome)

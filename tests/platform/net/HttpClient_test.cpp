@@ -109,6 +109,23 @@ TEST(HttpClient, GetDeliversEachKindOfAnswer)
     }
 }
 
+TEST(HttpClient, MalformedAnswerAfterAnotherAnswerEndsAsAnError)
+{
+    // A folded header line (one that starts with a space) right after an answer with a Location header: libcurl
+    // 7.88 read freed memory here when the two shared a handle, which AddressSanitizer reports.
+    LocalHttpServer server({
+        {"/located", Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nLocation: /x\r\n\r\nok")},
+        {"/folded", Answer("HTTP/1.1 100L\n o\xactiotion: \r\nLo\xaction: /next\r\n")},
+    });
+    HttpClient client;
+    auto first = client.Get(server.Url("/located"));
+    auto second = client.Get(server.Url("/folded"));
+    client.WaitForIdle();
+    EXPECT_EQ(ToString(first->Result()), ToString(HttpResult::Success));
+    EXPECT_NE(ToString(second->Result()), ToString(HttpResult::Success));
+    EXPECT_FALSE(second->Error().empty());
+}
+
 TEST(HttpClient, HeldRequestsShowNothingUntilWaitForIdle)
 {
     LocalHttpServer server(Routes());
