@@ -87,6 +87,20 @@ if redraw and first:
     print(f"  drawn again without rasterising text:    {show(redraw, 'us')}, {redraw / first:.2f} of the first frame")
 print(f"  clear only, 540x960:                     {show(clear, 'us')} per frame")
 
+long_word = ns("BM_LayoutOneLongWord/100000")
+long_word_16k = ns("BM_LayoutOneLongWord/16000")
+short_words = ns("BM_LayoutShortWords/100000")
+def per_text(per_char, chars):
+    return "not measured" if per_char is None else f"{per_char * chars / 1e6:.1f} ms"
+if long_word and long_word_16k:
+    ratio = long_word / long_word_16k
+    print(f"one word of 100k characters laid out = {per_text(long_word, 100000)}, per character {ratio:.2f}x that of"
+          f" 16k ({verdict(ratio <= 1.5)}: at most 1.5x, linear)")
+if long_word and short_words:
+    print(f"  per character, one word / words of 8:    {long_word / short_words:.2f}x")
+print(f"  one word of 16k characters:              {per_text(long_word_16k, 16000)}")
+print(f"  100k characters in words of 8 letters:   {per_text(short_words, 100000)}")
+
 copy = ns("BM_AddonCopy/real_time")
 cp_sync = ns("BM_CpThenSync/real_time")
 cp_alone = ns("BM_CpAlone/real_time")

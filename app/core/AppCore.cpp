@@ -44,6 +44,7 @@ platform::Job AppCore::StartupRoutine()
     if (!store || !soundsManager)
         throw std::logic_error("AppCore needs the preferences store and an injected sound manager.");
     StoredPreferences preferences(*store);
+    preferences.DropUnusableValues();
     soundsManager->SetSoundLevel(preferences.SoundLevel());
     if (auto code = preferences.LocaleCode()) {
         auto* localization = GetEngine().GetService<platform::Localization>();

@@ -18,6 +18,14 @@ constexpr std::string_view UnityNoConsent = "false";
 
 StoredPreferences::StoredPreferences(platform::PreferencesStore& store_) : store(store_) {}
 
+void StoredPreferences::DropUnusableValues()
+{
+    using Type = platform::PreferencesStore::ValueType;
+    store.DropUnusable(SoundLvKey, Type::Float);
+    for (std::string_view key : {LocaleKey, IsAdmobNpaKey, IsUnityAdsConsentKey, LastModNameKey})
+        store.DropUnusable(key, Type::String);
+}
+
 float StoredPreferences::SoundLevel() const
 {
     return store.GetFloat(SoundLvKey, DefaultSoundLevel);

@@ -22,6 +22,10 @@ public:
 
     explicit StoredPreferences(platform::PreferencesStore& store);
 
+    // Drops every stored value of these keys that is not of the key's type, with a warning naming the key, so that
+    // one bad value costs only itself; the store keeps keys the app does not know as they are.
+    void DropUnusableValues();
+
     // "soundLv", or 1.0 when absent. Written without a flush.
     float SoundLevel() const;
     void SetSoundLevel(float level);

@@ -4,6 +4,7 @@
 #include "app/mods/McPluginCallback.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
+#include "platform/files/PlainFileName.h"
 #include "platform/files/PrivateStorage.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
@@ -45,17 +46,10 @@ T& Service(platform::Engine& engine)
     return *service;
 }
 
-// A file name that becomes part of a path must not lead anywhere else.
-bool IsPlainName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
-}
-
 // The logged reason why `name` cannot be used, or nothing when it can.
 std::optional<std::string> RefusedName(const std::string& name)
 {
-    if (IsPlainName(name))
+    if (platform::IsPlainFileName(name))
         return std::nullopt;
     std::string cause = "The add-on file name \"" + name + "\" is not a plain file name; nothing was copied.";
     Log::Error(cause);
@@ -220,6 +214,13 @@ platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modNa
             auto result = request->Result();
             if (result == platform::HttpResult::ConnectionError || result == platform::HttpResult::ProtocolError) {
                 Log::Info(request->Error());
+                onComplete(false);
+                co_return;
+            }
+            // An answer that did not arrive whole is never written: the file would pass for the add-on for ever.
+            if (result != platform::HttpResult::Success) {
+                Log::Error("The download of the add-on " + modName + " did not arrive whole (" + request->Error() +
+                           "); nothing was saved.");
                 onComplete(false);
                 co_return;
             }

@@ -106,8 +106,10 @@ void ParseSection(const Reader& read, const Json& section, AdsProfile& profile)
                 profile.admobThread = CallbackThread::Worker;
             else if (*thread == "ui")
                 profile.admobThread = CallbackThread::Ui;
+            else if (*thread == "free")
+                profile.admobThread = CallbackThread::Free;
             else
-                read.Fail("/ads/admob/thread", "expected \"worker\" or \"ui\"");
+                read.Fail("/ads/admob/thread", "expected \"worker\", \"ui\" or \"free\"");
         }
         const std::pair<const char*, AdFormat> formats[] = {
             {"banner", AdFormat::AdmobBanner},

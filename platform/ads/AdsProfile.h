@@ -9,7 +9,7 @@
 //
 //   "ads": {
 //     "seed": 1,
-//     "admob": { "thread": "worker" | "ui",
+//     "admob": { "thread": "worker" | "ui" | "free",
 //                "banner" | "interstitial" | "rewarded" | "appopen": { "behaviour": "fill", "latency": 0.5 },
 //                "rewarded": { ..., "rewardAfter": 5 } },
 //     "unity": { "initialize": "ok" | "fail",
@@ -31,7 +31,9 @@
 
 namespace platform {
 
-enum class CallbackThread { Worker, Ui };
+// Worker: on the stand-in's thread, the UI thread waiting for each; Ui: on the UI thread; Free: on the stand-in's
+// thread after a random delay, racing the frame (platform/ads/FreeCallbackThread.h).
+enum class CallbackThread { Worker, Ui, Free };
 
 struct AdFormatProfile {
     AdBehaviour behaviour = AdBehaviour::Fill;

@@ -16,6 +16,7 @@ void CallbackDelivery::Post(double due, std::function<bool()> apply, std::functi
 void CallbackDelivery::DeliverDue(double now, CallbackThread thread)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
+    WaitForCallbacks();
     // Taken out first, so that what the deliveries post waits for the next call.
     std::vector<Delivery> due;
     while (!pending.empty() && pending.front().due <= now + Tolerance) {
@@ -32,6 +33,13 @@ void CallbackDelivery::DeliverDue(double now, CallbackThread thread)
             RunGuarded(delivery.callback);
             continue;
         }
+        lastThread = thread;
+        if (thread == CallbackThread::Free) {
+            if (!freeThread)
+                freeThread = std::make_unique<FreeCallbackThread>();
+            freeThread->Post(std::move(delivery.callback));
+            continue;
+        }
         if (!worker)
             worker = std::make_unique<CallbackWorker>();
         // The callback, and whatever it captured, is destroyed here on the UI thread, not on the worker.
@@ -39,8 +47,17 @@ void CallbackDelivery::DeliverDue(double now, CallbackThread thread)
     }
 }
 
+void CallbackDelivery::WaitForCallbacks()
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    if (freeThread)
+        freeThread->WaitForIdle();
+}
+
 std::optional<std::thread::id> CallbackDelivery::WorkerId() const
 {
+    if (lastThread == CallbackThread::Free && freeThread)
+        return freeThread->Id();
     if (!worker)
         return std::nullopt;
     return worker->Id();

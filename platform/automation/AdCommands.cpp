@@ -55,10 +55,12 @@ void SetBehaviour(const ScriptCommand& c, AdNetworks& networks)
     const std::string& target = c.Arg(0, "NETWORK.FORMAT");
     const std::string& value = c.Arg(1, "the behaviour");
     if (target == "admob.thread") {
-        c.ExpectArgs(2, 2, "ads admob.thread worker|ui");
-        if (value != "worker" && value != "ui")
-            throw ScriptError("the first network's callbacks run on \"worker\" or \"ui\", not \"" + value + "\"");
-        networks.Profile().admobThread = value == "ui" ? CallbackThread::Ui : CallbackThread::Worker;
+        c.ExpectArgs(2, 2, "ads admob.thread worker|ui|free");
+        if (value != "worker" && value != "ui" && value != "free")
+            throw ScriptError("the first network's callbacks run on \"worker\", \"ui\" or \"free\", not \"" + value +
+                              "\"");
+        networks.Profile().admobThread =
+            value == "ui" ? CallbackThread::Ui : (value == "free" ? CallbackThread::Free : CallbackThread::Worker);
         return;
     }
     if (target == "unity.init") {

@@ -3,6 +3,7 @@
 #include "platform/bridge/BridgeProxy.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/PlainFileName.h"
 #include "platform/log/Log.h"
 
 #include <algorithm>
@@ -10,17 +11,6 @@
 #include <fstream>
 
 namespace platform {
-
-namespace {
-
-// A name the public folder can hold as one entry of its own: no path, no parent, no hidden terminator.
-bool IsPlainFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
-} // namespace
 
 AddonPlugin::AddonPlugin(PluginProfile p, std::filesystem::path folder, SerialWorker::Start start)
     : publicFolder(std::move(folder)), profile(std::move(p)), worker(start)
@@ -78,8 +68,10 @@ void AddonPlugin::Register(PlatformBridge& bridge)
                  callbacks = proxy;
              }
              // The desktop's trace of the hand-over, as the phone's plugin logs it.
-             if (proxy)
+             if (proxy) {
                  Log::Info(std::string("The add-on plugin reports saves through ") + CallbackInterface + ".");
+                 worker.Post([this] { DeliverUnclaimed(); });
+             }
              return {};
          }},
         {"ApplyMod",
@@ -175,21 +167,46 @@ AddonPlugin::Report AddonPlugin::Save(const std::string& source, const std::stri
     return {true, {}};
 }
 
-void AddonPlugin::Deliver(const Report& report) const
+// On the worker, like every delivery, so reports keep the order of their saves.
+void AddonPlugin::Deliver(const Report& report)
 {
+    {
+        std::lock_guard lock(mutex);
+        unclaimed.push_back(report);
+    }
+    DeliverUnclaimed();
+}
+
+void AddonPlugin::DeliverUnclaimed()
+{
+    std::vector<Report> due;
     BridgeProxyHandle proxy;
     {
         std::lock_guard lock(mutex);
+        if (!callbacks)
+            return;
         proxy = callbacks;
+        due.swap(unclaimed);
     }
-    if (!proxy) {
-        Log::Warning("The add-on plugin has no callbacks to report a save to; the report is dropped.");
-        return;
-    }
+    for (const Report& each : due)
+        Invoke(proxy, each);
+}
+
+void AddonPlugin::Invoke(const BridgeProxyHandle& proxy, const Report& report)
+{
     if (report.succeeded)
         proxy->Invoke("onSuccess");
     else
         proxy->Invoke("onError", {report.message});
+}
+
+size_t AddonPlugin::FinishSaves(std::chrono::milliseconds limit)
+{
+    size_t unfinished = worker.WaitForIdleFor(limit);
+    if (unfinished > 0)
+        Log::Error("The add-on plugin could not finish " + std::to_string(unfinished) + " saves within " +
+                   std::to_string(limit.count()) + " ms before exit; they are not in the public folder.");
+    return unfinished;
 }
 
 void AddonPlugin::SetGameInstalled(bool installed)

@@ -7,7 +7,8 @@
 //
 // ApplyMod returns at once; the save runs on the plugin's own worker thread, which then calls exactly one of the
 // proxy's onSuccess or onError(message) for that call, on the worker thread, unless the report is held (see
-// PluginSave::Hold). Saves run one at a time in the order they were asked for. The file is written under the save
+// PluginSave::Hold). A report that comes before SetCallbacks named a proxy is kept and delivered, in order, once one
+// is named. Saves run one at a time in the order they were asked for. The file is written under the save
 // name into the public folder, replacing a file of that name atomically.
 //
 // Any thread may call the bridge methods; the script controls below are for the UI thread between frames.
@@ -17,6 +18,7 @@
 #include "platform/bridge/SerialWorker.h"
 #include "platform/host/DeviceProfile.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
@@ -61,6 +63,9 @@ public:
     // Blocks until every save asked for so far, and every report handed over, has been delivered (or held).
     // The host calls it before each frame.
     void WaitForIdle() { worker.WaitForIdle(); }
+    // At exit: lets the saves asked for so far finish, for at most `limit`, and logs an error naming how many could
+    // not. Returns that number.
+    size_t FinishSaves(std::chrono::milliseconds limit);
 
     // For tests: how often Init ran, the packages OpenAppByName was asked to start, the worker's thread.
     size_t InitCount() const;
@@ -78,7 +83,9 @@ private:
     // Worker thread.
     Report Save(const std::string& source, const std::string& saveName, PluginSave outcome,
                 const std::string& errorText) const;
-    void Deliver(const Report& report) const;
+    void Deliver(const Report& report);
+    void DeliverUnclaimed();
+    static void Invoke(const BridgeProxyHandle& proxy, const Report& report);
 
     const std::filesystem::path publicFolder;
     mutable std::mutex mutex;
@@ -87,6 +94,8 @@ private:
     BridgeProxyHandle callbacks;
     size_t initCount = 0;
     std::vector<Report> held;
+    // Reports that came while no proxy was named, oldest first.
+    std::vector<Report> unclaimed;
     std::vector<std::string> openedApps;
     // Last, so that it is gone, its thread joined, before the state its tasks use.
     SerialWorker worker;

@@ -39,6 +39,17 @@ void SerialWorker::WaitForIdle()
     --waiters;
 }
 
+size_t SerialWorker::WaitForIdleFor(std::chrono::milliseconds limit)
+{
+    assert(std::this_thread::get_id() != thread.get_id() && "WaitForIdleFor from a task of the same worker never returns");
+    std::unique_lock lock(mutex);
+    ++waiters;
+    wake.notify_one();
+    idle.wait_for(lock, limit, [this] { return queue.empty() && !running; });
+    --waiters;
+    return queue.size() + (running ? 1 : 0);
+}
+
 void SerialWorker::Run()
 {
     std::unique_lock lock(mutex);

@@ -6,7 +6,9 @@
 // headless run never has the worker racing a frame; with Start::AtOnce they run as soon as the worker is free.
 // NOTE: the queue keeps its own lock, as the SDK stand-ins' executors do; nothing else here is shared.
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -28,6 +30,9 @@ public:
     // Blocks until the queue is empty and no task runs, including tasks posted while it waits (by tasks, or by
     // other threads). Everything the tasks did is visible to the caller afterwards. Never call it from a task.
     void WaitForIdle();
+    // The same, but gives up after `limit`: returns how many tasks had not finished by then (queued or running),
+    // 0 when the worker went idle in time.
+    size_t WaitForIdleFor(std::chrono::milliseconds limit);
 
     std::thread::id ThreadId() const { return thread.get_id(); }
 

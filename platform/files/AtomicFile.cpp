@@ -1,7 +1,9 @@
 #include "platform/files/AtomicFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,20 +17,38 @@ std::string Failure(const std::string& what, const std::filesystem::path& file, 
     return what + " " + file.string() + ": " + std::strerror(error);
 }
 
-// Unique per process and call, so concurrent writers never share a temporary file.
+// Unique per process and call, so concurrent writers never share a temporary file. Fixed in length whatever the
+// target's name, so a target whose name is near the file-name limit can still be written; the writer's process id
+// is in it so that leftovers of a crashed writer can be told from files being written now.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target)
 {
     static std::atomic<unsigned> counter{0};
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".tmp-";
-    name += std::to_string(::getpid());
-    name += '-';
-    name += std::to_string(counter++);
+    char name[TemporaryNameLength + 1];
+    std::snprintf(name, sizeof name, "%s%08x-%08x%s", TemporaryPrefix, static_cast<unsigned>(::getpid()),
+                  counter++, TemporarySuffix);
     return target.parent_path() / name;
 }
 
+bool IsLowerHex(std::string_view digits)
+{
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 } // namespace
+
+std::optional<pid_t> TemporaryFileWriter(std::string_view name)
+{
+    std::string_view prefix = TemporaryPrefix;
+    std::string_view suffix = TemporarySuffix;
+    if (name.size() != TemporaryNameLength || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return std::nullopt;
+    std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    std::string_view pid = middle.substr(0, 8);
+    if (middle.size() != 17 || middle[8] != '-' || !IsLowerHex(pid) || !IsLowerHex(middle.substr(9)))
+        return std::nullopt;
+    unsigned long value = std::stoul(std::string(pid), nullptr, 16);
+    return static_cast<pid_t>(value);
+}
 
 std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes)
 {

@@ -6,10 +6,22 @@
 // Any thread; two writers of one path at once end with one of the two whole files.
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <sys/types.h>
 
 namespace platform {
+
+// The temporary files' names, the same length for every target: the prefix, the writer's process id and a counter
+// (8 hex digits each, joined by '-'), the suffix.
+inline constexpr const char* TemporaryPrefix = ".modshelf-";
+inline constexpr const char* TemporarySuffix = ".tmp";
+inline constexpr size_t TemporaryNameLength = 31;
+
+// The process id of the writer that made a temporary file of this name; nothing for any other name.
+std::optional<pid_t> TemporaryFileWriter(std::string_view fileName);
 
 // Empty on success; otherwise what went wrong, naming the file. The temporary file is removed on failure.
 [[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes);

@@ -1,11 +1,13 @@
 #include "platform/host/Host.h"
 
 #include "platform/automation/AdCommands.h"
+#include "platform/bridge/AddonPlugin.h"
 #include "platform/automation/PluginCommands.h"
 #include "platform/automation/ReviewCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/StorageCommands.h"
 #include "platform/automation/UiCommands.h"
+#include "platform/files/LeftoverTemporaries.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/PlatformComponents.h"
@@ -21,6 +23,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <iostream>
@@ -87,6 +90,10 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         std::cerr << "modshelf: " << unusable.what() << "\n";
         return 2;
     }
+    // Before anything writes: the temporary files of earlier runs' interrupted writes.
+    RemoveLeftoverTemporaries(folders->data, true);
+    RemoveLeftoverTemporaries(folders->prefs.parent_path().empty() ? "." : folders->prefs.parent_path(), false);
+    RemoveLeftoverTemporaries(folders->publicFolder, false);
     Engine engine;
     PlatformServices services = CreatePlatformServices(engine, options, device, *folders);
 
@@ -116,6 +123,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
             app.registerScriptCommands(runner, engine);
         status = runner.Run(options.script);
     }
+    // Saves asked for just before the window closed still reach the public folder, within a bound.
+    services.plugin.FinishSaves(std::chrono::seconds(5));
     // An orderly end keeps what was written without a flush (the sound level, the last downloaded mod).
     services.prefs.Flush();
     return status;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <system_error>
 
@@ -51,6 +52,42 @@ std::string WithArticle(std::string_view typeName)
     return (vowel ? "an " : "a ") + std::string(typeName);
 }
 
+// A JSON file read whole, or why it could not be: `missing` when it could not be opened, else `error` names the
+// failure (unreadable, not JSON). Nothing escapes: a table or list that fails is reported once by its caller.
+struct JsonFile {
+    Json value;
+    bool missing = false;
+    std::string error;
+};
+
+JsonFile ReadJsonFile(const std::filesystem::path& file)
+{
+    JsonFile read;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            read.missing = true;
+            return read;
+        }
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(file, error)) {
+            read.error = "could not be read (it is not a file)";
+            return read;
+        }
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad()) {
+            read.error = "could not be read";
+            return read;
+        }
+        read.value = Json::parse(bytes);
+    } catch (const Json::exception& e) {
+        read.error = std::string("is not valid JSON (") + e.what() + ")";
+    } catch (const std::exception& e) {
+        read.error = std::string("could not be read (") + e.what() + ")";
+    }
+    return read;
+}
+
 } // namespace
 
 void Localization::Load(const std::filesystem::path& assetsRoot)
@@ -72,20 +109,13 @@ void Localization::Load(const std::filesystem::path& assetsRoot)
 
 bool Localization::ReadLocaleList(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("The locale list " + file.string() +
-                   " could not be opened; no locales are available and every string shows its fallback text.");
+    JsonFile read = ReadJsonFile(file);
+    if (read.missing || !read.error.empty()) {
+        Log::Error("The locale list " + file.string() + " " + (read.missing ? "could not be opened" : read.error) +
+                   "; no locales are available and every string shows its fallback text.");
         return false;
     }
-    Json list;
-    try {
-        list = Json::parse(in);
-    } catch (const Json::exception& e) {
-        Log::Error("The locale list " + file.string() + " is not valid JSON (" + e.what() +
-                   "); no locales are available and every string shows its fallback text.");
-        return false;
-    }
+    const Json& list = read.value;
     if (!list.is_array()) {
         Log::Error("The locale list " + file.string() + " holds " + WithArticle(list.type_name()) +
                    " where an array of {\"code\", \"name\"} objects was expected; no locales are available and every "
@@ -242,21 +272,19 @@ const Localization::Table& Localization::TableFor(const std::string& code, std::
 Localization::Table Localization::ReadTable(const std::string& code, const std::filesystem::path& file)
 {
     Table strings;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    JsonFile read = ReadJsonFile(file);
+    if (read.missing) {
         // NOTE: a warning, not an error: a locale may lack a table on purpose while its translation is under way.
         Log::Warning("The locale '" + code + "' has no translation table " + file.string() +
                      "; its strings show their fallback text.");
         return strings;
     }
-    Json object;
-    try {
-        object = Json::parse(in);
-    } catch (const Json::exception& e) {
-        Log::Error("The translation table " + file.string() + " is not valid JSON (" + e.what() +
-                   "); its strings show their fallback text.");
+    if (!read.error.empty()) {
+        Log::Error("The translation table " + file.string() + " " + read.error +
+                   "; its strings show their fallback text.");
         return strings;
     }
+    const Json& object = read.value;
     if (!object.is_object()) {
         Log::Error("The translation table " + file.string() + " holds " + WithArticle(object.type_name()) +
                    " where an object of key to string was expected; its strings show their fallback text.");

@@ -13,7 +13,7 @@ OpenedLibrary<CurlLibrary> Open()
     decltype(&curl_global_init) globalInit = nullptr;
     bool bound = shared.IsOpen() && shared.Bind(globalInit, "curl_global_init") &&
                  shared.Bind(c.EasyInit, "curl_easy_init") && shared.Bind(c.EasyCleanup, "curl_easy_cleanup") &&
-                 shared.Bind(c.EasyReset, "curl_easy_reset") && shared.Bind(c.EasySetopt, "curl_easy_setopt") &&
+                 shared.Bind(c.EasySetopt, "curl_easy_setopt") &&
                  shared.Bind(c.EasyGetinfo, "curl_easy_getinfo") && shared.Bind(c.EasyPerform, "curl_easy_perform") &&
                  shared.Bind(c.EasyStrerror, "curl_easy_strerror");
     if (!bound)

@@ -13,7 +13,6 @@ namespace platform {
 struct CurlLibrary {
     decltype(&curl_easy_init) EasyInit;
     decltype(&curl_easy_cleanup) EasyCleanup;
-    decltype(&curl_easy_reset) EasyReset;
     decltype(&curl_easy_setopt) EasySetopt;
     decltype(&curl_easy_getinfo) EasyGetinfo;
     decltype(&curl_easy_perform) EasyPerform;

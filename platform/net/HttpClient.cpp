@@ -4,6 +4,7 @@
 #include "platform/net/WebAddress.h"
 
 #include <algorithm>
+#include <cctype>
 #include <new>
 #include <string>
 
@@ -40,6 +41,9 @@ struct HttpTransfer {
     CURL* easy;
     bool live;
     bool reserved = false;
+    // What framing the last answer's headers announced; a new status line (a redirect, a 100 Continue) resets it.
+    bool announcedLength = false;
+    bool chunked = false;
 
     static HttpRequest::Outcome Failure(std::string error)
     {
@@ -74,6 +78,33 @@ struct HttpTransfer {
         return length;
     }
 
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user)
+    {
+        auto& transfer = *static_cast<HttpTransfer*>(user);
+        size_t length = size * count;
+        std::string line(data, length);
+        std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (line.starts_with("http/")) {
+            transfer.announcedLength = false;
+            transfer.chunked = false;
+        } else if (line.starts_with("content-length:")) {
+            transfer.announcedLength = true;
+        } else if (line.starts_with("transfer-encoding:") && line.find("chunked") != std::string::npos) {
+            transfer.chunked = true;
+        }
+        return length;
+    }
+
+    // HTTP/1 answers end cleanly only at their announced length or the last chunk; one that just stops could have
+    // been cut anywhere. HTTP/2 and later frame every answer.
+    bool EndIsUnknown() const
+    {
+        long version = 0;
+        curl.EasyGetinfo(easy, CURLINFO_HTTP_VERSION, &version);
+        bool framed = version != CURL_HTTP_VERSION_1_0 && version != CURL_HTTP_VERSION_1_1;
+        return !framed && !announcedLength && !chunked;
+    }
+
     static int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
     {
         auto& transfer = *static_cast<HttpTransfer*>(user);
@@ -91,7 +122,6 @@ struct HttpTransfer {
     void Perform()
     {
         char errorText[CURL_ERROR_SIZE] = {};
-        curl.EasyReset(easy);
         curl.EasySetopt(easy, CURLOPT_URL, request.Url().c_str());
         curl.EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl.EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -107,6 +137,8 @@ struct HttpTransfer {
         curl.EasySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
         curl.EasySetopt(easy, CURLOPT_WRITEFUNCTION, &HttpTransfer::OnBody);
         curl.EasySetopt(easy, CURLOPT_WRITEDATA, this);
+        curl.EasySetopt(easy, CURLOPT_HEADERFUNCTION, &HttpTransfer::OnHeader);
+        curl.EasySetopt(easy, CURLOPT_HEADERDATA, this);
         curl.EasySetopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::OnProgress);
         curl.EasySetopt(easy, CURLOPT_XFERINFODATA, this);
         curl.EasySetopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -121,6 +153,9 @@ struct HttpTransfer {
         if (status >= 400) {
             outcome.result = HttpResult::ProtocolError;
             outcome.error = "HTTP status " + std::to_string(status);
+        } else if (code == CURLE_OK && EndIsUnknown()) {
+            outcome.result = HttpResult::DataError;
+            outcome.error = "The answer announced neither its length nor chunks, so it cannot be known to be whole.";
         } else if (code == CURLE_OK) {
             outcome.result = HttpResult::Success;
             outcome.progress = 1;
@@ -184,7 +219,6 @@ void HttpClient::Run()
     // libcurl is opened at the first request, here on the worker, so that a run that downloads nothing never pays
     // for it and start-up never waits for it.
     const CurlLibrary* curl = nullptr;
-    CURL* easy = nullptr;
     bool opened = false;
     std::string unusable;
     for (;;) {
@@ -204,20 +238,20 @@ void HttpClient::Run()
         if (!opened) {
             opened = true;
             curl = OpenCurlLibrary(&unusable);
-            easy = curl ? curl->EasyInit() : nullptr;
-            if (curl && !easy)
-                unusable = "libcurl could not make a transfer handle.";
         }
+        // NOTE: a handle of its own for each transfer. A reused handle carries state from one answer to the next,
+        // and this libcurl (7.88) then frees a header it still reads when a malformed answer follows another.
+        CURL* easy = curl ? curl->EasyInit() : nullptr;
         if (!easy) {
-            Finish(std::move(request), HttpTransfer::Failure(unusable));
+            Finish(std::move(request),
+                   HttpTransfer::Failure(curl ? "libcurl could not make a transfer handle." : unusable));
             continue;
         }
         HttpTransfer transfer{*curl, *this, *request, {}, easy, delivery == Delivery::AsItArrives};
         transfer.Perform();
+        curl->EasyCleanup(easy);
         Finish(std::move(request), std::move(transfer.outcome));
     }
-    if (easy)
-        curl->EasyCleanup(easy);
 }
 
 void HttpClient::Finish(std::shared_ptr<HttpRequest> request, HttpRequest::Outcome outcome)

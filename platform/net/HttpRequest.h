@@ -21,8 +21,8 @@ enum class HttpResult {
     ConnectionError,
     // An answer with an HTTP status of 400 or more; its body is still in Bytes().
     ProtocolError,
-    // An answer that could not be taken whole: a body cut short of its Content-Length, a bad length or encoding,
-    // no memory left for the body.
+    // An answer that could not be taken whole: a body cut short of its Content-Length or of its last chunk, an
+    // HTTP/1 body with neither (its end cannot tell a cut), a bad length or encoding, no memory left for the body.
     DataError,
 };
 

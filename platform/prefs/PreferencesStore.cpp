@@ -5,12 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <optional>
 #include <system_error>
 #include <unistd.h>
@@ -36,6 +38,13 @@ FileContent ReadWholeFile(const std::filesystem::path& file)
         return {true, {}, std::strerror(errno)};
     }
     FileContent content{true, {}, {}};
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<uintmax_t>(info.st_size) > PreferencesStore::MaxFileBytes) {
+        ::close(fd);
+        content.error = "it is " + std::to_string(info.st_size) + " bytes, far more than the app writes";
+        return content;
+    }
     char buffer[4096];
     for (;;) {
         ssize_t count = ::read(fd, buffer, sizeof buffer);
@@ -47,10 +56,65 @@ FileContent ReadWholeFile(const std::filesystem::path& file)
         }
         if (count == 0)
             break;
+        // A file that grows while it is read is cut off here as well.
+        if (content.bytes.size() + static_cast<size_t>(count) > PreferencesStore::MaxFileBytes) {
+            content.error = "it is far larger than the app writes";
+            break;
+        }
         content.bytes.append(buffer, static_cast<size_t>(count));
     }
     ::close(fd);
     return content;
+}
+
+// The name a corrupt file is moved to: the first free of `<name>.corrupt`, `<name>.corrupt-2`, ..., and when all
+// are taken the oldest of them, so the latest few bad files can still be looked at.
+std::filesystem::path CorruptCopyName(const std::filesystem::path& file)
+{
+    std::filesystem::path oldest;
+    std::filesystem::file_time_type oldestTime = std::filesystem::file_time_type::max();
+    for (int copy = 1; copy <= PreferencesStore::MaxCorruptCopies; ++copy) {
+        std::filesystem::path name = file;
+        name += copy == 1 ? std::string(".corrupt") : ".corrupt-" + std::to_string(copy);
+        std::error_code error;
+        auto time = std::filesystem::last_write_time(name, error);
+        if (error && !std::filesystem::exists(std::filesystem::symlink_status(name, error)))
+            return name;
+        if (!error && time < oldestTime) {
+            oldestTime = time;
+            oldest = name;
+        }
+    }
+    if (oldest.empty()) {
+        oldest = file;
+        oldest += ".corrupt";
+    }
+    return oldest;
+}
+
+// How deep arrays and objects nest in JSON text, counted without parsing, so that text nested too deep for the
+// recursive parts of the JSON library (writing, comparing) is refused before it reaches them.
+size_t NestingDepth(std::string_view text)
+{
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 std::string WithArticle(std::string_view typeName)
@@ -115,46 +179,64 @@ void PreferencesStore::Load()
         return; // First launch: no file yet.
 
     std::string problem;
-    std::map<std::string, Value, std::less<>> loaded;
     if (!content.error.empty()) {
         problem = "could not be read (" + content.error + ")";
     } else {
         Json object;
         try {
-            object = Json::parse(content.bytes);
+            if (NestingDepth(content.bytes) > PreferencesStore::MaxNesting)
+                problem = "nests deeper than " + std::to_string(PreferencesStore::MaxNesting) + " levels";
+            else
+                object = Json::parse(content.bytes);
         } catch (const Json::exception& e) {
             problem = std::string("is not valid JSON (") + e.what() + ")";
         }
         if (problem.empty() && !object.is_object())
             problem = "holds " + WithArticle(object.type_name()) + " where an object of keys was expected";
-        for (auto it = object.begin(); problem.empty() && it != object.end(); ++it) {
-            const Json& value = it.value();
-            if (value.is_string()) {
-                loaded.emplace(it.key(), value.get<std::string>());
-            } else if (auto number = value.is_number() ? AsFloat(value) : std::nullopt) {
-                loaded.emplace(it.key(), *number);
-            } else if (value.is_number()) {
-                problem = "holds a number under the key \"" + it.key() + "\" that does not fit a float";
-            } else {
-                problem = "holds " + WithArticle(value.type_name()) + " under the key \"" + it.key() +
-                          "\" where a number or a string was expected";
+        if (problem.empty()) {
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                const Json& value = it.value();
+                if (value.is_string())
+                    values.emplace(it.key(), value.get<std::string>());
+                else if (auto number = value.is_number() ? AsFloat(value) : std::nullopt)
+                    values.emplace(it.key(), *number);
+                else
+                    kept.emplace(it.key(), value.dump());
             }
+            return;
         }
-    }
-    if (problem.empty()) {
-        values = std::move(loaded);
-        return;
     }
 
     // NOTE: moved aside rather than overwritten at the next flush, so whatever it held can still be looked at.
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
+    std::filesystem::path aside = CorruptCopyName(file);
     std::error_code error;
     std::filesystem::rename(file, aside, error);
     std::string outcome = error ? "it could not be moved aside (" + error.message() + ")"
                                 : "it was moved aside to " + aside.string();
     Log::Error("The preferences file " + file.string() + " " + problem + "; " + outcome +
                " and the app starts with default preferences.");
+}
+
+void PreferencesStore::DropUnusable(std::string_view key, ValueType type)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    std::string found;
+    if (auto other = kept.find(key); other != kept.end()) {
+        found = "the value " + other->second;
+        kept.erase(other);
+    } else if (auto value = values.find(key); value != values.end()) {
+        bool isFloat = std::holds_alternative<float>(value->second);
+        if (isFloat == (type == ValueType::Float))
+            return;
+        found = isFloat ? "a number" : "a string";
+        values.erase(value);
+    } else {
+        return;
+    }
+    unsaved = true;
+    std::string expected = type == ValueType::Float ? "a number that fits a float" : "a string";
+    Log::Warning("The preference \"" + std::string(key) + "\" holds " + found + " where " + expected +
+                 " was expected; it is dropped and its default applies.");
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const
@@ -202,6 +284,8 @@ void PreferencesStore::SetString(std::string_view key, std::string_view value)
 
 void PreferencesStore::Set(std::string_view key, Value value)
 {
+    if (auto other = kept.find(key); other != kept.end())
+        kept.erase(other);
     auto found = values.find(key);
     if (found == values.end()) {
         values.emplace(std::string(key), std::move(value));
@@ -235,9 +319,18 @@ void PreferencesStore::Flush()
         else
             object[key] = std::get<std::string>(value);
     }
+    for (const auto& [key, text] : kept)
+        object[key] = Json::parse(text);
     // NOTE: text that is not UTF-8 cannot go into JSON; its bad bytes are written as U+FFFD instead of failing.
     std::string text = object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    std::string error = WriteFileAtomically(file, text);
+    // Through a link at the path to the file it names, so the link stays (a dotfiles folder links it, say).
+    std::error_code unresolved;
+    std::filesystem::path target = std::filesystem::is_symlink(file, unresolved)
+                                       ? std::filesystem::weakly_canonical(file, unresolved)
+                                       : file;
+    if (unresolved)
+        target = file;
+    std::string error = WriteFileAtomically(target, text);
     if (!error.empty()) {
         Log::Error("The preferences could not be saved (" + error + "); they stay in memory for the next flush.");
         return;

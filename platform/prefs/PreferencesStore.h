@@ -4,11 +4,16 @@
 // The file is read once, at construction; writes change only memory until Flush, which replaces the whole file
 // atomically, so the file on disk always holds one complete earlier state. A value keeps its type: reading a key as
 // the other type gives the default. Nothing deletes a key. UI thread only.
-// An unreadable or corrupt file is never fatal: it is logged as one error, moved aside to `<name>.corrupt`, and the
-// store starts empty. A failed flush is logged and the values stay in memory for the next flush.
+// A value that is neither a string nor a number that fits a float is kept as it was read and written back unchanged,
+// so keys of other versions of the app survive; DropUnusable removes such a value from a key the app reads.
+// An unreadable or corrupt file, or one far larger than the app writes (left unread), is never fatal: it is logged
+// as one error, moved aside to `<name>.corrupt` (then `.corrupt-2` and on, up to MaxCorruptCopies, after which the
+// oldest copy is replaced), and so is one nested deeper than MaxNesting; the store starts empty. A link at the path is written through to its target. A
+// failed flush is logged and the values stay in memory for the next flush.
 
 #include "platform/runtime/ThreadChecker.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -19,6 +24,12 @@ namespace platform {
 
 class PreferencesStore {
 public:
+    enum class ValueType { Float, String };
+
+    static constexpr uintmax_t MaxFileBytes = 1 << 20;
+    static constexpr int MaxCorruptCopies = 5;
+    static constexpr size_t MaxNesting = 64;
+
     // Loads `path` if it exists. Its directory need not exist yet: Flush creates it.
     explicit PreferencesStore(std::filesystem::path path);
     PreferencesStore(const PreferencesStore&) = delete;
@@ -39,6 +50,10 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // Drops the value stored under `key` unless it is of `type`, with a warning naming the key; the file loses it
+    // at the next flush. A key that is absent or of that type is left alone.
+    void DropUnusable(std::string_view key, ValueType type);
+
     // Writes every value by atomic replace, creating the directory when missing. Does nothing when nothing changed
     // since the last load or successful flush. On failure the error is logged and the changes stay unflushed.
     void Flush();
@@ -54,6 +69,8 @@ private:
     ThreadChecker uiThread;
     std::filesystem::path file;
     std::map<std::string, Value, std::less<>> values;
+    // The values of neither type, as JSON text.
+    std::map<std::string, std::string, std::less<>> kept;
     bool unsaved = false;
 };
 

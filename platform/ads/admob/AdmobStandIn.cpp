@@ -92,6 +92,8 @@ AdmobStandIn::AdmobStandIn(Engine& e, const AdsProfile& p, AdRecords& r, AdOverl
 
 AdmobStandIn::~AdmobStandIn()
 {
+    // Callbacks still racing on the free-running thread reach this stand-in's state: they end first.
+    delivery.WaitForCallbacks();
     current.store(nullptr);
     // Views that outlive the stand-in must not reach back into it.
     for (auto& [id, banner] : banners)

@@ -123,6 +123,9 @@ private:
 
     // Called on an empty line: fills lines with as many code points as fit, at least one each, and leaves the
     // last part on the current line for the words that follow.
+    // NOTE: the search for a line's end gallops from the line's start (1, 2, 4, ... code points) before it halves,
+    // so each line measures about as many code points as it holds, and one long word costs time linear in its
+    // length, not in its length times its lines.
     void BreakWord()
     {
         units.clear();
@@ -133,7 +136,13 @@ private:
         size_t start = 0;
         while (start < units.size()) {
             double room = maxWidth - current.width;
-            size_t low = 1, high = units.size() - start;
+            size_t rest = units.size() - start;
+            size_t low = 1, probe = 2;
+            while (probe <= rest && SliceWidth(start, start + probe) <= room) {
+                low = probe;
+                probe *= 2;
+            }
+            size_t high = std::min(probe - 1, rest);
             while (low < high) {
                 size_t middle = (low + high + 1) / 2;
                 if (SliceWidth(start, start + middle) <= room)

@@ -1,9 +1,14 @@
 #include "app/core/StoredPreferences.h"
 
 #include "platform/prefs/PreferencesStore.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include <functional>
 #include <optional>
@@ -15,6 +20,14 @@ using CoreV2::Core::StoredPreferences;
 using platform::PreferencesStore;
 
 namespace {
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The keys are spelled out here, not taken from the constants, so that a changed spelling fails.
 using Stored = std::vector<std::pair<std::string, std::variant<float, std::string>>>;
@@ -143,6 +156,28 @@ TEST(StoredPreferences, ConsentChoicesEndTheNeedToAskAndSurviveARestart)
     EXPECT_FALSE(prefs.NeedShowConsent());
     EXPECT_EQ(prefs.IsAdmobNpa(), "1");
     EXPECT_TRUE(prefs.IsPersonalizeUnityAds());
+}
+
+TEST(StoredPreferences, OnlyUnusableValuesOfTheAppsKeysAreDroppedEachWithAWarning)
+{
+    TempDir dir;
+    dir.Write("prefs.json", R"({"soundLv": "loud", "locale": "de", "IsAdmobNpa": 0, "IsUnityAdsConsent": "true",)"
+                            R"( "lastModName": ["x"], "extra": true})");
+    PreferencesStore store(dir.Path() / "prefs.json");
+    StoredPreferences preferences(store);
+    LogCapture log;
+    preferences.DropUnusableValues();
+
+    EXPECT_THAT(log.Lines(), ::testing::UnorderedElementsAre(::testing::HasSubstr("\"soundLv\""),
+                                                             ::testing::HasSubstr("\"IsAdmobNpa\""),
+                                                             ::testing::HasSubstr("\"lastModName\"")));
+    EXPECT_EQ(preferences.SoundLevel(), StoredPreferences::DefaultSoundLevel);
+    EXPECT_EQ(preferences.LocaleCode(), "de");
+    EXPECT_TRUE(preferences.IsPersonalizeUnityAds());
+    // The AdMob choice is gone, so consent is asked again for it alone.
+    EXPECT_TRUE(preferences.NeedShowConsent());
+    store.Flush();
+    EXPECT_NE(ReadFile(dir.Path() / "prefs.json").find("\"extra\": true"), std::string::npos);
 }
 
 } // namespace

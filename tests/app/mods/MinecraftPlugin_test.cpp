@@ -217,7 +217,8 @@ TEST(MinecraftPlugin, ApplyModAlwaysGetsSourceSaveNameAndProviderAuthorityAsStri
 TEST(MinecraftPlugin, DownloadWritesAndStoresOnlyWhatTheServerSent)
 {
     const std::string body = AddonBytes('d');
-    LocalHttpServer server({{"/ok", {LocalHttpServer::Response("200 OK", body)}}});
+    LocalHttpServer server({{"/ok", {LocalHttpServer::Response("200 OK", body)}},
+                            {"/short", {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + body.substr(0, 10)}}});
     struct Case {
         const char* what;
         std::string url;
@@ -225,6 +226,7 @@ TEST(MinecraftPlugin, DownloadWritesAndStoresOnlyWhatTheServerSent)
     };
     const Case cases[] = {
         {"200 with a body", server.Url("/ok"), true},
+        {"body cut short", server.Url("/short"), false},
         {"404", server.Url("/missing"), false},
         {"refused connection", RefusedUrl("/ok"), false},
     };

@@ -57,7 +57,7 @@ TEST(AdsProfile, RefusesWhatDoesNotFitNamingWhereAndLeavesTheProfileAsItWas)
          "expected seconds, or a range of two: [min, max]"},
         {R"({"admob": {"appopen": {"latency": [1, -2]}}})", "/ads/admob/appopen/latency/1",
          "expected seconds, a number from 0 to 86400"},
-        {R"({"admob": {"thread": "main"}})", "/ads/admob/thread", "expected \"worker\" or \"ui\""},
+        {R"({"admob": {"thread": "main"}})", "/ads/admob/thread", "expected \"worker\", \"ui\" or \"free\""},
         {R"({"admob": {"native": {}}})", "/ads/admob/native",
          "expected one of thread, banner, interstitial, rewarded, appopen"},
         {R"({"admob": {"banner": {"behaviour": "null"}}})", "/ads/admob/banner/behaviour",

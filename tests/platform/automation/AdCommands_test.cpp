@@ -107,7 +107,7 @@ TEST(AdCommands, ExitStatusAndTheLineThatStopped)
         {"ads admob.banner null\n", 2, "t.script:1: ads: admob.banner takes fill, nofill or error, not \"null\"\n"},
         {"ads unity.video sometimes\n", 2, "t.script:1: ads: unity.video takes fill, nofill, error or fail-present, not \"sometimes\"\n"},
         {"ads admob.banner fill -1\n", 2, "t.script:1: ads: the latency must not be negative\n"},
-        {"ads admob.thread main\n", 2, "t.script:1: ads: the first network's callbacks run on \"worker\" or \"ui\", not \"main\"\n"},
+        {"ads admob.thread main\n", 2, "t.script:1: ads: the first network's callbacks run on \"worker\", \"ui\" or \"free\", not \"main\"\n"},
         {"ad close\n", 1, "t.script:1: ad failed: no full-screen ad is on screen\n"},
         {"ad dismiss\n", 2, "t.script:1: ad: no ad action \"dismiss\": close, reward, skip, complete, fail or unknown\n"},
         {"app sideways\n", 2, "t.script:1: app: the app goes to the background or the foreground, not \"sideways\"\n"},

@@ -158,12 +158,37 @@ TEST_F(AddonPluginTest, HeldReportsComeOnlyWhenDeliveredAndEachOnce)
     EXPECT_THAT(recorder->calls, ElementsAre("onSuccess", "onError(The save name \"..\" is not a plain file name.)"));
 }
 
+TEST_F(AddonPluginTest, ReportsBeforeTheCallbacksAreNamedAreKeptAndDeliveredInOrderOnceTheyAre)
+{
+    Call("SetCallbacks", {BridgeProxyHandle{}});
+    ApplyMod("a.mcaddon");
+    ApplyMod("..");
+    plugin.WaitForIdle();
+    EXPECT_TRUE(recorder->calls.empty());
+
+    Call("SetCallbacks", {bridge.ImplementInterface(AddonPlugin::CallbackInterface, recorder)});
+    ApplyMod("b.mcaddon");
+    plugin.WaitForIdle();
+    EXPECT_THAT(recorder->calls,
+                ElementsAre("onSuccess", "onError(The save name \"..\" is not a plain file name.)", "onSuccess"));
+}
+
+TEST_F(AddonPluginTest, FinishSavesRunsTheQueuedSavesBeforeExit)
+{
+    ApplyMod("a.mcaddon");
+    ApplyMod("b.mcaddon");
+    EXPECT_EQ(plugin.FinishSaves(std::chrono::seconds(30)), 0u);
+    EXPECT_TRUE(fs::exists(Public("a.mcaddon")));
+    EXPECT_TRUE(fs::exists(Public("b.mcaddon")));
+    EXPECT_THAT(recorder->calls, ElementsAre("onSuccess", "onSuccess"));
+}
+
 TEST_F(AddonPluginTest, SaveNamesThatAreNotPlainFileNamesAreRefused)
 {
     dir.Write("Public/keep", "keep");
     const std::string names[] = {
         ".", "..", "sub/a.mcaddon", "../escaped.mcaddon", (dir.Path() / "abs.mcaddon").string(),
-        std::string("a\0b", 3),
+        std::string("a\0b", 3), "line\nbreak.mcaddon", "tab\t.mcaddon", "del\x7f.mcaddon", "back\\slash.mcaddon",
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(name);

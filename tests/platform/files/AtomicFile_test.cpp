@@ -118,4 +118,32 @@ TEST(AtomicFile, FailedWriteLeavesEverythingAsItWas)
     }
 }
 
+TEST(AtomicFile, NameAtTheFileNameLimitIsWritten)
+{
+    TempDir dir;
+    // 255 bytes is the longest name most file systems take; the temporary name must not grow from it.
+    const std::string name(255, 'n');
+    ASSERT_EQ(platform::WriteFileAtomically(dir.Path() / name, "content"), "");
+    EXPECT_EQ(Read(dir.Path() / name), "content");
+}
+
+TEST(AtomicFile, TemporaryNamesAreRecognisedExactly)
+{
+    struct Case {
+        std::string name;
+        std::optional<pid_t> writer;
+    };
+    const Case cases[] = {
+        {".modshelf-0000abcd-00000001.tmp", 0xabcd},
+        {".modshelf-0000ABCD-00000001.tmp", std::nullopt},
+        {".modshelf-0000abcd-0000001.tmp", std::nullopt},
+        {".modshelf-0000abcd_00000001.tmp", std::nullopt},
+        {".modshelf-0000abcd-00000001.tmpx", std::nullopt},
+        {"modshelf-0000abcd-00000001.tmp.", std::nullopt},
+        {".prefs.json.tmp-1234-0", std::nullopt},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(platform::TemporaryFileWriter(c.name), c.writer) << c.name;
+}
+
 } // namespace

@@ -47,6 +47,11 @@ std::map<std::string, LocalHttpServer::Route> Routes()
         // 100 bytes announced, 10 sent, then the end of the stream.
         {"/short", Answer("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n0123456789")},
         {"/bad-length", Answer("HTTP/1.1 200 OK\r\nContent-Length: -7\r\nConnection: close\r\n\r\n0123456789")},
+        {"/chunked", Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n")},
+        // The last chunk never comes.
+        {"/chunked-cut", Answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n")},
+        // Neither a length nor chunks: the end of the stream may be anywhere in the file.
+        {"/unframed", Answer("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n0123456789")},
         {"/hold", {"", true}},
     };
 }
@@ -73,6 +78,9 @@ TEST(HttpClient, GetDeliversEachKindOfAnswer)
         {server.Url("/missing"), HttpResult::ProtocolError, 404, "no such add-on"},
         {server.Url("/short"), HttpResult::DataError, 200, "0123456789"},
         {server.Url("/bad-length"), HttpResult::DataError, 200, ""},
+        {server.Url("/chunked"), HttpResult::Success, 200, "hello"},
+        {server.Url("/chunked-cut"), HttpResult::DataError, 200, "hello"},
+        {server.Url("/unframed"), HttpResult::DataError, 200, "0123456789"},
         {refused, HttpResult::ConnectionError, 0, ""},
     };
     for (Delivery delivery : {Delivery::AsItArrives, Delivery::AtWaitForIdle}) {
@@ -99,6 +107,23 @@ TEST(HttpClient, GetDeliversEachKindOfAnswer)
             }
         }
     }
+}
+
+TEST(HttpClient, MalformedAnswerAfterAnotherAnswerEndsAsAnError)
+{
+    // A folded header line (one that starts with a space) right after an answer with a Location header: libcurl
+    // 7.88 read freed memory here when the two shared a handle, which AddressSanitizer reports.
+    LocalHttpServer server({
+        {"/located", Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nLocation: /x\r\n\r\nok")},
+        {"/folded", Answer("HTTP/1.1 100L\n o\xactiotion: \r\nLo\xaction: /next\r\n")},
+    });
+    HttpClient client;
+    auto first = client.Get(server.Url("/located"));
+    auto second = client.Get(server.Url("/folded"));
+    client.WaitForIdle();
+    EXPECT_EQ(ToString(first->Result()), ToString(HttpResult::Success));
+    EXPECT_NE(ToString(second->Result()), ToString(HttpResult::Success));
+    EXPECT_FALSE(second->Error().empty());
 }
 
 TEST(HttpClient, HeldRequestsShowNothingUntilWaitForIdle)

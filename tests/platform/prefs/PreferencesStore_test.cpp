@@ -258,12 +258,10 @@ TEST(PreferencesStore, CorruptFileIsMovedAsideWithOneErrorAndDefaultsApply)
         {"number", "0.5", "holds a number where an object"},
         {"string", R"("soundLv")", "holds a string where an object"},
         {"null", "null", "holds a null where an object"},
-        {"boolean value", R"({"soundLv": 0.5, "IsUnityAdsConsent": true})",
-         R"(holds a boolean under the key "IsUnityAdsConsent" where a number or a string was expected)"},
-        {"null value", R"({"locale": null})", R"(holds a null under the key "locale")"},
-        {"object value", R"({"locale": {"code": "de"}})", R"(holds an object under the key "locale")"},
-        {"array value", R"({"locale": ["de"]})", R"(holds an array under the key "locale")"},
-        {"number beyond a float", R"({"soundLv": 1e39})", R"(holds a number under the key "soundLv" that does not fit)"},
+        {"nested too deep", R"({"soundLv": 0.5, "extra": )" + std::string(65, '[') + std::string(65, ']') + "}",
+         "nests deeper than 64 levels"},
+        {"far too large", R"({"soundLv": 0.5, "extra": ")" + std::string(2 << 20, 'x') + "\"}",
+         "could not be read (it is 2097181 bytes, far more than the app writes)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,9 +275,10 @@ TEST(PreferencesStore, CorruptFileIsMovedAsideWithOneErrorAndDefaultsApply)
 
         ASSERT_THAT(log.Lines(), SizeIs(1));
         EXPECT_THAT(log.Lines()[0], HasSubstr("[error] The preferences file " + file.string() + " " + c.problem));
-        EXPECT_THAT(log.Lines()[0], HasSubstr("moved aside to " + file.string() + ".corrupt"));
+        EXPECT_THAT(log.Lines()[0], HasSubstr("moved aside to " + file.string() + ".corrupt-2"));
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.corrupt"), c.content);
+        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.corrupt"), "an older corrupt file");
+        EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.corrupt-2"), c.content);
         // Nothing of the bad file is used, not even its well-formed entries.
         EXPECT_FALSE(store.HasKey("soundLv"));
         EXPECT_FALSE(store.HasKey("locale"));
@@ -290,6 +289,106 @@ TEST(PreferencesStore, CorruptFileIsMovedAsideWithOneErrorAndDefaultsApply)
         EXPECT_EQ(PreferencesStore(file).GetFloat("soundLv"), 0.5f);
         EXPECT_THAT(log.Lines(), SizeIs(1));
     }
+}
+
+TEST(PreferencesStore, CorruptCopiesAreKeptUpToTheirNumberThenTheOldestIsReplaced)
+{
+    TempDir dir;
+    auto file = dir.Path() / "prefs.json";
+    const int copies = PreferencesStore::MaxCorruptCopies;
+    for (int round = 1; round <= copies + 1; ++round) {
+        dir.Write("prefs.json", "bad " + std::to_string(round));
+        // Distinct times, so that the oldest copy is plain whatever the file system's resolution.
+        auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(100 - round);
+        LogCapture log;
+        PreferencesStore store(file);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            if (ReadFile(entry.path()) == "bad " + std::to_string(round))
+                std::filesystem::last_write_time(entry.path(), past);
+    }
+    std::vector<std::string> expected{"prefs.json.corrupt"};
+    for (int copy = 2; copy <= copies; ++copy)
+        expected.push_back("prefs.json.corrupt-" + std::to_string(copy));
+    EXPECT_EQ(FileNames(dir.Path()), expected);
+    // The first bad file made way for the last.
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.corrupt"), "bad " + std::to_string(copies + 1));
+    EXPECT_EQ(ReadFile(dir.Path() / "prefs.json.corrupt-2"), "bad 2");
+}
+
+TEST(PreferencesStore, ValuesOfNeitherTypeAreKeptAsTheyAreAndWrittenBack)
+{
+    TempDir dir;
+    auto file = dir.Path() / "prefs.json";
+    dir.Write("prefs.json", R"({"soundLv": 0.5, "locale": "de", "extra": true, "big": 1e40, "none": null,)"
+                            R"( "list": [1, "two"], "nested": {"a": {"b": false}}})");
+    LogCapture log;
+    {
+        PreferencesStore store(file);
+        EXPECT_EQ(store.GetFloat("soundLv"), 0.5f);
+        EXPECT_EQ(store.GetString("locale"), "de");
+        EXPECT_FALSE(store.HasKey("extra"));
+        store.SetString("locale", "fr");
+        store.Flush();
+    }
+    EXPECT_THAT(log.Lines(), IsEmpty());
+    EXPECT_EQ(Json::parse(ReadFile(file)),
+              Json::parse(R"({"soundLv": 0.5, "locale": "fr", "extra": true, "big": 1e40, "none": null,)"
+                          R"( "list": [1, "two"], "nested": {"a": {"b": false}}})"));
+}
+
+TEST(PreferencesStore, DropUnusableRemovesOnlyAValueOfTheWrongTypeWithAWarningNamingIt)
+{
+    using Type = PreferencesStore::ValueType;
+    struct Case {
+        std::string stored;
+        Type type;
+        std::string warning; // empty: the value stays
+    };
+    const std::vector<Case> cases{
+        {R"("0.5")", Type::Float, R"([warning] The preference "key" holds a string where a number)"},
+        {"1e40", Type::Float, R"([warning] The preference "key" holds the value 1e+40 where a number)"},
+        {"true", Type::String, R"([warning] The preference "key" holds the value true where a string)"},
+        {"0.5", Type::String, R"([warning] The preference "key" holds a number where a string)"},
+        {"0.5", Type::Float, ""},
+        {R"("de")", Type::String, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempDir dir;
+        auto file = dir.Path() / "prefs.json";
+        dir.Write("prefs.json", R"({"other": "kept", "key": )" + c.stored + "}");
+        LogCapture log;
+        PreferencesStore store(file);
+        store.DropUnusable("key", c.type);
+        store.DropUnusable("absent", c.type);
+        store.Flush();
+        Json written = Json::parse(ReadFile(file));
+        EXPECT_EQ(written["other"], "kept");
+        if (c.warning.empty()) {
+            EXPECT_THAT(log.Lines(), IsEmpty());
+            EXPECT_EQ(written["key"], Json::parse(c.stored));
+        } else {
+            EXPECT_THAT(log.Lines(), ElementsAre(HasSubstr(c.warning)));
+            EXPECT_FALSE(written.contains("key"));
+        }
+    }
+}
+
+TEST(PreferencesStore, LinkAtThePathIsWrittenThroughToItsTarget)
+{
+    TempDir dir;
+    dir.Write("dotfiles/prefs.json", R"({"locale": "de"})");
+    auto link = dir.Path() / "config/prefs.json";
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(dir.Path() / "dotfiles/prefs.json", link);
+    {
+        PreferencesStore store(link);
+        EXPECT_EQ(store.GetString("locale"), "de");
+        store.SetString("locale", "fr");
+        store.Flush();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Json::parse(ReadFile(dir.Path() / "dotfiles/prefs.json")), Json::parse(R"({"locale": "fr"})"));
 }
 
 TEST(PreferencesStore, UnreadableFileIsMovedAsideWithOneError)
