@@ -44,4 +44,6 @@ void BaseScreenControllerWithClose::OnCloseEvent()
         goBack();
 }
 
+void BaseScreenControllerWithClose::OnBackKey() { OnCloseEvent(); }
+
 } // namespace CoreV2::UI

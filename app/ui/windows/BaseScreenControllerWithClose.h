@@ -14,6 +14,8 @@ class BaseScreenControllerWithClose : public BaseScreenController {
 public:
     // The close path; a tap made while the page is already going back is ignored.
     virtual void OnCloseEvent();
+    // The close path, as a tap on the close button.
+    void OnBackKey() override;
 
 protected:
     void Awake() override;
