@@ -14,6 +14,8 @@
 #include "app/ui/screens/UniversalMessage/UniversalMessageController.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
 #include "app/ui/utils/SafeZoneFitter.h"
+#include "app/ui/utils/UIPage.h"
+#include "app/ui/utils/UIPageControllerInstaller.h"
 #include "app/ui/windows/BaseScreen.h"
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
 #include "app/ui/windows/BaseScreenViewWithClose.h"
@@ -45,4 +47,6 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<UniversalMessage::UniversalMessageController>("UniversalMessageController");
     registry.Register<UniversalMessage::UniversalMessageView>("UniversalMessageView");
     registry.Register<Utils::SafeZoneFitter>("SafeZoneFitter");
+    registry.Register<UIPage>("UIPage");
+    registry.Register<UIPageControllerInstaller>("UIPageControllerInstaller");
 }
