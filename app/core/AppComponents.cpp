@@ -13,6 +13,7 @@
 #include "app/ui/screens/MainMenu/MainMenuView.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageController.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
+#include "app/ui/utils/EventToggleGroup.h"
 #include "app/ui/utils/SafeZoneFitter.h"
 #include "app/ui/utils/UIPage.h"
 #include "app/ui/utils/UIPageControllerInstaller.h"
@@ -47,6 +48,7 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<UniversalMessage::UniversalMessageController>("UniversalMessageController");
     registry.Register<UniversalMessage::UniversalMessageView>("UniversalMessageView");
     registry.Register<Utils::SafeZoneFitter>("SafeZoneFitter");
+    registry.Register<Utils::EventToggleGroup>("EventToggleGroup");
     registry.Register<UIPage>("UIPage");
     registry.Register<UIPageControllerInstaller>("UIPageControllerInstaller");
 }
