@@ -35,7 +35,8 @@ BaseScreenController* FindBackKeyReceiver(const WindowsManager& windows, platfor
     if (auto* ui = engine.GetService<platform::UiSystem>()) {
         auto opened = windows.OpenedPages();
         auto isPage = [&opened](platform::GameObject* object) {
-            return std::any_of(opened.begin(), opened.end(), [object](const auto& page) { return page.second == object; });
+            return std::any_of(opened.begin(), opened.end(),
+                               [object](const auto& page) { return page.second == object; });
         };
         auto drawn = ui->ObjectsInDrawOrder();
         for (auto object = drawn.rbegin(); object != drawn.rend() && *object != top; ++object) {

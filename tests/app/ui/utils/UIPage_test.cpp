@@ -22,7 +22,6 @@ namespace CoreV2::UI {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // Pages A, B and C under a scene root, each with the settings given (deactivateIsStart defaults to off here, so
 // that a page is recorded when it starts), with a page controller of threshold 10 bound unless `bound` is false.
@@ -36,8 +35,10 @@ public:
             pages += std::string(pages.empty() ? "" : ",") + R"({"name": ")" + name +
                      R"(", "components": [{"type": "UIPage")" + (extra.empty() ? "" : ", " + extra) + "}]}";
         }
-        std::string installer = bound ? R"({"name": "Installer", "components": [{"type": "UIPageControllerInstaller"}]},)" : "";
-        dir.Write("pages.scene.json", R"({"objects": [)" + installer + R"({"name": "Root", "children": [)" + pages + "]}]}");
+        std::string installer =
+            bound ? R"({"name": "Installer", "components": [{"type": "UIPageControllerInstaller"}]},)" : "";
+        dir.Write("pages.scene.json",
+                  R"({"objects": [)" + installer + R"({"name": "Root", "children": [)" + pages + "]}]}");
         auto registry = std::make_shared<platform::ComponentRegistry>();
         RegisterAppComponents(*registry);
         platform::SceneLoader loader(engine, registry, dir.Path());
