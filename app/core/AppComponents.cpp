@@ -28,7 +28,10 @@
 #include "app/ui/screens/VersionsPopup/VersionsPopupView.h"
 #include "app/ui/screens/WatchAdScreen/WatchAdScreenController.h"
 #include "app/ui/screens/WatchAdScreen/WatchAdScreenView.h"
+#include "app/ui/utils/EventToggleGroup.h"
 #include "app/ui/utils/SafeZoneFitter.h"
+#include "app/ui/utils/UIPage.h"
+#include "app/ui/utils/UIPageControllerInstaller.h"
 #include "app/ui/windows/BaseScreen.h"
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
 #include "app/ui/windows/BaseScreenViewWithClose.h"
@@ -76,4 +79,7 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<VersionsPopup::VersionsPopupView>("VersionsPopupView");
     registry.Register<HelpScreen::HelpScreenController>("HelpScreenController");
     registry.Register<HelpScreen::HelpScreenView>("HelpScreenView");
+    registry.Register<Utils::EventToggleGroup>("EventToggleGroup");
+    registry.Register<UIPage>("UIPage");
+    registry.Register<UIPageControllerInstaller>("UIPageControllerInstaller");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
+#include "platform/ui/Input.h"
 
 #include <cassert>
 
@@ -29,6 +30,10 @@ void AdNetworks::InstallFrameStages()
 void AdNetworks::BeforeFrame()
 {
     MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
+    // An ad covers the app, so it has the back key first, whether or not its network lets the key close it; what
+    // closing reports is then delivered below, in the frame of the press, as for a tap on its close control.
+    if (overlay.IsShowing() && Input::TakeKeyDown(Key::Back))
+        overlay.Act(AdAction::Back);
     double now = Time::Realtime();
     admob.DeliverDue(now);
     unity.DeliverDue(now);

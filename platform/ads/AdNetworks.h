@@ -4,9 +4,10 @@
 // the overlay their test creatives are drawn on, the profile they follow and the record of what was asked of them.
 // Creating it installs both stand-ins for the SDKs' static calls (one AdNetworks at a time) and puts the overlay in
 // the scene. Each frame it needs two fixed points, which InstallFrameStages adds:
-//   - BeforeFrame, in the input stage after the event system: every callback whose virtual due time has come is
-//     delivered, on the first network's worker thread or on the UI thread, and has returned before the frame goes
-//     on; then the countdowns on screen are updated;
+//   - BeforeFrame, in the input stage after the event system: a full-screen ad on screen takes the frame's back
+//     key press (Input::TakeKeyDown) and hands it to its network as AdAction::Back; then every callback whose
+//     virtual due time has come is delivered, on the first network's worker thread or on the UI thread, and has
+//     returned before the frame goes on; then the countdowns on screen are updated;
 //   - the first network's next-frame executor, in the after-dispatch stage.
 // So a tap on a close control reports in the frame of the tap, and whatever the callbacks post runs in that frame.
 // UI thread.

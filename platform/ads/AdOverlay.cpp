@@ -16,13 +16,14 @@ namespace platform {
 
 namespace {
 
-constexpr std::array<std::pair<AdAction, std::string_view>, 6> ActionNames{{
+constexpr std::array<std::pair<AdAction, std::string_view>, 7> ActionNames{{
     {AdAction::Close, "close"},
     {AdAction::Reward, "reward"},
     {AdAction::Skip, "skip"},
     {AdAction::Complete, "complete"},
     {AdAction::Fail, "fail"},
     {AdAction::Unknown, "unknown"},
+    {AdAction::Back, "back"},
 }};
 
 constexpr Color Backdrop{0.09f, 0.10f, 0.13f, 1};

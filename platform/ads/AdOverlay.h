@@ -22,7 +22,8 @@ class Engine;
 class GameObject;
 class Label;
 
-enum class AdAction { Close, Reward, Skip, Complete, Fail, Unknown };
+// Back is the device's back key pressed while the ad is on screen; each network decides what it does.
+enum class AdAction { Close, Reward, Skip, Complete, Fail, Unknown, Back };
 
 std::string_view ToString(AdAction action);
 std::optional<AdAction> ParseAdAction(std::string_view text);

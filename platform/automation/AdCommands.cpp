@@ -160,10 +160,11 @@ void AddAdCommands(ScriptRunner& runner, AdNetworks& networks)
 {
     runner.AddCommand("ads", [&networks](const ScriptCommand& c) { SetBehaviour(c, networks); });
     runner.AddCommand("ad", [&runner, &networks](const ScriptCommand& c) {
-        c.ExpectArgs(1, 1, "ad close|reward|skip|complete|fail|unknown");
+        c.ExpectArgs(1, 1, "ad close|reward|skip|complete|fail|unknown|back");
         auto action = ParseAdAction(c.args[0]);
         if (!action)
-            throw ScriptError("no ad action \"" + c.args[0] + "\": close, reward, skip, complete, fail or unknown");
+            throw ScriptError("no ad action \"" + c.args[0] +
+                              "\": close, reward, skip, complete, fail, unknown or back");
         auto shown = networks.Overlay().ShownFormat();
         switch (networks.Act(*action)) {
         case AdOverlay::ActResult::NothingShown:

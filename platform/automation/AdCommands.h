@@ -6,7 +6,7 @@
 //                                fail-present makes the format's shows fail from now on, ads loaded earlier included
 //   ads admob.thread worker|ui   where the first network's callbacks run from the next frame on
 //   ads unity.init ok|fail       whether the second network's first Initialize succeeds
-//   ad close|reward|skip|complete|fail|unknown
+//   ad close|reward|skip|complete|fail|unknown|back
 //                                acts on the full-screen ad on screen, then runs one frame, so its callbacks have
 //                                run when the next line starts; fails when nothing is on screen or the action means
 //                                nothing for that ad:
@@ -20,7 +20,9 @@
 //       unity.video: close: completed once the video has ended (its countdown, or ad reward), skipped before;
 //                                skip: skipped; complete: completed; unknown: not determined; reward: the video
 //                                plays to its end now and stays on screen; fail: a show failure (video player error)
-//                                A tap on TestAdCloseButton is `ad close`.
+//                                A tap on TestAdCloseButton is `ad close`. back is what the ad does with the back
+//                                key (`key back` while it shows): every admob ad closes as with close, and
+//                                unity.video refuses it.
 //   expect ad-request NETWORK.FORMAT [KEY=VALUE | !KEY ...]
 //                                the latest request of that format exists and carries each extra (!KEY: lacks it)
 //   expect ad-requests NETWORK.FORMAT N   exactly N requests of that format so far

@@ -1,6 +1,7 @@
 #include "platform/host/PlatformComponents.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/BoxCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -37,6 +38,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry)
     registry.Register<ScrollSnap>("ScrollSnap");
     registry.Register<SnapEffectCarousel>("SnapEffectCarousel");
     registry.Register<AudioSource>("AudioSource");
+    registry.Register<BoxCollider>("BoxCollider");
 }
 
 } // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/review/ReviewService.h"
 #include "platform/runtime/Engine.h"
+#include "platform/task/AppTask.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/text/FontLibrary.h"
@@ -68,6 +69,8 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     // After the event system, so that a tap on an ad's close control reports in the same frame.
     auto& ads = engine.AddService(std::make_unique<AdNetworks>(engine, device.ads));
     ads.InstallFrameStages();
+    // Without a window the move is reported as `app background` reports it.
+    engine.AddService(std::make_unique<AppTask>([&ads] { ads.Admob().NotifyAppState(admob::AppState::Background); }));
     // After the event system too, so that a tap on the star prompt reports in the next frame.
     auto& reviewService = engine.AddService(std::make_unique<review::ReviewService>(engine, device.review));
     reviewService.InstallFrameStages();

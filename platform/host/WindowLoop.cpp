@@ -4,6 +4,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
+#include "platform/task/AppTask.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
@@ -52,6 +53,10 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     // costs no copying, scaling or presenting.
     bool changed = false;
     engine.AddFrameStage(FrameStage::Render, [&ui, &renderer, &changed] { changed = ui.Render(renderer) || changed; });
+    // Minimised, the window loses the focus, which reports the move to the background below.
+    AppTask* task = engine.GetService<AppTask>();
+    if (task)
+        task->SetWindowForm([window] { SDL_MinimizeWindow(window); });
 
     Uint64 last = SDL_GetPerformanceCounter();
     double frameSeconds = 1.0 / 60.0;
@@ -126,6 +131,8 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
         last = now;
         frameSeconds = std::min(elapsed, MaxFrameSeconds);
     }
+    if (task)
+        task->SetWindowForm(nullptr);
     SDL_DestroyTexture(frame);
     SDL_DestroyRenderer(screen);
     SDL_DestroyWindow(window);

@@ -7,6 +7,15 @@ bool backDown = false;
 } // namespace
 
 bool Input::GetKeyDown(Key key) { return key == Key::Back && backDown; }
+
+bool Input::TakeKeyDown(Key key)
+{
+    bool down = GetKeyDown(key);
+    if (key == Key::Back)
+        backDown = false;
+    return down;
+}
+
 void Input::BeginFrame() { backDown = false; }
 void Input::Press(Key key)
 {

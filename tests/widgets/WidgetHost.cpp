@@ -1,6 +1,9 @@
-// The app host with the widget test scene's own components: runs tests/widgets/assets headless or in a window.
+// The app host with the widget test scenes' own components, and the app's: runs a scene of tests/widgets/ headless
+// or in a window.
 
 #include "EventLogger.h"
+#include "PageProbes.h"
+#include "app/core/AppComponents.h"
 #include "platform/host/Host.h"
 
 int main(int argc, char** argv)
@@ -10,6 +13,9 @@ int main(int argc, char** argv)
     app.registerComponents = [](platform::ComponentRegistry& registry) {
         registry.Register<EventLogger>("EventLogger");
         registry.Register<LinkLogger>("LinkLogger");
+        registry.Register<PageButton>("PageButton");
+        registry.Register<PageWatcher>("PageWatcher");
+        RegisterAppComponents(registry);
     };
     return platform::RunHost(argc, argv, app);
 }

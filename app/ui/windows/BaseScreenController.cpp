@@ -31,6 +31,7 @@ void BaseScreenController::Disabled() { Unsubscribe(); }
 void BaseScreenController::Subscribe() {}
 void BaseScreenController::Unsubscribe() {}
 void BaseScreenController::Init(const PageConfig&) {}
+void BaseScreenController::OnBackKey() {}
 
 void BaseScreenController::CheckBanner()
 {

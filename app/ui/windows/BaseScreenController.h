@@ -5,6 +5,7 @@
 // Unsubscribe on disable, so every activation adds exactly one listener per widget), and goes back one page at the
 // end of a frame. Going back is handed over through the main-thread dispatcher, so it may be asked for from any
 // thread; once asked for, further requests are ignored until it has run, so a second tap never pops a second page.
+// The windows manager hands each back key press to the screen on top (OnBackKey), once.
 // UI thread only, except HandOverGoBack's callback.
 
 #include "app/ui/windows/IBasePage.h"
@@ -34,6 +35,9 @@ public:
     // Shows the banner when the view wants one, else hides it.
     void CheckBanner();
     void GoBack();
+    // What the back key does while this screen is on top: by default nothing. A page overrides it with its own way
+    // out, exactly as a tap on that control would act.
+    virtual void OnBackKey();
 
 protected:
     void Awake() override;

@@ -39,4 +39,6 @@ void BaseScreenControllerWithClose::Disabled()
 
 void BaseScreenControllerWithClose::OnCloseEvent() { GoBackAfterInterstitial(); }
 
+void BaseScreenControllerWithClose::OnBackKey() { OnCloseEvent(); }
+
 } // namespace CoreV2::UI

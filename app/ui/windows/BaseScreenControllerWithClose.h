@@ -15,6 +15,8 @@ public:
     void CheckNeeds(const platform::Needs& need) const override;
     // The close path; a tap made while the page is already going back is ignored.
     virtual void OnCloseEvent();
+    // The close path, as a tap on the close button.
+    void OnBackKey() override;
 
 protected:
     void Awake() override;

@@ -1,10 +1,13 @@
 #include "app/ui/windows/WindowsManager.h"
 
+#include "app/ui/windows/BackKeyReceiver.h"
+#include "app/ui/windows/BaseScreenController.h"
 #include "app/ui/windows/IBasePage.h"
 #include "app/ui/windows/PageConfigBuilder.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Prefab.h"
+#include "platform/ui/Input.h"
 
 #include <algorithm>
 
@@ -55,6 +58,14 @@ void WindowsManager::HideWindow(PageType type)
     if (!pagesStack.empty())
         pagesStack.pop_back();
     instance->SetActive(false);
+}
+
+void WindowsManager::Update()
+{
+    if (!platform::Input::GetKeyDown(platform::Key::Back))
+        return;
+    if (auto* screen = CoreV2::UI::FindBackKeyReceiver(*this, GetEngine()))
+        screen->OnBackKey();
 }
 
 void WindowsManager::HideCurrent()

@@ -3,6 +3,7 @@
 // Opens, hides and goes back between the app's pages. A page is created from its template the first time its type
 // is shown and is then only activated and deactivated; instances are never destroyed or reordered. The back stack
 // holds page types, possibly the same one several times, and each type on it has an instance.
+// Each back key press goes, once, to the screen on top (BackKeyReceiver.h), which decides what it does.
 // UI thread only: work that follows another thread's callback reaches it through the main-thread dispatcher.
 
 #include "app/ui/windows/Page.h"
@@ -49,6 +50,9 @@ public:
     // Instances in the order they were created.
     std::vector<std::pair<PageType, platform::GameObject*>> OpenedPages() const;
     platform::GameObject* OpenedPage(PageType type) const;
+
+protected:
+    void Update() override;
 
 private:
     void HideCurrent();

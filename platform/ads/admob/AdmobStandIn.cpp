@@ -255,6 +255,8 @@ bool AdmobStandIn::OnAction(AdAction action)
     switch (action) {
     case AdAction::Close:
     case AdAction::Skip:
+    // The back key closes any of the network's ads, a rewarded one early, without its reward.
+    case AdAction::Back:
         EndPresentation(true);
         return true;
     case AdAction::Complete:

@@ -192,6 +192,9 @@ bool UnityAdsStandIn::OnAction(AdAction action)
     case AdAction::Unknown:
         Finish(UnityAdsShowCompletionState::Unknown);
         return true;
+    case AdAction::Back:
+        // The network's video player ignores the back key while it plays.
+        return false;
     case AdAction::Reward:
         onScreen->ended = true;
         overlay.SetDetail("Video complete");

@@ -75,7 +75,8 @@ TEST(AdNetworks, OneFullScreenAdAtATimeAcrossBothNetworks)
 TEST(AdNetworks, ActionsAreNamedAsTheScriptsNameThem)
 {
     for (AdAction action :
-         {AdAction::Close, AdAction::Reward, AdAction::Skip, AdAction::Complete, AdAction::Fail, AdAction::Unknown})
+         {AdAction::Close, AdAction::Reward, AdAction::Skip, AdAction::Complete, AdAction::Fail, AdAction::Unknown,
+          AdAction::Back})
         EXPECT_EQ(ParseAdAction(ToString(action)), action);
     EXPECT_EQ(ParseAdAction("dismiss"), std::nullopt);
     for (AdFormat format : AllAdFormats)

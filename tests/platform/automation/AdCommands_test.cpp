@@ -109,7 +109,7 @@ TEST(AdCommands, ExitStatusAndTheLineThatStopped)
         {"ads admob.banner fill -1\n", 2, "t.script:1: ads: the latency must not be negative\n"},
         {"ads admob.thread main\n", 2, "t.script:1: ads: the first network's callbacks run on \"worker\", \"ui\" or \"free\", not \"main\"\n"},
         {"ad close\n", 1, "t.script:1: ad failed: no full-screen ad is on screen\n"},
-        {"ad dismiss\n", 2, "t.script:1: ad: no ad action \"dismiss\": close, reward, skip, complete, fail or unknown\n"},
+        {"ad dismiss\n", 2, "t.script:1: ad: no ad action \"dismiss\": close, reward, skip, complete, fail, unknown or back\n"},
         {"app sideways\n", 2, "t.script:1: app: the app goes to the background or the foreground, not \"sideways\"\n"},
         {"expect ads-shown -\nload-banner\nframes 1\nexpect ads-shown admob.banner\n", 0, ""},
         {"expect ads-shown admob.banner\n", 1, "t.script:1: expect ads-shown failed: the ads shown are -, not admob.banner\n"},

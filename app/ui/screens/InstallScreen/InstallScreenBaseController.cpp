@@ -29,6 +29,8 @@ void InstallScreenBaseController::Unsubscribe()
     BaseScreenController::Unsubscribe();
 }
 
+void InstallScreenBaseController::OnBackKey() { OnBackButtonClick(); }
+
 void InstallScreenBaseController::OnBackButtonClick() { GoBackAfterInterstitial(); }
 
 void InstallScreenBaseController::OnRateUsButtonClick()

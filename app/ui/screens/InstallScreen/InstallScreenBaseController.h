@@ -11,6 +11,10 @@ namespace CoreV2::UI::InstallScreen {
 class InstallScreenViewBase;
 
 class InstallScreenBaseController : public BaseScreenController {
+public:
+    // The back key leaves as the back button does.
+    void OnBackKey() override;
+
 protected:
     void Awake() override;
     void Subscribe() override;

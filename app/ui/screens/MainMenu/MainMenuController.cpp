@@ -2,8 +2,11 @@
 
 #include "app/ui/screens/MainMenu/MainMenuView.h"
 #include "app/ui/windows/WindowsManager.h"
+#include "platform/log/Log.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
+#include "platform/task/AppTask.h"
 #include "platform/ui/Button.h"
 
 #include <stdexcept>
@@ -68,6 +71,20 @@ void MainMenuController::OnSettingsButtonClick()
 {
     PlayClick();
     Windows().ShowSettingsPopup();
+}
+
+void MainMenuController::OnBackKey()
+{
+    if (Windows().PagesStack().size() > 1) {
+        // Guarded like a close: a second press before the step has run goes nowhere further.
+        if (BeginGoingBack())
+            HandOverGoBack()();
+        return;
+    }
+    if (auto* task = GetEngine().GetService<platform::AppTask>())
+        task->MoveToBack();
+    else
+        platform::Log::Warning("The app cannot move to the background: this run has no app task.");
 }
 
 } // namespace CoreV2::UI::MainMenu

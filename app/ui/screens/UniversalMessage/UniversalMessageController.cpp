@@ -59,4 +59,6 @@ void UniversalMessageController::OnYesButtonClick()
     Windows().HideWindow(PageType::Message);
 }
 
+void UniversalMessageController::OnBackKey() { OnYesButtonClick(); }
+
 } // namespace CoreV2::UI::UniversalMessage

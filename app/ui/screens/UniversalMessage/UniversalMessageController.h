@@ -17,6 +17,8 @@ public:
 
     void Init(const PageConfig& cfg) override;
     void OnYesButtonClick();
+    // The confirm button's way out.
+    void OnBackKey() override;
 
 protected:
     void Awake() override;

@@ -48,6 +48,8 @@ void WatchAdScreenController::OnNoButtonClick()
     GoBack();
 }
 
+void WatchAdScreenController::OnBackKey() { OnNoButtonClick(); }
+
 void WatchAdScreenController::OnYesButtonClick()
 {
     OnNoButtonClick();

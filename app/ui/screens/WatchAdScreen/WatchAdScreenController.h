@@ -18,6 +18,8 @@ public:
     void Init(const PageConfig& cfg) override;
     void OnYesButtonClick();
     void OnNoButtonClick();
+    // The back key declines, as the no button does.
+    void OnBackKey() override;
 
 protected:
     void Awake() override;

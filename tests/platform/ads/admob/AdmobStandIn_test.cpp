@@ -267,6 +267,8 @@ TEST(AdmobShow, RewardedActionsDecideWhetherTheRewardComesAndWhen)
     };
     const Case cases[] = {
         {"closed early", {AdAction::Close}, 1, {"closed"}},
+        {"closed early by the back key", {AdAction::Back}, 1, {"closed"}},
+        {"back key after the countdown", {AdAction::Back}, 5.1, {"reward coins", "closed"}},
         {"skipped", {AdAction::Skip}, 0, {"closed"}},
         {"watched, then closed", {AdAction::Close}, 5.1, {"reward coins", "closed"}},
         {"reward asked for, then closed", {AdAction::Reward, AdAction::Close}, 0, {"reward coins", "closed"}},

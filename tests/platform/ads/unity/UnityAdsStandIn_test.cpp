@@ -179,6 +179,18 @@ TEST(UnityAdsShow, CompletionStateFollowsWhatHappensOnScreen)
     }
 }
 
+TEST(UnityAdsShow, TheBackKeyDoesNotStopTheVideo)
+{
+    AdTestRig rig;
+    Listener listener;
+    Ready(rig, listener);
+    Advertisement::Show("Video", &listener);
+    EXPECT_EQ(rig.networks.Act(AdAction::Back), AdOverlay::ActResult::NotApplicable);
+    rig.Frames(1);
+    EXPECT_THAT(listener.heard, ElementsAre("start Video"));
+    EXPECT_THAT(rig.networks.FormatsOnScreen(), ElementsAre(AdFormat::UnityVideo));
+}
+
 TEST(UnityAdsShow, TheVideoCountsDownToItsEndAndTheCloseControlEndsIt)
 {
     AdTestRig rig;

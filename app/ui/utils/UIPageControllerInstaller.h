@@ -1,0 +1,23 @@
+#pragma once
+
+// Binds one UIPageController, which it owns, for the pages of a scene whose templates carry a UIPage; its
+// maxCountShowed is the scene's setting. The app's own scene has no such pages and binds none.
+
+#include "app/ui/utils/UIPageController.h"
+#include "platform/di/Installer.h"
+
+#include <memory>
+
+namespace CoreV2::UI {
+
+class UIPageControllerInstaller : public platform::Installer {
+public:
+    void Visit(platform::Fields& f) override;
+    void InstallBindings(platform::DiContainer& container) override;
+
+private:
+    int maxCountShowed = 10;
+    std::unique_ptr<UIPageController> controller;
+};
+
+} // namespace CoreV2::UI

@@ -1,0 +1,20 @@
+#pragma once
+
+// Which screen a back key press goes to: the one the user sees on top. That is the controller of the page on top of
+// the windows manager's stack, unless a screen that is not a page (the loading screen) is drawn above it; a page
+// that is not active, or whose root carries no active screen controller (the saving popup), takes none.
+// UI thread only.
+
+class WindowsManager;
+
+namespace platform {
+class Engine;
+}
+
+namespace CoreV2::UI {
+
+class BaseScreenController;
+
+BaseScreenController* FindBackKeyReceiver(const WindowsManager& windows, platform::Engine& engine);
+
+} // namespace CoreV2::UI
