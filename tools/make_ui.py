@@ -47,16 +47,13 @@ LOADING_ORDER = 20
 
 # Page types that have no screen of their own yet, with the key of their title.
 PLACEHOLDERS = [
-    ("Settings", "main_settings"),
     ("Mods", "main_mods"),
     ("ModDescription", "title_description"),
     ("WatchAds", "title_watch_ad"),
-    ("Privacy", "main_privacy"),
     ("Instruction", "main_instruction"),
     ("Install", "title_install"),
     ("InstallResult", "title_install_result"),
     ("Versions", "title_versions"),
-    ("Consent", "title_consent"),
 ]
 
 
@@ -203,6 +200,139 @@ def placeholder(page, title_key):
         ])
 
 
+def check_box():
+    """A box with a check mark that its Toggle shows while on; the whole row around it takes the tap."""
+    return obj("Box", rect((1, 0.5), (1, 0.5), (1, 0.5), (-36, 0), (112, 112)), image(SURFACE_RAISED, 28, raycast=False),
+               children=[obj("Check", rect(), label(84, PRIMARY, "\u2713"))])
+
+
+def toggle_row(path, name, key, placement, description_key=None, is_on=False):
+    """A settings row that is itself the toggle, so a tap anywhere on it switches, as phone settings rows do; `path`
+    is the row's parent inside the page."""
+    title_box = rect((0, 0.55), (1, 1), (0, 0.5), (36, -8), (-220, 0)) if description_key else \
+        rect((0, 0), (1, 1), (0, 0.5), (36, 0), (-220, 0))
+    texts = [text_object("Label", key, BODY_SIZE, TEXT, title_box, horizontal="Left")]
+    if description_key:
+        texts.append(obj("Description", rect((0, 0), (1, 0.55), (0, 0.5), (36, 16), (-220, -16)),
+                         label(BODY_SIZE - 12, TEXT_MUTED, horizontal="Left", vertical="Top"),
+                         localized(description_key)))
+    return obj(name, placement, image(SURFACE, CORNER),
+               {"type": "Toggle", "graphic": f"{path}/{name}/Box/Check", "isOn": is_on},
+               children=texts + [check_box()])
+
+
+def top_rect(top, height, width=960):
+    """A rectangle `top` units below the page's upper edge, centred across."""
+    return rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -top), (width, height))
+
+
+def bottom_rect(bottom, height, width=840):
+    return rect((0.5, 0), (0.5, 0), (0.5, 0), (0, bottom), (width, height))
+
+
+# The language carousel: the centred item white, its neighbours peeking at either side, tinted by Recolour.
+LANGUAGE_ITEM_WIDTH = 440
+LANGUAGE_SPACING = 470
+LANGUAGE_VIEWPORT = 1080
+
+
+def language_carousel(top):
+    locales = json.loads((ASSETS / "localization" / "locales.json").read_text(encoding="utf-8"))
+    items = [obj("Lang_" + l["code"], centred((LANGUAGE_ITEM_WIDTH, 180)), image(TEXT, CORNER, raycast=False),
+                 children=[obj("Label", rect(), label(BODY_SIZE + 4, BACKGROUND, l["name"]))])
+             for l in locales]
+    # Below the carousel, so that the neighbours' names stay readable at either side.
+    arrows = [obj(name, rect((0.5, 1), (0.5, 1), (0.5, 1), (x, -top - 240), (200, 144)), image(SURFACE_RAISED, 72),
+                  {"type": "Button"}, children=[obj("Icon", rect(), label(80, TEXT, glyph))])
+              for name, x, glyph in [("PrevButton", -130, "\u2039"), ("NextButton", 130, "\u203a")]]
+    return [obj("ScrollSnap", top_rect(top, 220, LANGUAGE_VIEWPORT), {"type": "RectMask2D"},
+                image(BACKGROUND, raycast=True),
+                {"type": "ScrollSnap", "content": "Settings/ScrollSnap/Content", "panelSpacing": LANGUAGE_SPACING},
+                {"type": "Recolour", "targetColor": TEXT_MUTED, "minDisplacement": 0, "maxDisplacement": 1,
+                 "minValue": 1, "maxValue": 0},
+                children=[obj("Content", rect(), children=items)])] + arrows
+
+
+def settings_page():
+    return page_root(
+        "Settings", image(BACKGROUND),
+        {"type": "SettingsPageController"},
+        {"type": "SettingsPageView", "closeButton": "Settings/CloseButton", "scrollSnap": "Settings/ScrollSnap",
+         "soundButton": "Settings/SoundButton", "nextButton": "Settings/NextButton", "prevButton": "Settings/PrevButton",
+         "policyButton": "Settings/PolicyButton", "consentButton": "Settings/ConsentButton"},
+        children=header("main_settings") + [
+            text_object("LanguageTitle", "settings_language", HEADING_SIZE - 8, TEXT_MUTED, top_rect(250, 90),
+                        horizontal="Left"),
+        ] + language_carousel(360) + [
+            toggle_row("Settings", "SoundButton", "settings_sound", top_rect(800, BUTTON_HEIGHT), is_on=True),
+            button("ConsentButton", "settings_consent", top_rect(1000, BUTTON_HEIGHT), SURFACE_RAISED),
+            button("PolicyButton", "main_privacy", top_rect(1200, BUTTON_HEIGHT), SURFACE_RAISED),
+        ])
+
+
+def privacy_page():
+    accept_bottom = BANNER_RESERVE + 40
+    text_bottom = accept_bottom + BUTTON_HEIGHT + 40
+    text_top = HEADER_HEIGHT + 30
+    policy = obj("PolicyText", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-120, 0)),
+                 dict(label(BODY_SIZE - 8, TEXT, horizontal="Left", vertical="Top"), raycastTarget=True),
+                 localized("privacy_text"), {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"},
+                 {"type": "LinkInText"})
+    return page_root(
+        "Privacy", image(BACKGROUND),
+        {"type": "PrivacyScreenController"},
+        {"type": "PrivacyScreenView", "closeButton": "Privacy/CloseButton",
+         "descriptionScrollRect": "Privacy/DescriptionScrollRect", "acceptButton": "Privacy/AcceptButton",
+         "contentFitter": "Privacy/DescriptionScrollRect/PolicyText"},
+        children=header("main_privacy") + [
+            obj("DescriptionScrollRect", rect((0, 0), (1, 1), (0.5, 0.5), (0, (text_bottom - text_top) / 2),
+                                              (0, -(text_bottom + text_top))),
+                image(BACKGROUND), {"type": "RectMask2D"},
+                {"type": "ScrollRect", "content": "Privacy/DescriptionScrollRect/PolicyText", "horizontal": False,
+                 "vertical": True},
+                children=[policy]),
+            button("AcceptButton", "accept", bottom_rect(accept_bottom, BUTTON_HEIGHT), PRIMARY),
+        ])
+
+
+def consent_page():
+    accept_bottom = BANNER_RESERVE + 40
+    settings_bottom = accept_bottom + BUTTON_HEIGHT + 30
+    policy_bottom = settings_bottom + BUTTON_HEIGHT + 30
+    sub = "Consent/SettingsSubPage"
+    rows = [toggle_row(sub, name, title, top_rect(top, 300), description_key=text)
+            for name, title, text, top in [("AdmobToggle", "consent_admob_title", "consent_admob_text", 0),
+                                           ("UnityAdsToggle", "consent_unity_title", "consent_unity_text", 340)]]
+    policies = [button(name, key, rect((0.5, 0), (0.5, 0), (0.5, 0), (x, policy_bottom), (450, 144)), SURFACE_RAISED)
+                for name, key, x in [("AdmobPolicyButton", "consent_admob_policy", -240),
+                                     ("UnityPolicyButton", "consent_unity_policy", 240)]]
+    for policy in policies:
+        policy["children"][0]["components"][1]["fontSize"] = BODY_SIZE - 8
+    return page_root(
+        "Consent", image(BACKGROUND),
+        {"type": "ConsentScreenController"},
+        {"type": "ConsentScreenView", "admobToggle": sub + "/AdmobToggle", "unityAdsToggle": sub + "/UnityAdsToggle",
+         "settingsButton": "Consent/SettingsButton", "acceptButton": "Consent/AcceptButton",
+         "admobPolicyButton": "Consent/AdmobPolicyButton", "unityPolicyButton": "Consent/UnityPolicyButton",
+         "mainSubPage": "Consent/MainSubPage", "settingsSubPage": sub,
+         "settingsTextHeader": "Consent/SettingsTextHeader"},
+        children=[
+            obj("Header", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, HEADER_HEIGHT)), image(SURFACE)),
+            text_object("Title", "title_consent", HEADING_SIZE, TEXT,
+                        rect((0, 1), (1, 1), (0, 0.5), (60, -HEADER_HEIGHT / 2), (-120, 140)), horizontal="Left"),
+            obj("MainSubPage", rect(), children=[
+                obj("ConsentText", top_rect(HEADER_HEIGHT + 50, 900),
+                    dict(label(BODY_SIZE - 4, TEXT, horizontal="Left", vertical="Top")), localized("consent_text"))]),
+            text_object("SettingsTextHeader", "consent_settings_header", BODY_SIZE, TEXT_MUTED,
+                        top_rect(HEADER_HEIGHT + 40, 150), horizontal="Left"),
+            obj("SettingsSubPage", rect((0, 1), (1, 1), (0.5, 1), (0, -(HEADER_HEIGHT + 220)), (0, 700)),
+                children=rows),
+        ] + policies + [
+            button("SettingsButton", "consent_settings", bottom_rect(settings_bottom, BUTTON_HEIGHT), SURFACE_RAISED),
+            button("AcceptButton", "accept", bottom_rect(accept_bottom, BUTTON_HEIGHT), PRIMARY),
+        ])
+
+
 def loading_screen():
     dots = [obj(f"Progress{i}", centred((64, 64), ((i - 1) * 110, 0)), image(PRIMARY, 18, raycast=False))
             for i in range(3)]
@@ -235,7 +365,8 @@ def write_json(path, data):
 
 def main():
     pages = ASSETS / "prefabs" / "pages"
-    for template in [main_menu(), message(), saving()] + [placeholder(p, k) for p, k in PLACEHOLDERS]:
+    screens = [main_menu(), message(), saving(), settings_page(), privacy_page(), consent_page()]
+    for template in screens + [placeholder(p, k) for p, k in PLACEHOLDERS]:
         write_json(pages / (template["name"] + ".prefab.json"), template)
 
     scene_file = ASSETS / "scenes" / "main.scene.json"

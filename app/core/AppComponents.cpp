@@ -7,12 +7,21 @@
 #include "app/core/SoundsManager.h"
 #include "app/mods/ModDescriptionsSO.h"
 #include "app/mods/ModImagesSO.h"
+#include "app/ui/screens/ConsentScreen/ConsentScreenController.h"
+#include "app/ui/screens/ConsentScreen/ConsentScreenView.h"
+#include "app/ui/screens/LanguagePopup/SettingsPageController.h"
+#include "app/ui/screens/LanguagePopup/SettingsPageView.h"
 #include "app/ui/screens/LoadingScreen/LoadingScreenController.h"
 #include "app/ui/screens/LoadingScreen/LoadingScreenView.h"
 #include "app/ui/screens/MainMenu/MainMenuController.h"
 #include "app/ui/screens/MainMenu/MainMenuView.h"
+#include "app/ui/screens/PrivacyScreen/PrivacyScreenController.h"
+#include "app/ui/screens/PrivacyScreen/PrivacyScreenView.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageController.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
+#include "app/ui/utils/ColorEffect.h"
+#include "app/ui/utils/LinkInText.h"
+#include "app/ui/utils/Recolour.h"
 #include "app/ui/utils/SafeZoneFitter.h"
 #include "app/ui/windows/BaseScreen.h"
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
@@ -45,4 +54,13 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<UniversalMessage::UniversalMessageController>("UniversalMessageController");
     registry.Register<UniversalMessage::UniversalMessageView>("UniversalMessageView");
     registry.Register<Utils::SafeZoneFitter>("SafeZoneFitter");
+    registry.Register<LanguagePopup::SettingsPageController>("SettingsPageController");
+    registry.Register<LanguagePopup::SettingsPageView>("SettingsPageView");
+    registry.Register<PrivacyScreen::PrivacyScreenController>("PrivacyScreenController");
+    registry.Register<PrivacyScreen::PrivacyScreenView>("PrivacyScreenView");
+    registry.Register<ConsentScreen::ConsentScreenController>("ConsentScreenController");
+    registry.Register<ConsentScreen::ConsentScreenView>("ConsentScreenView");
+    registry.Register<Utils::Recolour>("Recolour");
+    registry.Register<Utils::ColorEffect>("ColorEffect");
+    registry.Register<Utils::LinkInText>("LinkInText");
 }

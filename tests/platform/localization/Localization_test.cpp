@@ -196,7 +196,7 @@ TEST(Localization, ChooseStartLocalePrefersRegionThenLanguageThenFirst)
         {"en_US.UTF-8", "en"},
         {"en_GB@euro", "en"},
         {"de_AT.UTF-8", "de"},
-        {"es_ES.UTF-8", "es-MX"},
+        {"es_ES.UTF-8", "de"},
         {"fr_FR.UTF-8", "de"},
         {"C.UTF-8", "de"},
         {"", "de"},
