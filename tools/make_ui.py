@@ -299,6 +299,8 @@ def consent_page():
     accept_bottom = BANNER_RESERVE + 40
     settings_bottom = accept_bottom + BUTTON_HEIGHT + 30
     policy_bottom = settings_bottom + BUTTON_HEIGHT + 30
+    text_top = HEADER_HEIGHT + 40
+    text_bottom = policy_bottom + 144 + 30
     sub = "Consent/SettingsSubPage"
     rows = [toggle_row(sub, name, title, top_rect(top, 300), description_key=text)
             for name, title, text, top in [("AdmobToggle", "consent_admob_title", "consent_admob_text", 0),
@@ -320,12 +322,19 @@ def consent_page():
             obj("Header", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, HEADER_HEIGHT)), image(SURFACE)),
             text_object("Title", "title_consent", HEADING_SIZE, TEXT,
                         rect((0, 1), (1, 1), (0, 0.5), (60, -HEADER_HEIGHT / 2), (-120, 140)), horizontal="Left"),
-            obj("MainSubPage", rect(), children=[
-                obj("ConsentText", top_rect(HEADER_HEIGHT + 50, 900),
-                    dict(label(BODY_SIZE - 4, TEXT, horizontal="Left", vertical="Top")), localized("consent_text"))]),
-            text_object("SettingsTextHeader", "consent_settings_header", BODY_SIZE, TEXT_MUTED,
-                        top_rect(HEADER_HEIGHT + 40, 150), horizontal="Left"),
-            obj("SettingsSubPage", rect((0, 1), (1, 1), (0.5, 1), (0, -(HEADER_HEIGHT + 220)), (0, 700)),
+            # The text scrolls, so a longer translation or a larger font never runs under the buttons.
+            obj("MainSubPage", rect((0, 0), (1, 1), (0.5, 0.5), (0, (text_bottom - text_top) / 2),
+                                    (0, -(text_bottom + text_top))),
+                {"type": "RectMask2D"},
+                image(BACKGROUND),
+                {"type": "ScrollRect", "content": "Consent/MainSubPage/ConsentText", "horizontal": False,
+                 "vertical": True},
+                children=[obj("ConsentText", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-120, 0)),
+                              label(BODY_SIZE - 8, TEXT, horizontal="Left", vertical="Top"),
+                              localized("consent_text"), {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"})]),
+            text_object("SettingsTextHeader", "consent_settings_header", BODY_SIZE - 4, TEXT_MUTED,
+                        top_rect(text_top, 190), horizontal="Left"),
+            obj("SettingsSubPage", rect((0, 1), (1, 1), (0.5, 1), (0, -(text_top + 210)), (0, 640)),
                 children=rows),
         ] + policies + [
             button("SettingsButton", "consent_settings", bottom_rect(settings_bottom, BUTTON_HEIGHT), SURFACE_RAISED),
