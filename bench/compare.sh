@@ -87,6 +87,21 @@ if redraw and first:
     print(f"  drawn again without rasterising text:    {show(redraw, 'us')}, {redraw / first:.2f} of the first frame")
 print(f"  clear only, 540x960:                     {show(clear, 'us')} per frame")
 
+switch = ns("BM_LanguageSwitchFrame")
+unchanged_text = ns("BM_UnchangedTextFrame")
+if switch and unchanged_text:
+    ratio = switch / unchanged_text
+    print(f"language switch frame / unchanged-text frame of every page = {ratio:.2f}x ({verdict(ratio <= 3)}: at most 3x)")
+switched = medians.get("BM_LanguageSwitchFrame", {})
+print(f"  every page relabelled and drawn:          {show(switch, 'us')} per frame"
+      f" ({switched.get('rasterised_per_switch', 0):.0f} of {switched.get('labels', 0):.0f} localized labels rasterised)")
+print(f"  every page drawn, text unchanged:         {show(unchanged_text, 'us')} per frame")
+glide = ns("BM_CarouselGlideFrame")
+idle = ns("BM_SettingsIdleFrame")
+if glide:
+    print(f"language carousel frame while it glides = {show(glide, 'us')} ({verdict(glide <= 4e6)}: at most 4 ms at 540x960)")
+print(f"  settings page drawn, nothing moving:      {show(idle, 'us')} per frame")
+
 copy = ns("BM_AddonCopy/real_time")
 cp_sync = ns("BM_CpThenSync/real_time")
 cp_alone = ns("BM_CpAlone/real_time")
