@@ -100,6 +100,20 @@ if long_word and short_words:
     print(f"  per character, one word / words of 8:    {long_word / short_words:.2f}x")
 print(f"  one word of 16k characters:              {per_text(long_word_16k, 16000)}")
 print(f"  100k characters in words of 8 letters:   {per_text(short_words, 100000)}")
+switch = ns("BM_LanguageSwitchFrame")
+unchanged_text = ns("BM_UnchangedTextFrame")
+if switch and unchanged_text:
+    ratio = switch / unchanged_text
+    print(f"language switch frame / unchanged-text frame of every page = {ratio:.2f}x ({verdict(ratio <= 3)}: at most 3x)")
+switched = medians.get("BM_LanguageSwitchFrame", {})
+print(f"  every page relabelled and drawn:          {show(switch, 'us')} per frame"
+      f" ({switched.get('rasterised_per_switch', 0):.0f} of {switched.get('labels', 0):.0f} localized labels rasterised)")
+print(f"  every page drawn, text unchanged:         {show(unchanged_text, 'us')} per frame")
+glide = ns("BM_CarouselGlideFrame")
+idle = ns("BM_SettingsIdleFrame")
+if glide:
+    print(f"language carousel frame while it glides = {show(glide, 'us')} ({verdict(glide <= 4e6)}: at most 4 ms at 540x960)")
+print(f"  settings page drawn, nothing moving:      {show(idle, 'us')} per frame")
 
 copy = ns("BM_AddonCopy/real_time")
 cp_sync = ns("BM_CpThenSync/real_time")

@@ -9,9 +9,7 @@ Widgets that scripts and views name are direct children of the page root (`MainM
 Units are those of the canvas's 1080 x 1920 reference, about 3 units to a dp on a phone: touch targets are at least
 144 units (48 dp), and pages keep the bottom 170 units clear for the banner.
 
-Pages without a screen of their own yet get a placeholder: a header with a back button and the page's title, wired to
-the generic close controller, so every menu button leads somewhere and back. When a page gets its own template, drop
-it from PLACEHOLDERS. Run from anywhere: python3 tools/make_ui.py. A second run gives byte-identical files.
+Run from anywhere: python3 tools/make_ui.py. A second run gives byte-identical files.
 """
 
 import json
@@ -48,13 +46,6 @@ BANNER_RESERVE = 170
 # draws its ad and review overlays higher still.
 POPUP_ORDER = 10
 LOADING_ORDER = 20
-
-# Page types that have no screen of their own yet, with the key of their title.
-PLACEHOLDERS = [
-    ("Settings", "main_settings"),
-    ("Privacy", "main_privacy"),
-    ("Consent", "title_consent"),
-]
 
 
 def rect(anchor_min=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0.5), position=(0, 0), size=(0, 0)):
@@ -179,24 +170,148 @@ def saving():
 
 def header(title_key):
     # The top app bar: back at the left, as phones put it, and the title beside it.
-    middle = -HEADER_HEIGHT / 2
-    return [
-        obj("Header", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, HEADER_HEIGHT)), image(SURFACE)),
-        obj("CloseButton", rect((0, 1), (0, 1), (0, 0.5), (24, middle), (160, 160)), image(SURFACE_RAISED, 80),
-            {"type": "Button"}, children=[obj("Icon", rect(), label(72, TEXT, "\u2190"))]),
-        text_object("Title", title_key, HEADING_SIZE, TEXT,
-                    rect((0, 1), (1, 1), (0, 0.5), (220, middle), (-260, 140)), horizontal="Left"),
-    ]
+    return top_bar("CloseButton", localized_title(title_key))
 
 
-def placeholder(page, title_key):
+def check_box():
+    """A box with a check mark that its Toggle shows while on; the whole row around it takes the tap."""
+    return obj("Box", rect((1, 0.5), (1, 0.5), (1, 0.5), (-36, 0), (112, 112)), image(SURFACE_RAISED, 28, raycast=False),
+               children=[obj("Check", rect(), label(84, PRIMARY, "\u2713"))])
+
+
+def toggle_row(path, name, key, placement, description_key=None, is_on=False):
+    """A settings row that is itself the toggle, so a tap anywhere on it switches, as phone settings rows do; `path`
+    is the row's parent inside the page."""
+    title_box = rect((0, 0.55), (1, 1), (0, 0.5), (36, -8), (-220, 0)) if description_key else \
+        rect((0, 0), (1, 1), (0, 0.5), (36, 0), (-220, 0))
+    texts = [text_object("Label", key, BODY_SIZE, TEXT, title_box, horizontal="Left")]
+    if description_key:
+        texts.append(obj("Description", rect((0, 0), (1, 0.55), (0, 0.5), (36, 16), (-220, -16)),
+                         label(BODY_SIZE - 12, TEXT_MUTED, horizontal="Left", vertical="Top"),
+                         localized(description_key)))
+    return obj(name, placement, image(SURFACE, CORNER),
+               {"type": "Toggle", "graphic": f"{path}/{name}/Box/Check", "isOn": is_on},
+               children=texts + [check_box()])
+
+
+def top_rect(top, height, width=960):
+    """A rectangle `top` units below the page's upper edge, centred across."""
+    return rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -top), (width, height))
+
+
+def bottom_rect(bottom, height, width=840):
+    return rect((0.5, 0), (0.5, 0), (0.5, 0), (0, bottom), (width, height))
+
+
+# The language carousel: the centred item white, its neighbours peeking at either side, tinted by Recolour.
+LANGUAGE_ITEM_WIDTH = 440
+LANGUAGE_SPACING = 470
+LANGUAGE_VIEWPORT = 1080
+
+
+def language_carousel(top):
+    locales = json.loads((ASSETS / "localization" / "locales.json").read_text(encoding="utf-8"))
+    items = [obj("Lang_" + l["code"], centred((LANGUAGE_ITEM_WIDTH, 180)), image(TEXT, CORNER, raycast=False),
+                 children=[obj("Label", rect(), label(BODY_SIZE + 4, BACKGROUND, l["name"]))])
+             for l in locales]
+    # Below the carousel, so that the neighbours' names stay readable at either side.
+    arrows = [obj(name, rect((0.5, 1), (0.5, 1), (0.5, 1), (x, -top - 240), (200, 144)), image(SURFACE_RAISED, 72),
+                  {"type": "Button"}, children=[obj("Icon", rect(), label(80, TEXT, glyph))])
+              for name, x, glyph in [("PrevButton", -130, "\u2039"), ("NextButton", 130, "\u203a")]]
+    return [obj("ScrollSnap", top_rect(top, 220, LANGUAGE_VIEWPORT), {"type": "RectMask2D"},
+                image(BACKGROUND, raycast=True),
+                {"type": "ScrollSnap", "content": "Settings/ScrollSnap/Content", "panelSpacing": LANGUAGE_SPACING},
+                {"type": "Recolour", "targetColor": TEXT_MUTED, "minDisplacement": 0, "maxDisplacement": 1,
+                 "minValue": 1, "maxValue": 0},
+                children=[obj("Content", rect(), children=items)])] + arrows
+
+
+def settings_page():
     return page_root(
-        page, image(BACKGROUND),
-        {"type": "BaseScreenControllerWithClose"},
-        {"type": "BaseScreenViewWithClose", "closeButton": page + "/CloseButton"},
-        children=header(title_key) + [
-            block_icon("Icon", 200, (0, 120)),
-            text_object("Body", "page_coming_soon", BODY_SIZE, TEXT_MUTED, centred((900, 120), (0, -80))),
+        "Settings", image(BACKGROUND),
+        {"type": "SettingsPageController"},
+        {"type": "SettingsPageView", "closeButton": "Settings/CloseButton", "scrollSnap": "Settings/ScrollSnap",
+         "soundButton": "Settings/SoundButton", "nextButton": "Settings/NextButton", "prevButton": "Settings/PrevButton",
+         "policyButton": "Settings/PolicyButton", "consentButton": "Settings/ConsentButton"},
+        children=header("main_settings") + [
+            text_object("LanguageTitle", "settings_language", HEADING_SIZE - 8, TEXT_MUTED, top_rect(250, 90),
+                        horizontal="Left"),
+        ] + language_carousel(360) + [
+            toggle_row("Settings", "SoundButton", "settings_sound", top_rect(800, BUTTON_HEIGHT), is_on=True),
+            button("ConsentButton", "settings_consent", top_rect(1000, BUTTON_HEIGHT), SURFACE_RAISED),
+            button("PolicyButton", "main_privacy", top_rect(1200, BUTTON_HEIGHT), SURFACE_RAISED),
+        ])
+
+
+def privacy_page():
+    accept_bottom = BANNER_RESERVE + 40
+    text_bottom = accept_bottom + BUTTON_HEIGHT + 40
+    text_top = HEADER_HEIGHT + 30
+    policy = obj("PolicyText", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-120, 0)),
+                 dict(label(BODY_SIZE - 8, TEXT, horizontal="Left", vertical="Top"), raycastTarget=True),
+                 localized("privacy_text"), {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"},
+                 {"type": "LinkInText"})
+    return page_root(
+        "Privacy", image(BACKGROUND),
+        {"type": "PrivacyScreenController"},
+        {"type": "PrivacyScreenView", "closeButton": "Privacy/CloseButton",
+         "descriptionScrollRect": "Privacy/DescriptionScrollRect", "acceptButton": "Privacy/AcceptButton",
+         "contentFitter": "Privacy/DescriptionScrollRect/PolicyText"},
+        children=header("main_privacy") + [
+            obj("DescriptionScrollRect", rect((0, 0), (1, 1), (0.5, 0.5), (0, (text_bottom - text_top) / 2),
+                                              (0, -(text_bottom + text_top))),
+                image(BACKGROUND), {"type": "RectMask2D"},
+                {"type": "ScrollRect", "content": "Privacy/DescriptionScrollRect/PolicyText", "horizontal": False,
+                 "vertical": True},
+                children=[policy]),
+            button("AcceptButton", "accept", bottom_rect(accept_bottom, BUTTON_HEIGHT), PRIMARY),
+        ])
+
+
+def consent_page():
+    accept_bottom = BANNER_RESERVE + 40
+    settings_bottom = accept_bottom + BUTTON_HEIGHT + 30
+    policy_bottom = settings_bottom + BUTTON_HEIGHT + 30
+    text_top = HEADER_HEIGHT + 40
+    text_bottom = policy_bottom + 144 + 30
+    sub = "Consent/SettingsSubPage"
+    rows = [toggle_row(sub, name, title, top_rect(top, 300), description_key=text)
+            for name, title, text, top in [("AdmobToggle", "consent_admob_title", "consent_admob_text", 0),
+                                           ("UnityAdsToggle", "consent_unity_title", "consent_unity_text", 340)]]
+    policies = [button(name, key, rect((0.5, 0), (0.5, 0), (0.5, 0), (x, policy_bottom), (450, 144)), SURFACE_RAISED)
+                for name, key, x in [("AdmobPolicyButton", "consent_admob_policy", -240),
+                                     ("UnityPolicyButton", "consent_unity_policy", 240)]]
+    for policy in policies:
+        policy["children"][0]["components"][1]["fontSize"] = BODY_SIZE - 8
+    return page_root(
+        "Consent", image(BACKGROUND),
+        {"type": "ConsentScreenController"},
+        {"type": "ConsentScreenView", "admobToggle": sub + "/AdmobToggle", "unityAdsToggle": sub + "/UnityAdsToggle",
+         "settingsButton": "Consent/SettingsButton", "acceptButton": "Consent/AcceptButton",
+         "admobPolicyButton": "Consent/AdmobPolicyButton", "unityPolicyButton": "Consent/UnityPolicyButton",
+         "mainSubPage": "Consent/MainSubPage", "settingsSubPage": sub,
+         "settingsTextHeader": "Consent/SettingsTextHeader"},
+        children=[
+            obj("Header", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, HEADER_HEIGHT)), image(SURFACE)),
+            text_object("Title", "title_consent", HEADING_SIZE, TEXT,
+                        rect((0, 1), (1, 1), (0, 0.5), (60, -HEADER_HEIGHT / 2), (-120, 140)), horizontal="Left"),
+            # The text scrolls, so a longer translation or a larger font never runs under the buttons.
+            obj("MainSubPage", rect((0, 0), (1, 1), (0.5, 0.5), (0, (text_bottom - text_top) / 2),
+                                    (0, -(text_bottom + text_top))),
+                {"type": "RectMask2D"},
+                image(BACKGROUND),
+                {"type": "ScrollRect", "content": "Consent/MainSubPage/ConsentText", "horizontal": False,
+                 "vertical": True},
+                children=[obj("ConsentText", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (-120, 0)),
+                              label(BODY_SIZE - 8, TEXT, horizontal="Left", vertical="Top"),
+                              localized("consent_text"), {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"})]),
+            text_object("SettingsTextHeader", "consent_settings_header", BODY_SIZE - 4, TEXT_MUTED,
+                        top_rect(text_top, 190), horizontal="Left"),
+            obj("SettingsSubPage", rect((0, 1), (1, 1), (0.5, 1), (0, -(text_top + 210)), (0, 640)),
+                children=rows),
+        ] + policies + [
+            button("SettingsButton", "consent_settings", bottom_rect(settings_bottom, BUTTON_HEIGHT), SURFACE_RAISED),
+            button("AcceptButton", "accept", bottom_rect(accept_bottom, BUTTON_HEIGHT), PRIMARY),
         ])
 
 
@@ -227,7 +342,7 @@ def canvas():
 
 
 
-def top_bar(page, button_name, title):
+def top_bar(button_name, title):
     """The header of a page whose way back is `button_name`; `title` is the title object, placed beside it."""
     middle = -HEADER_HEIGHT / 2
     return [
@@ -309,7 +424,7 @@ def mods():
         "Mods", image(BACKGROUND),
         {"type": "BaseScreenControllerWithClose"},
         {"type": "BaseScreenViewWithClose", "closeButton": "Mods/CloseButton"},
-        children=top_bar("Mods", "CloseButton", localized_title("main_mods")) + [
+        children=top_bar("CloseButton", localized_title("main_mods")) + [
             scroll_view("Mods", "List", BANNER_RESERVE,
                         [mod_item(i, stem) for i, (stem, *_rest) in enumerate(MODS)]),
         ])
@@ -378,7 +493,7 @@ def mod_description():
          "itemPrefab": "prefabs/gallery_panel.prefab.json", "waitPage": f"{page}/WaitPage",
          "headerText": f"{page}/HeaderText", "descriptionText": f"{body}/DescriptionText",
          "scrollSnap": f"{body}/Gallery"},
-        children=top_bar(page, "CloseButton", obj("HeaderText", title_rect(), label(HEADING_SIZE, TEXT, horizontal="Left")))
+        children=top_bar("CloseButton", obj("HeaderText", title_rect(), label(HEADING_SIZE, TEXT, horizontal="Left")))
         + [
             scroll_view(page, "ContentScroll", bottom, [
                 gallery,
@@ -450,7 +565,7 @@ def install():
         {"type": "InstallScreenController"},
         {"type": "InstallScreenView", "backButton": f"{page}/BackButton", "rateUsButton": f"{page}/RateUsButton",
          "installModButton": f"{page}/InstallModButton", "installModManuallyButton": f"{page}/InstallModManuallyButton"},
-        children=top_bar(page, "BackButton", localized_title("title_install"))
+        children=top_bar("BackButton", localized_title("title_install"))
         + option("Auto", first, lambda n, size, at: block_icon(n, size, at, anchor=(0.5, 1)),
                  "install_auto_title", "install_auto_text", "InstallModButton", "install_auto_button", PRIMARY)
         + option("Manual", second, lambda n, size, at: folder_icon(n, size, at, (0.5, 1)),
@@ -466,7 +581,7 @@ def install_result():
         {"type": "InstallScreenResultController"},
         {"type": "InstallResultScreenView", "backButton": f"{page}/BackButton",
          "rateUsButton": f"{page}/RateUsButton", "backToModsButton": f"{page}/BackToModsButton"},
-        children=top_bar(page, "BackButton", localized_title("title_install_result")) + [
+        children=top_bar("BackButton", localized_title("title_install_result")) + [
             obj("Badge", centred((280, 280), (0, -HEADER_HEIGHT - 260), (0.5, 1)), image(PRIMARY, 140, raycast=False),
                 children=[obj("Check", rect(), label(170, TEXT, "\u2713"))]),
             text_object("Heading", "result_title", TITLE_SIZE - 16, TEXT,
@@ -487,7 +602,7 @@ def versions():
         {"type": "VersionsPopupController"},
         {"type": "VersionsPopupView", "closeButton": f"{page}/CloseButton", "versionsText": f"{page}/VersionsText",
          "instructionButton": f"{page}/InstructionButton"},
-        children=top_bar(page, "CloseButton", localized_title("title_versions")) + [
+        children=top_bar("CloseButton", localized_title("title_versions")) + [
             obj("Card", centred((CARD_WIDTH + 80, 640), (0, -HEADER_HEIGHT - 400), (0.5, 1)), image(SURFACE, 48)),
             block_icon("Icon", 170, (0, -HEADER_HEIGHT - 220), anchor=(0.5, 1)),
             obj("VersionsText", centred((CARD_WIDTH - 40, 300), (0, -HEADER_HEIGHT - 480), (0.5, 1)),
@@ -510,7 +625,7 @@ def instruction():
         page, image(BACKGROUND),
         {"type": "HelpScreenController"},
         {"type": "HelpScreenView", "closeButton": f"{page}/CloseButton", "policyBtn": f"{page}/PolicyBtn"},
-        children=top_bar(page, "CloseButton", localized_title("main_instruction")) + [
+        children=top_bar("CloseButton", localized_title("main_instruction")) + [
             scroll_view(page, "Guide", bottom, [
                 paragraph("Intro", "help_intro", BODY_SIZE, TEXT_MUTED),
                 paragraph("AutoTitle", "help_auto_title", HEADING_SIZE),
@@ -533,8 +648,8 @@ def write_json(path, data):
 def main():
     pages = ASSETS / "prefabs" / "pages"
     screens = [main_menu(), message(), saving(), mods(), mod_description(), watch_ads(), install(), install_result(),
-               versions(), instruction()]
-    for template in screens + [placeholder(p, k) for p, k in PLACEHOLDERS]:
+               versions(), instruction(), settings_page(), privacy_page(), consent_page()]
+    for template in screens:
         write_json(pages / (template["name"] + ".prefab.json"), template)
     write_json(ASSETS / "prefabs" / "gallery_panel.prefab.json", gallery_panel())
     write_json(ASSETS / "prefabs" / "gallery_dot.prefab.json", gallery_dot())

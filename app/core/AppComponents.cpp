@@ -13,22 +13,31 @@
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenController.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
+#include "app/ui/screens/ConsentScreen/ConsentScreenController.h"
+#include "app/ui/screens/ConsentScreen/ConsentScreenView.h"
 #include "app/ui/screens/HelpScreen/HelpScreenController.h"
 #include "app/ui/screens/HelpScreen/HelpScreenView.h"
 #include "app/ui/screens/InstallScreen/InstallScreenController.h"
 #include "app/ui/screens/InstallScreen/InstallScreenResultController.h"
 #include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
+#include "app/ui/screens/LanguagePopup/SettingsPageController.h"
+#include "app/ui/screens/LanguagePopup/SettingsPageView.h"
 #include "app/ui/screens/LoadingScreen/LoadingScreenController.h"
 #include "app/ui/screens/LoadingScreen/LoadingScreenView.h"
 #include "app/ui/screens/MainMenu/MainMenuController.h"
 #include "app/ui/screens/MainMenu/MainMenuView.h"
+#include "app/ui/screens/PrivacyScreen/PrivacyScreenController.h"
+#include "app/ui/screens/PrivacyScreen/PrivacyScreenView.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageController.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
 #include "app/ui/screens/VersionsPopup/VersionsPopupController.h"
 #include "app/ui/screens/VersionsPopup/VersionsPopupView.h"
 #include "app/ui/screens/WatchAdScreen/WatchAdScreenController.h"
 #include "app/ui/screens/WatchAdScreen/WatchAdScreenView.h"
+#include "app/ui/utils/ColorEffect.h"
 #include "app/ui/utils/EventToggleGroup.h"
+#include "app/ui/utils/LinkInText.h"
+#include "app/ui/utils/Recolour.h"
 #include "app/ui/utils/SafeZoneFitter.h"
 #include "app/ui/utils/UIPage.h"
 #include "app/ui/utils/UIPageControllerInstaller.h"
@@ -82,4 +91,13 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<Utils::EventToggleGroup>("EventToggleGroup");
     registry.Register<UIPage>("UIPage");
     registry.Register<UIPageControllerInstaller>("UIPageControllerInstaller");
+    registry.Register<LanguagePopup::SettingsPageController>("SettingsPageController");
+    registry.Register<LanguagePopup::SettingsPageView>("SettingsPageView");
+    registry.Register<PrivacyScreen::PrivacyScreenController>("PrivacyScreenController");
+    registry.Register<PrivacyScreen::PrivacyScreenView>("PrivacyScreenView");
+    registry.Register<ConsentScreen::ConsentScreenController>("ConsentScreenController");
+    registry.Register<ConsentScreen::ConsentScreenView>("ConsentScreenView");
+    registry.Register<Utils::Recolour>("Recolour");
+    registry.Register<Utils::ColorEffect>("ColorEffect");
+    registry.Register<Utils::LinkInText>("LinkInText");
 }

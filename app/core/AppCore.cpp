@@ -12,6 +12,7 @@
 #include "platform/runtime/Engine.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace CoreV2::Core {
 
@@ -48,9 +49,14 @@ platform::Job AppCore::StartupRoutine()
     soundsManager->SetSoundLevel(preferences.SoundLevel());
     if (auto code = preferences.LocaleCode()) {
         auto* localization = GetEngine().GetService<platform::Localization>();
-        // Applied as it comes back, also when no locale has that code.
-        if (localization)
-            localization->SetSelectedLocale(localization->LocaleByCode(*code));
+        // A code no locale has keeps the language chosen at start rather than leaving every text untranslated.
+        if (localization) {
+            if (auto locale = localization->LocaleByCode(*code))
+                localization->SetSelectedLocale(std::move(locale));
+            else
+                platform::Log::Warning("The stored language \"" + *code +
+                                       "\" is not available; the app starts in the language chosen at start-up.");
+        }
     }
 
     co_await platform::Wait::Seconds(0.5);

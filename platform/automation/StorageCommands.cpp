@@ -63,6 +63,19 @@ void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOp
         if (std::filesystem::path(opened.back()) != expected)
             throw ScriptFailure(opened.back() + " was opened, not " + expected.string());
     });
+    runner.AddCommand("expect url", [&opener](const ScriptCommand& c) {
+        c.ExpectArgs(1, 1, "expect url URL|-");
+        const auto& opened = opener.OpenedUrls();
+        if (c.args[0] == "-") {
+            if (!opened.empty())
+                throw ScriptFailure(opened.back() + " was opened");
+            return;
+        }
+        if (opened.empty())
+            throw ScriptFailure("no address was opened");
+        if (opened.back() != c.args[0])
+            throw ScriptFailure(opened.back() + " was opened, not " + c.args[0]);
+    });
     runner.AddCommand("expect pref", [&prefs](const ScriptCommand& c) {
         c.ExpectArgs(2, 2, "expect pref KEY VALUE|absent");
         const std::string& key = c.args[0];

@@ -62,8 +62,7 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     auto& localization = engine.AddService(std::make_unique<Localization>());
     localization.Load(folders.assets);
     // Headless runs start in the first locale whatever the machine's language, so they give the same output anywhere.
-    const char* language = headless ? nullptr : std::getenv("LANG");
-    localization.ChooseStartLocale(language ? language : "");
+    localization.ChooseStartLocale(headless ? "" : Localization::SystemLanguage());
 
     engine.AddFrameStage(FrameStage::Input, [&events] { events.Deliver(); });
     // After the event system, so that a tap on an ad's close control reports in the same frame.

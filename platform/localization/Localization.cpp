@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -225,11 +226,9 @@ void Localization::ChooseStartLocale(std::string_view systemLanguage)
                        EqualsIgnoringCase(code.substr(language.size() + 1), system.region);
             });
         }
+        // "pt_PT" with only "pt-BR" listed takes neither: another region's spelling is not the user's language.
         if (!chosen)
             chosen = pick([&](const Locale& l) { return EqualsIgnoringCase(l.code, system.language); });
-        // "pt_PT" with only "pt-BR" listed: another region of the language still beats a foreign language.
-        if (!chosen)
-            chosen = pick([&](const Locale& l) { return EqualsIgnoringCase(LanguageOf(l.code), system.language); });
     }
     if (!chosen && !locales.empty())
         chosen = &locales.front();
@@ -247,6 +246,16 @@ std::string Localization::GetString(std::string_view table, std::string_view key
     if (found == strings.end())
         return FallbackText(table, key);
     return found->second;
+}
+
+std::string Localization::SystemLanguage()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return value;
+    }
+    return {};
 }
 
 std::string Localization::FallbackText(std::string_view table, std::string_view key)

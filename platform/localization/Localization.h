@@ -33,15 +33,17 @@ public:
     // Exact, case-sensitive match on the code.
     std::optional<Locale> LocaleByCode(std::string_view code) const;
 
-    // Selects the locale that fits a POSIX LANG value ("pt_BR.UTF-8"): the same language and region first, then
-    // the language alone, then another region of that language, else the first listed locale ("" and "C" land
-    // there).
+    // Selects the locale that fits a POSIX locale value ("pt_BR.UTF-8"): the same language and region first, then
+    // the language alone, else the first listed locale ("", "C" and "pt_PT" with only "pt-BR" listed land there).
     void ChooseStartLocale(std::string_view systemLanguage);
 
     // The string for `key` in `table` of the selected locale, or the fallback text.
     std::string GetString(std::string_view table, std::string_view key) const;
 
     static std::string FallbackText(std::string_view table, std::string_view key);
+    // The user's language as POSIX says to find it for messages: the first set and non-empty of LC_ALL,
+    // LC_MESSAGES and LANG; empty when none is.
+    static std::string SystemLanguage();
 
     // Fires after the selection changed, with the new selection.
     Event<const std::optional<Locale>&> OnSelectedLocaleChanged;

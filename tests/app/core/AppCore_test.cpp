@@ -63,22 +63,27 @@ TEST(AppCore, StartRestoresTheSoundLevelAndWritesItWithoutFlushing)
     }
 }
 
-TEST(AppCore, StartAppliesTheStoredLocaleEvenWhenNoneHasItsCode)
+TEST(AppCore, StartAppliesTheStoredLocaleAndKeepsTheStartLocaleForAnUnknownCode)
 {
     struct Case {
         std::optional<std::string> stored;
-        // The selected locale's code, or "none".
         std::string selected;
+        bool warned;
     };
-    const Case cases[] = {{std::nullopt, "en"}, {"de", "de"}, {"xx", "none"}};
+    const Case cases[] = {{std::nullopt, "en", false}, {"de", "de", false}, {"xx", "en", true}, {"", "en", true}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.stored.value_or("(nothing stored)"));
         Launch app;
+        LogCapture log;
         if (c.stored)
             app.run.prefs.SetString("locale", *c.stored);
         app.run.RunFrame();
         const auto& selected = app.run.localization.SelectedLocale();
         EXPECT_EQ(selected ? selected->code : "none", c.selected);
+        const std::string warning = "[warning] The stored language \"" + c.stored.value_or("") + "\" is not available";
+        EXPECT_EQ(std::ranges::any_of(log.Lines(), [&](const std::string& l) { return l.starts_with(warning); }),
+                  c.warned);
+        EXPECT_EQ(app.run.prefs.HasKey("locale"), c.stored.has_value()) << "nothing stored at start";
     }
 }
 

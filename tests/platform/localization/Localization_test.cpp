@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -196,7 +198,7 @@ TEST(Localization, ChooseStartLocalePrefersRegionThenLanguageThenFirst)
         {"en_US.UTF-8", "en"},
         {"en_GB@euro", "en"},
         {"de_AT.UTF-8", "de"},
-        {"es_ES.UTF-8", "es-MX"},
+        {"es_ES.UTF-8", "de"},
         {"fr_FR.UTF-8", "de"},
         {"C.UTF-8", "de"},
         {"", "de"},
@@ -206,6 +208,60 @@ TEST(Localization, ChooseStartLocalePrefersRegionThenLanguageThenFirst)
         l10n.Load(dir.Path());
         l10n.ChooseStartLocale(lang);
         EXPECT_EQ(CodeOf(l10n.SelectedLocale()), expected) << "LANG=" << lang;
+    }
+}
+
+TEST(Localization, ChooseStartLocaleTakesNoOtherRegionOfTheLanguage)
+{
+    TempDir dir;
+    dir.Write("localization/locales.json", R"json([{"code": "en", "name": "English"}, {"code": "de", "name": "Deutsch"},
+                                              {"code": "pt-BR", "name": "Português (Brasil)"}])json");
+    const std::pair<std::string, std::string> cases[] = {
+        {"pt_PT.UTF-8", "en"}, {"pt_BR", "pt-BR"}, {"de_AT.UTF-8", "de"}, {"pt", "en"}};
+    for (const auto& [lang, expected] : cases) {
+        Localization l10n;
+        l10n.Load(dir.Path());
+        l10n.ChooseStartLocale(lang);
+        EXPECT_EQ(CodeOf(l10n.SelectedLocale()), expected) << "LANG=" << lang;
+    }
+}
+
+TEST(Localization, SystemLanguageTakesTheFirstSetOfLcAllLcMessagesAndLang)
+{
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"de_AT.UTF-8", "pt_BR.UTF-8", "ru_RU.UTF-8", "de_AT.UTF-8"},
+        {nullptr, "pt_BR.UTF-8", "ru_RU.UTF-8", "pt_BR.UTF-8"},
+        // Set but empty counts as not set, as POSIX has it.
+        {"", "", "ru_RU.UTF-8", "ru_RU.UTF-8"},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    for (const auto& c : cases) {
+        const char* values[] = {c.lcAll, c.lcMessages, c.lang};
+        for (size_t i = 0; i < 3; ++i) {
+            if (values[i])
+                setenv(names[i], values[i], 1);
+            else
+                unsetenv(names[i]);
+        }
+        EXPECT_EQ(Localization::SystemLanguage(), c.expected);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        if (saved[i])
+            setenv(names[i], saved[i]->c_str(), 1);
+        else
+            unsetenv(names[i]);
     }
 }
 

@@ -81,6 +81,8 @@ platform::Job LoadingScreenController::TimerJob()
     StopAnimations();
     StopListeningForOpenAd();
     platform::Log::Warning("TMM");
+    if (adsManager->NeedShowConsent())
+        AskForConsent();
     Owner().SetActive(false);
     adsManager->ShowBannerAd();
 }
@@ -90,6 +92,17 @@ void LoadingScreenController::StopAnimations()
     animationJob.Stop();
     for (auto& anim : loadingAnims)
         anim.Kill();
+}
+
+void LoadingScreenController::AskForConsent()
+{
+    // The consent page hides the page it opens over, and hiding it reveals nothing: bring that page back.
+    const auto& stack = windowsManager->PagesStack();
+    platform::Weak<platform::GameObject> beneath(stack.empty() ? nullptr : windowsManager->OpenedPage(stack.back()));
+    windowsManager->ShowConsentPage([beneath] {
+        if (auto* page = beneath.Get())
+            page->SetActive(true);
+    });
 }
 
 void LoadingScreenController::OnOpenAdLoaded()

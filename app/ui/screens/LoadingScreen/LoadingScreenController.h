@@ -2,7 +2,8 @@
 
 // What shows at launch, above the pages. Its timer adds up frame times: from 1 s on it has the windows manager open
 // the main menu beneath it; at twice the ads manager's popup delay it stops its pulsing images where they stand,
-// deactivates its own object for good and asks for the banner. While it shows, the first app-open ad that loads is
+// deactivates its own object for good and asks for the banner. At that hand-over, while no consent choice is stored,
+// the consent page opens in the menu's place and the menu comes back once the user accepts. While it shows, the first app-open ad that loads is
 // shown; once loading has ended no app-open ad is shown on its account. UI thread only.
 
 #include "app/ui/windows/BaseScreenController.h"
@@ -42,6 +43,7 @@ private:
     void StopAnimations();
     void OnOpenAdLoaded();
     void StopListeningForOpenAd();
+    void AskForConsent();
 
     LoadingScreenView* currentView = nullptr;
     float currentTime = 0;

@@ -1,0 +1,156 @@
+#include "app/ui/screens/ConsentScreen/ConsentScreenController.h"
+
+#include "app/ads/AdsManager.h"
+#include "app/core/StoredPreferences.h"
+#include "app/ui/screens/ConsentScreen/ConsentScreenView.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/log/Log.h"
+#include "platform/opener/ContentOpener.h"
+#include "platform/prefs/PreferencesStore.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+
+#include <stdexcept>
+
+namespace CoreV2::UI::ConsentScreen {
+
+void ConsentScreenController::Awake()
+{
+    BaseScreenController::Awake();
+    currentView = dynamic_cast<ConsentScreenView*>(view);
+    if (!currentView || !currentView->AdmobToggle() || !currentView->UnityAdsToggle() ||
+        !currentView->SettingsButton() || !currentView->AcceptButton() || !currentView->AdmobPolicyButton() ||
+        !currentView->UnityPolicyButton() || !currentView->MainSubPage() || !currentView->SettingsSubPage() ||
+        !currentView->SettingsTextHeader())
+        throw std::logic_error("The consent page on " + Owner().Path() +
+                               " needs a consent view with both toggles, its four buttons and both sub pages.");
+}
+
+void ConsentScreenController::Start()
+{
+    BaseScreenController::Start();
+    ShowConsentText(true);
+}
+
+void ConsentScreenController::Init(const PageConfig& cfg)
+{
+    BaseScreenController::Init(cfg);
+    auto found = cfg.CallbackData().find("onClose");
+    onClose = found != cfg.CallbackData().end() ? found->second : PageConfig::Callback{};
+    ShowStoredChoices();
+}
+
+void ConsentScreenController::ShowStoredChoices()
+{
+    auto* store = GetEngine().GetService<platform::PreferencesStore>();
+    if (!store)
+        throw std::logic_error("The consent page needs the preferences store.");
+    Core::StoredPreferences stored(*store);
+    // Without reporting: showing a choice is not making one.
+    currentView->AdmobToggle()->SetIsOnWithoutNotify(stored.IsPersonalizeAdmobAds());
+    currentView->UnityAdsToggle()->SetIsOnWithoutNotify(stored.IsPersonalizeUnityAds());
+}
+
+void ConsentScreenController::Subscribe()
+{
+    BaseScreenController::Subscribe();
+    currentView->AdmobToggle()->onValueChanged.AddListener([this](bool v) { OnAdmobToggleChanged(v); });
+    currentView->UnityAdsToggle()->onValueChanged.AddListener([this](bool v) { OnUnityAdsToggleChanged(v); });
+    currentView->SettingsButton()->onClick.AddListener([this] { OnSettingsButtonClick(); });
+    currentView->AcceptButton()->onClick.AddListener([this] { OnAcceptButtonClick(); });
+    currentView->AdmobPolicyButton()->onClick.AddListener([this] { OnAdmobPolicyButtonClick(); });
+    currentView->UnityPolicyButton()->onClick.AddListener([this] { OnUnityPolicyButtonClick(); });
+}
+
+void ConsentScreenController::Unsubscribe()
+{
+    currentView->AdmobToggle()->onValueChanged.RemoveAllListeners();
+    currentView->UnityAdsToggle()->onValueChanged.RemoveAllListeners();
+    currentView->SettingsButton()->onClick.RemoveAllListeners();
+    currentView->AcceptButton()->onClick.RemoveAllListeners();
+    currentView->AdmobPolicyButton()->onClick.RemoveAllListeners();
+    currentView->UnityPolicyButton()->onClick.RemoveAllListeners();
+    BaseScreenController::Unsubscribe();
+}
+
+void ConsentScreenController::ShowConsentText(bool show)
+{
+    currentView->SettingsTextHeader()->SetActive(!show);
+    currentView->MainSubPage()->SetActive(show);
+    currentView->SettingsSubPage()->SetActive(!show);
+}
+
+void ConsentScreenController::ShowToggles()
+{
+    showToggles = !showToggles;
+    if (showToggles) {
+        ShowConsentText(false);
+        return;
+    }
+    currentView->SettingsTextHeader()->SetActive(false);
+    ShowConsentText(true);
+}
+
+void ConsentScreenController::OnAdmobToggleChanged(bool value)
+{
+    if (adsManager)
+        adsManager->SetIsPersonalizeAdmobAds(value);
+}
+
+void ConsentScreenController::OnUnityAdsToggleChanged(bool value)
+{
+    if (adsManager)
+        adsManager->SetIsPersonalizeUnityAds(value);
+}
+
+void ConsentScreenController::OnSettingsButtonClick()
+{
+    PlayClick();
+    ShowToggles();
+}
+
+void ConsentScreenController::OnAcceptButtonClick()
+{
+    PlayClick();
+    if (adsManager) {
+        adsManager->SetIsPersonalizeAdmobAds(currentView->AdmobToggle()->IsOn());
+        adsManager->SetIsPersonalizeUnityAds(currentView->UnityAdsToggle()->IsOn());
+    }
+    Windows().HideConsentPage();
+    if (onClose)
+        onClose();
+}
+
+void ConsentScreenController::OnBackKey()
+{
+    if (!adsManager || adsManager->NeedShowConsent())
+        return;
+    PlayClick();
+    Windows().HideConsentPage();
+    if (onClose)
+        onClose();
+}
+
+void ConsentScreenController::OnAdmobPolicyButtonClick()
+{
+    PlayClick();
+    OpenUrl(AdmobPolicyUrl);
+}
+
+void ConsentScreenController::OnUnityPolicyButtonClick()
+{
+    PlayClick();
+    OpenUrl(UnityPolicyUrl);
+}
+
+void ConsentScreenController::OpenUrl(std::string_view url)
+{
+    if (auto* opener = GetEngine().GetService<platform::ContentOpener>())
+        opener->OpenUrl(url);
+    else
+        platform::Log::Error("No way to open " + std::string(url) + ".");
+}
+
+} // namespace CoreV2::UI::ConsentScreen

@@ -1,0 +1,57 @@
+#pragma once
+
+// The consent page: personalised ads allowed or refused per network. Each toggle change is handed to the ads
+// manager, which stores it at once; accept stores both toggles again, hides the page and runs "onClose". Every show
+// sets the toggles, without reporting a change, from the stored choices (off when none is stored), so accepting
+// never stores a consent the user did not give. The page opens on the consent text; the settings button switches to
+// the toggles and back, and the sub page shown survives a hide. UI thread only.
+
+#include "app/ui/windows/BaseScreenController.h"
+#include "app/ui/windows/PageConfig.h"
+#include "platform/runtime/Event.h"
+
+#include <string_view>
+
+namespace platform {
+class Button;
+class Toggle;
+}
+
+namespace CoreV2::UI::ConsentScreen {
+
+class ConsentScreenView;
+
+class ConsentScreenController : public BaseScreenController {
+public:
+    static constexpr std::string_view AdmobPolicyUrl = "https://support.google.com/admob/answer/6128543?hl=en";
+    static constexpr std::string_view UnityPolicyUrl = "https://unity.com/legal/privacy-policy";
+
+    void Init(const PageConfig& cfg) override;
+    // The back key closes the page without storing anything once a choice is stored; before the first choice it
+    // does nothing, so the question cannot be skipped.
+    void OnBackKey() override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    void ShowConsentText(bool show);
+    void ShowToggles();
+    void OnAdmobToggleChanged(bool value);
+    void OnUnityAdsToggleChanged(bool value);
+    void OnSettingsButtonClick();
+    void OnAcceptButtonClick();
+    void OnAdmobPolicyButtonClick();
+    void OnUnityPolicyButtonClick();
+    void ShowStoredChoices();
+    void OpenUrl(std::string_view url);
+
+    ConsentScreenView* currentView = nullptr;
+    PageConfig::Callback onClose;
+    bool showToggles = false;
+};
+
+} // namespace CoreV2::UI::ConsentScreen

@@ -1,0 +1,60 @@
+#pragma once
+
+// The settings page. A language takes effect the moment its carousel item is centred, by a swipe or by the next and
+// previous buttons: it becomes the selected locale, every visible text relabels in that frame, and its code is
+// stored under "locale" at once. Each show re-reads the locale list, sets the sound toggle from the sound manager
+// and, a frame later, centres the carousel on the selected language (the first one, applied and stored, when the
+// selection is not listed). The sound toggle changes only the in-memory flag. The consent button opens the consent
+// page, which comes back to this page when accepted. UI thread only.
+
+#include "app/ui/windows/BaseScreenControllerWithClose.h"
+#include "platform/localization/Locale.h"
+#include "platform/runtime/Event.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class Button;
+class Localization;
+}
+
+namespace CoreV2::UI::LanguagePopup {
+
+class SettingsPageView;
+
+class SettingsPageController : public BaseScreenControllerWithClose {
+public:
+    void Init(const PageConfig& cfg) override;
+
+protected:
+    void Awake() override;
+    void Subscribe() override;
+    void Unsubscribe() override;
+
+private:
+    void OnPanelCentered(int newPanelID, int oldPanelID);
+    void LangButtonClick(const platform::Locale& locale);
+    void UpdatePopup();
+    void ResetButtons();
+    void OnNextLangButtonClick();
+    void OnPrevLangButtonClick();
+    void OnSoundButtonClick(bool isOn);
+    void OnPolicyButtonClick();
+    void OnConsentButtonClick();
+    platform::Job WaitInitJob();
+
+    platform::Localization& Localization() const;
+    int ChildCount() const;
+
+    SettingsPageView* currentView = nullptr;
+    std::vector<platform::Locale> availableLocales;
+    std::int32_t currLocaleId = 0;
+
+    platform::Event<int, int>::ListenerId panelListener = 0;
+    platform::Event<bool>::ListenerId soundListener = 0;
+    std::vector<std::pair<platform::Button*, platform::Event<>::ListenerId>> buttonListeners;
+};
+
+} // namespace CoreV2::UI::LanguagePopup

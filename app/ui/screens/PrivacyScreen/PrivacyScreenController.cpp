@@ -1,0 +1,58 @@
+#include "app/ui/screens/PrivacyScreen/PrivacyScreenController.h"
+
+#include "app/ui/screens/PrivacyScreen/PrivacyScreenView.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/ScrollRect.h"
+
+#include <stdexcept>
+
+namespace CoreV2::UI::PrivacyScreen {
+
+void PrivacyScreenController::Awake()
+{
+    BaseScreenControllerWithHeader::Awake();
+    currentView = dynamic_cast<PrivacyScreenView*>(view);
+    if (!currentView || !currentView->AcceptButton() || !currentView->DescriptionScrollRect() ||
+        !currentView->ContentFitter())
+        throw std::logic_error("The privacy page on " + Owner().Path() +
+                               " needs a privacy view with its scroll view, content fitter and accept button.");
+}
+
+void PrivacyScreenController::Subscribe()
+{
+    BaseScreenControllerWithHeader::Subscribe();
+    acceptListener = currentView->AcceptButton()->onClick.AddListener([this] { OnAcceptButtonClick(); });
+}
+
+void PrivacyScreenController::Unsubscribe()
+{
+    currentView->AcceptButton()->onClick.RemoveListener(acceptListener);
+    BaseScreenControllerWithHeader::Unsubscribe();
+}
+
+void PrivacyScreenController::Init(const PageConfig& cfg)
+{
+    BaseScreenControllerWithHeader::Init(cfg);
+    UpdateLayout();
+}
+
+void PrivacyScreenController::UpdateLayout() { StartJob(UpdateLayoutInternal()); }
+
+platform::Job PrivacyScreenController::UpdateLayoutInternal()
+{
+    currentView->ContentFitter()->SetEnabled(false);
+    co_await platform::Wait::EndOfFrame();
+    currentView->ContentFitter()->SetEnabled(true);
+    currentView->DescriptionScrollRect()->SetVerticalNormalizedPosition(1.0f);
+}
+
+void PrivacyScreenController::OnAcceptButtonClick()
+{
+    PlayClick();
+    Windows().ShowMainScreen();
+}
+
+} // namespace CoreV2::UI::PrivacyScreen

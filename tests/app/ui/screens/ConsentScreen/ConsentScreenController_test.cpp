@@ -1,0 +1,123 @@
+#include "app/ui/screens/ConsentScreen/ConsentScreenController.h"
+
+#include "app/ui/screens/ConsentScreen/ConsentScreenView.h"
+#include "app/ui/windows/PageConfigBuilder.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+#include "tests/app/ads/AdsScene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+
+namespace CoreV2::UI::ConsentScreen {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The shipped consent page in the ads scene, with `stored` in the preferences store before start.
+struct ConsentScene {
+    explicit ConsentScene(std::map<std::string, std::string> stored = {})
+        : scene([&stored] {
+              apptest::AdsSceneOptions options;
+              options.preferences = std::move(stored);
+              options.pages["Consent"] =
+                  apptest::ReadFile(std::filesystem::path(MODSHELF_ASSETS_DIR) / "prefabs/pages/Consent.prefab.json");
+              return options;
+          }())
+    {
+        windows = scene.run.engine.Container().Resolve<WindowsManager>();
+    }
+
+    void Show(PageConfig::Callback onClose)
+    {
+        if (onClose)
+            windows->ShowConsentPage(std::move(onClose));
+        else
+            windows->ShowWindow(PageConfigBuilder(PageType::Consent).Build(), false);
+        scene.Frames(1);
+        view = scene.run.engine.FindComponent<ConsentScreenView>();
+    }
+    // Main sub page, settings sub page, settings header: which are active.
+    std::array<bool, 3> SubPages() const
+    {
+        return {view->MainSubPage()->ActiveSelf(), view->SettingsSubPage()->ActiveSelf(),
+                view->SettingsTextHeader()->ActiveSelf()};
+    }
+    std::string Stored(const std::string& key) const { return scene.run.prefs.GetString(key, "absent"); }
+
+    apptest::AdsScene scene;
+    WindowsManager* windows = nullptr;
+    ConsentScreenView* view = nullptr;
+};
+
+TEST(ConsentScreenController, OpensOnTheTextAndTheSettingsButtonSwitchesSubPagesBackAndForth)
+{
+    ConsentScene s;
+    s.Show({});
+    using Shown = std::array<bool, 3>;
+    EXPECT_EQ(s.SubPages(), (Shown{true, false, false}));
+    s.view->SettingsButton()->Press();
+    EXPECT_EQ(s.SubPages(), (Shown{false, true, true}));
+    s.view->SettingsButton()->Press();
+    EXPECT_EQ(s.SubPages(), (Shown{true, false, false}));
+    s.view->SettingsButton()->Press();
+    // Shown again, the page keeps the sub page it was left on.
+    s.view->AcceptButton()->Press();
+    s.Show({});
+    EXPECT_EQ(s.SubPages(), (Shown{false, true, true}));
+}
+
+TEST(ConsentScreenController, TogglesShowTheStoredChoicesWithoutStoringAnything)
+{
+    struct Case {
+        std::map<std::string, std::string> stored;
+        bool admob;
+        bool unity;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{{"IsAdmobNpa", "0"}, {"IsUnityAdsConsent", "true"}}, true, true},
+        {{{"IsAdmobNpa", "1"}, {"IsUnityAdsConsent", "True"}}, false, false},
+        {{{"IsAdmobNpa", "0"}}, true, false},
+    };
+    for (const auto& c : cases) {
+        ConsentScene s(c.stored);
+        s.Show({});
+        EXPECT_EQ(s.view->AdmobToggle()->IsOn(), c.admob);
+        EXPECT_EQ(s.view->UnityAdsToggle()->IsOn(), c.unity);
+        for (std::string key : {"IsAdmobNpa", "IsUnityAdsConsent"}) {
+            auto found = c.stored.find(key);
+            EXPECT_EQ(s.Stored(key), found == c.stored.end() ? "absent" : found->second) << key;
+        }
+    }
+}
+
+TEST(ConsentScreenController, AcceptStoresBothTogglesHidesThePageAndRunsOnCloseOnce)
+{
+    ConsentScene s;
+    std::vector<std::string> calls;
+    s.Show([&] { calls.push_back("onClose"); });
+    s.view->AdmobToggle()->SetIsOn(true);
+    EXPECT_EQ(s.Stored("IsAdmobNpa"), "0") << "stored at once";
+    s.view->AcceptButton()->Press();
+    EXPECT_EQ(s.Stored("IsAdmobNpa"), "0");
+    EXPECT_EQ(s.Stored("IsUnityAdsConsent"), "false");
+    EXPECT_FALSE(s.view->Owner().ActiveSelf());
+    EXPECT_TRUE(s.windows->PagesStack().empty());
+    EXPECT_THAT(calls, ElementsAre("onClose"));
+
+    // Opened without "onClose", accept only hides it.
+    s.Show({});
+    s.view->AcceptButton()->Press();
+    EXPECT_FALSE(s.view->Owner().ActiveSelf());
+    EXPECT_THAT(calls, ElementsAre("onClose"));
+}
+
+} // namespace
+} // namespace CoreV2::UI::ConsentScreen

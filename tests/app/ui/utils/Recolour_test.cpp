@@ -1,0 +1,62 @@
+#include "app/ui/utils/Recolour.h"
+
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace CoreV2::UI::Utils {
+namespace {
+
+void ExpectColor(platform::Color actual, platform::Color expected)
+{
+    EXPECT_NEAR(actual.r, expected.r, 1e-6);
+    EXPECT_NEAR(actual.g, expected.g, 1e-6);
+    EXPECT_NEAR(actual.b, expected.b, 1e-6);
+    EXPECT_NEAR(actual.a, expected.a, 1e-6);
+}
+
+TEST(Recolour, TintsFromTheTargetAtZeroToWhiteAtOneAlwaysOpaque)
+{
+    struct Case {
+        platform::Color target;
+        float value;
+        platform::Color expected;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f, 0.5f, 1}, 0.5f, {0.75f, 0.75f, 0.75f, 1}},
+        {{0.2f, 0.4f, 0.6f, 0.3f}, 0, {0.2f, 0.4f, 0.6f, 1}},
+        {{0.2f, 0.4f, 0.6f, 0.3f}, 1, {1, 1, 1, 1}},
+        // Outside 0..1 the channels extrapolate.
+        {{0.5f, 0.5f, 0.5f, 1}, -1, {0, 0, 0, 1}},
+        {platform::Color::White(), 0.3f, {1, 1, 1, 1}},
+    };
+    platform::Engine engine;
+    auto& panel = engine.CreateObject("Panel");
+    auto& image = panel.AddComponent<platform::Image>();
+    Recolour effect;
+    for (const auto& c : cases) {
+        image.SetColor({0.9f, 0.1f, 0.1f, 0.2f});
+        effect.targetColor = c.target;
+        effect.OnTransition(image, c.value);
+        ExpectColor(image.GetColor(), c.expected);
+    }
+}
+
+TEST(Recolour, TheCarouselsDefaultMappingTintsTheCentreWhiteAndNeighboursTheTarget)
+{
+    platform::Engine engine;
+    auto& image = engine.CreateObject("Panel").AddComponent<platform::Image>();
+    Recolour effect;
+    effect.targetColor = {0.4f, 0.4f, 0.4f, 1};
+    effect.Apply(image, 0);
+    ExpectColor(image.GetColor(), platform::Color::White());
+    effect.Apply(image, -1);
+    ExpectColor(image.GetColor(), {0.4f, 0.4f, 0.4f, 1});
+    effect.Apply(image, 0.5f);
+    ExpectColor(image.GetColor(), {0.7f, 0.7f, 0.7f, 1});
+}
+
+} // namespace
+} // namespace CoreV2::UI::Utils
