@@ -477,6 +477,9 @@ def mod_description():
         "Gallery", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, GALLERY_HEIGHT + DOT_ROW)), {"type": "RectMask2D"},
         {"type": "ScrollSnap", "content": f"{body}/Gallery/Panels", "pagination": f"{body}/Gallery/Pagination",
          "paginationDotTemplate": "prefabs/gallery_dot.prefab.json"},
+        # Screenshots dim as they glide away from the centre.
+        {"type": "Recolour", "targetColor": TEXT_MUTED, "minDisplacement": 0, "maxDisplacement": 1,
+         "minValue": 1, "maxValue": 0},
         children=[
             obj("Panels", rect()),
             obj("Pagination", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, DOT_ROW - 20)),
