@@ -124,7 +124,8 @@ void AdsManager::UpdateMetaDataPersonalizeAds(bool isPersonalizeAds)
 void AdsManager::SetIsPersonalizeAdmobAds(bool personalize)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    isAdmobNpa = personalize ? "0" : "1";
+    // NOTE: one character assigned, not a C string: GCC 12's -Wrestrict misreads the inlined copy of the latter.
+    isAdmobNpa.assign(1, personalize ? '0' : '1');
     Preferences(GetEngine()).SetIsPersonalizeAdmobAds(personalize);
 }
 

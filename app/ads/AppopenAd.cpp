@@ -98,13 +98,13 @@ void AppopenAd::DestroyAd()
 void AppopenAd::ShowAd()
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
+    if (showing) {
+        platform::Log::Info("App open ad is already on screen.");
+        return;
+    }
     // An ad that has been on screen cannot be shown again: it waits for its reload.
     if (!appOpenAd || !appOpenAd->CanShowAd()) {
         platform::Log::Warning("App open ad is not ready yet.");
-        return;
-    }
-    if (showing) {
-        platform::Log::Info("App open ad is already on screen.");
         return;
     }
     showing = true;

@@ -1,11 +1,11 @@
 #pragma once
 
 // Keeps one app-open ad of the first network loaded: it loads at creation, reloads one frame after every closed ad,
-// retries failed loads and failed shows after 2, 4, 8, 16, 32 and then 64 seconds, and shows the ad when the app
-// comes back to the foreground. Every successful load raises the event it was given. While its ad is on screen it
-// neither shows it again nor reloads: a second show would fail and its retry would destroy the ad under the user. The SDK may call back on a
-// thread of its own; each callback is handed to the UI thread through the SDK's next-frame executor before it
-// touches the holder, so the holder is UI-thread only. It unsubscribes nothing: its handlers hold it weakly.
+// retries failed loads and failed shows after 2, 4, 8, 16, 32 and then 64 seconds, and shows the ad when the app comes
+// back to the foreground. Every successful load raises the event it was given. While its ad is on screen it neither
+// shows it again nor reloads: a second show would fail and its retry would destroy the ad under the user. The SDK may
+// call back on a thread of its own; each callback is handed to the UI thread through the SDK's next-frame executor
+// before it touches the holder, so the holder is UI-thread only. It unsubscribes nothing: its handlers hold it weakly.
 
 #include "platform/ads/admob/AdRequest.h"
 #include "platform/ads/admob/AdTypes.h"

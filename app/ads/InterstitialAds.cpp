@@ -110,9 +110,7 @@ void InterstitialAds::DropInterstitial()
     interstitialOpened = false;
     if (!interstitialAd)
         return;
-    interstitialAd->OnAdFullScreenContentOpened.RemoveListener(openedId);
-    interstitialAd->OnAdFullScreenContentClosed.RemoveListener(closedId);
-    interstitialAd->OnAdFullScreenContentFailed.RemoveListener(failedId);
+    listeners.Unsubscribe(*interstitialAd);
     interstitialAd->Destroy();
     interstitialAd.reset();
 }
@@ -152,13 +150,10 @@ void InterstitialAds::CreateAndLoadAdInterstitial()
                             (now.*handler)();
                     });
                 };
-                ads.openedId = ad->OnAdFullScreenContentOpened.AddListener(
-                    [forward] { forward(&InterstitialAds::HandleOnInterstitialAdOpened); });
-                ads.closedId = ad->OnAdFullScreenContentClosed.AddListener(
-                    [forward] { forward(&InterstitialAds::HandleOnInterstitialAdClosed); });
-                ads.failedId = ad->OnAdFullScreenContentFailed.AddListener([forward](const platform::admob::AdError&) {
-                    forward(&InterstitialAds::HandleOnInterstitialAdFailedToPresent);
-                });
+                ads.listeners.Subscribe(
+                    *ad, [forward] { forward(&InterstitialAds::HandleOnInterstitialAdOpened); },
+                    [forward] { forward(&InterstitialAds::HandleOnInterstitialAdClosed); },
+                    [forward] { forward(&InterstitialAds::HandleOnInterstitialAdFailedToPresent); });
             });
         });
 }

@@ -9,6 +9,7 @@
 // UI thread: the manager hands every SDK callback over before it reaches this.
 
 #include "app/ads/CallbackSlot.h"
+#include "app/ads/FullScreenListeners.h"
 #include "app/ads/LoadRetry.h"
 #include "platform/jobs/Job.h"
 #include "platform/jobs/Scheduler.h"
@@ -79,9 +80,7 @@ private:
     // The held ad has begun to present itself: if it fails now, it was on screen.
     bool interstitialOpened = false;
     LoadRetry retry;
-    std::uint64_t openedId = 0;
-    std::uint64_t closedId = 0;
-    std::uint64_t failedId = 0;
+    FullScreenListeners listeners;
     // Counts loads, so that the completion of a load that a newer one replaced is dropped.
     std::uint64_t loads = 0;
 };

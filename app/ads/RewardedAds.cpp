@@ -116,9 +116,7 @@ void RewardedAds::DropRewarded()
     rewardedOpened = false;
     if (!rewardedAd)
         return;
-    rewardedAd->OnAdFullScreenContentOpened.RemoveListener(openedId);
-    rewardedAd->OnAdFullScreenContentClosed.RemoveListener(closedId);
-    rewardedAd->OnAdFullScreenContentFailed.RemoveListener(failedId);
+    listeners.Unsubscribe(*rewardedAd);
     rewardedAd->Destroy();
     rewardedAd.reset();
 }
@@ -159,12 +157,10 @@ void RewardedAds::CreateAndLoadRewardedAd()
                             (now.*handler)();
                     });
                 };
-                ads.openedId = ad->OnAdFullScreenContentOpened.AddListener(
-                    [forward] { forward(&RewardedAds::HandleOnRewardedAdOpened); });
-                ads.closedId = ad->OnAdFullScreenContentClosed.AddListener(
-                    [forward] { forward(&RewardedAds::HandleOnRewardedAdClosed); });
-                ads.failedId = ad->OnAdFullScreenContentFailed.AddListener(
-                    [forward](const platform::admob::AdError&) { forward(&RewardedAds::HandleRewardedFailedToLoad); });
+                ads.listeners.Subscribe(
+                    *ad, [forward] { forward(&RewardedAds::HandleOnRewardedAdOpened); },
+                    [forward] { forward(&RewardedAds::HandleOnRewardedAdClosed); },
+                    [forward] { forward(&RewardedAds::HandleRewardedFailedToLoad); });
             });
         });
 }

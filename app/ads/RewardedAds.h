@@ -8,6 +8,7 @@
 // a failed load. UI thread: the manager hands every SDK callback over before it reaches this.
 
 #include "app/ads/CallbackSlot.h"
+#include "app/ads/FullScreenListeners.h"
 #include "app/ads/LoadRetry.h"
 
 #include <cstdint>
@@ -59,9 +60,7 @@ private:
     CallbackSlot OnRewardEarned;
     CallbackSlot OnRewardedFailed;
     LoadRetry retry;
-    std::uint64_t openedId = 0;
-    std::uint64_t closedId = 0;
-    std::uint64_t failedId = 0;
+    FullScreenListeners listeners;
     // Counts loads, so that the completion of a load that a newer one replaced is dropped.
     std::uint64_t loads = 0;
 };

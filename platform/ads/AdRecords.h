@@ -1,10 +1,10 @@
 #pragma once
 
-// What the app asked of the ad networks: every load request (its format, unit or placement, extra parameters and
-// the virtual time it was made) and every metadata record passed to the second network, in the order they came.
-// Tests and the `expect ad-request` and `expect metadata` script checks read them. It also counts the full-screen loads
-// still waiting for their answer, so that a test can tell whether the app ever had two of one unit in flight. UI thread only, as the SDK
-// operations that write them are.
+// What the app asked of the ad networks: every load request (its format, unit or placement, extra parameters and the
+// virtual time it was made) and every metadata record passed to the second network, in the order they came. Tests and
+// the `expect ad-request` and `expect metadata` script checks read them. It also counts the full-screen loads still
+// waiting for their answer, so that a test can tell whether the app ever had two of one unit in flight. UI thread only,
+// as the SDK operations that write them are.
 
 #include "platform/ads/AdFormat.h"
 

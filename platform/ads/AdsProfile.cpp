@@ -118,7 +118,8 @@ void ParseSection(const Reader& read, const Json& section, AdsProfile& profile)
         };
         for (auto& [key, format] : formats) {
             if (auto f = admob->find(key); f != admob->end())
-                read.Format(*f, std::string("/ads/admob/") + key, format, profile[format], {"behaviour", "latency", "fillRate", "failureRate"});
+                read.Format(*f, std::string("/ads/admob/") + key, format, profile[format],
+                            {"behaviour", "latency", "fillRate", "failureRate"});
         }
         if (auto f = admob->find("rewarded"); f != admob->end()) {
             read.Format(*f, "/ads/admob/rewarded", AdFormat::AdmobRewarded, profile[AdFormat::AdmobRewarded],

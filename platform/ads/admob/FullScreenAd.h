@@ -1,13 +1,13 @@
 #pragma once
 
 // What the first network's interstitial, rewarded and app-open ads share. The SDK makes them when a load fills and
-// hands them over as shared pointers; the app keeps one as long as it wants it. An ad can be shown once: CanShowAd
-// is true from the load until the ad has been on screen or is destroyed. Show puts it on screen as a full-screen
-// overlay and raises OnAdFullScreenContentOpened, or, when it cannot present itself, raises
-// OnAdFullScreenContentFailed instead; an ad that fails once on screen raises Opened, then Failed. When the user
-// closes it OnAdFullScreenContentClosed is raised. The events come on the SDK's callback thread, at the frame after what
-// caused them. Destroy takes the ad off the screen without an event and drops whatever it still owed.
-// Everything but the response information is UI-thread only; subscribe on the UI thread.
+// hands them over as shared pointers; the app keeps one as long as it wants it. An ad can be shown once: CanShowAd is
+// true from the load until the ad has been on screen or is destroyed. Show puts it on screen as a full-screen overlay
+// and raises OnAdFullScreenContentOpened, or, when it cannot present itself, raises OnAdFullScreenContentFailed
+// instead; an ad that fails once on screen raises Opened, then Failed. When the user closes it
+// OnAdFullScreenContentClosed is raised. The events come on the SDK's callback thread, at the frame after what caused
+// them. Destroy takes the ad off the screen without an event and drops whatever it still owed. Everything but the
+// response information is UI-thread only; subscribe on the UI thread.
 
 #include "platform/ads/AdFormat.h"
 #include "platform/ads/admob/AdError.h"
