@@ -143,6 +143,8 @@ void ScriptRunner::AddPlatformCommands()
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].Printed().find(c.rest) != std::string::npos) {
                 logCursor += i + 1;
+                // No command looks before the last match: what lies there is dropped.
+                log->Forget(logCursor);
                 return;
             }
         }

@@ -102,8 +102,25 @@ TEST_F(ScriptRunnerTest, ScriptThatIsAFolderOrMissingIsABadScript)
 
 TEST_F(ScriptRunnerTest, CommentsNeedASpaceBeforeTheHash)
 {
-    EXPECT_EQ(Run("say <color=#ff0000> # the rest goes\nexpect log [warning] <color=#ff0000>\n"), 0);
-    EXPECT_EQ(log->EntriesFrom(0).at(0).text, "<color=#ff0000>");
+    EXPECT_EQ(Run("say <color=#ff0000> # the rest goes\nprint log\nexpect log [warning] <color=#ff0000>\n"), 0);
+    EXPECT_EQ(out.str(), "log since the last match:\n  [warning] <color=#ff0000>\n");
+}
+
+TEST_F(ScriptRunnerTest, OnlyEntriesPastTheLastMatchAreKept)
+{
+    EXPECT_EQ(Run("say a\nsay b\nsay c\nexpect log b\n"), 0);
+    auto kept = log->EntriesFrom(0);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].text, "c");
+    EXPECT_EQ(log->Count(), 3u);
+
+    // A long run of matched cycles keeps nothing more.
+    std::string cycles;
+    for (int i = 0; i < 1000; ++i)
+        cycles += "say cycle\nexpect log cycle\n";
+    EXPECT_EQ(Run(cycles), 0);
+    EXPECT_TRUE(log->EntriesFrom(0).empty());
+    EXPECT_EQ(log->Count(), 1003u);
 }
 
 } // namespace
