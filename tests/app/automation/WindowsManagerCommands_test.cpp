@@ -31,8 +31,9 @@ TEST(WindowsManagerCommands, ModIdsOutsideThe32BitRangeAreBadScriptsBeforeAnyCon
         platform::ScriptRunner runner(scene.run.engine, scene.log, out, errors);
         AddWindowsManagerCommands(runner, scene.run.engine);
         EXPECT_EQ(runner.RunText(c.script, "wm.script"), c.status) << c.script << errors.str();
-        if (c.status == 2)
+        if (c.status == 2) {
             EXPECT_EQ(errors.str(), "wm.script:1: wm: the mod id must be a 32-bit integer\n") << c.script;
+        }
     }
 }
 
