@@ -11,7 +11,8 @@ source scripts/ensure_packages.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 seconds=${1:-60}
 shift || true
-jobs=$(nproc 2>/dev/null || echo 2)
+# JOBS limits the build on a shared machine.
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then

@@ -3,6 +3,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Label.h"
 
 namespace platform {
@@ -12,6 +13,8 @@ void LocalizedLabel::Visit(Fields& f)
     f.Field("table", table);
     f.Field("key", key);
 }
+
+void LocalizedLabel::CheckNeeds(const Needs& need) const { need.OnSameObject<Label>(*this); }
 
 void LocalizedLabel::SetKey(std::string value)
 {

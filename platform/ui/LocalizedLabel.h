@@ -14,6 +14,7 @@ namespace platform {
 class LocalizedLabel : public Component {
 public:
     void Visit(Fields& f) override;
+    void CheckNeeds(const Needs& need) const override;
 
     const std::string& Key() const { return key; }
     void SetKey(std::string value);

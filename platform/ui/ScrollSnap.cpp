@@ -27,7 +27,7 @@ constexpr float ArrivalDistance = 0.5f;
 
 void ScrollSnap::Visit(Fields& f)
 {
-    f.Field("content", content);
+    f.Required("content", content);
     f.Field("startingPanel", startingPanel);
     f.Field("panelSpacing", panelSpacing);
     f.Field("snapSpeed", snapSpeed);
