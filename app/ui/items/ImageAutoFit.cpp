@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -12,6 +13,12 @@ void ImageAutoFit::Visit(platform::Fields& f)
 {
     f.Field("neededWidth", neededWidth);
     f.Field("neededHeight", neededHeight);
+}
+
+void ImageAutoFit::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<platform::RectTransform>(*this);
+    need.OnSameObject<platform::Image>(*this);
 }
 
 void ImageAutoFit::Awake()

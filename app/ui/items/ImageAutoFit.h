@@ -21,6 +21,7 @@ public:
     void SetAutoSize();
 
 protected:
+    void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
 
 private:

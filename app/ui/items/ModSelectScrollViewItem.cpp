@@ -13,8 +13,8 @@ namespace CoreV2::UI::Items {
 void ModSelectScrollViewItem::Visit(platform::Fields& f)
 {
     f.Field("modId", modId);
-    f.Field("descriptionButton", descriptionButton);
-    f.Inject("windowsManager", windowsManager);
+    f.Required("descriptionButton", descriptionButton);
+    f.InjectRequired("windowsManager", windowsManager);
     f.Inject("soundsManager", soundsManager);
 }
 

@@ -3,16 +3,19 @@
 #include "app/core/SoundsManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
 
 namespace CoreV2::UI::Items {
 
 void PaginItem::Visit(platform::Fields& f)
 {
-    f.Field("overlayGo", overlayGo);
+    f.Required("overlayGo", overlayGo);
     f.Field("id", id);
     f.Inject("soundsManager", soundsManager);
 }
+
+void PaginItem::CheckNeeds(const platform::Needs& need) const { need.OnSameObject<platform::Button>(*this); }
 
 void PaginItem::Awake()
 {

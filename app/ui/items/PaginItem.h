@@ -33,6 +33,7 @@ public:
     void OnItemBtnClick();
 
 protected:
+    void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void OnDestroy() override;
 

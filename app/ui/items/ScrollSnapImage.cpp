@@ -11,8 +11,8 @@ namespace CoreV2::UI::Items {
 
 void ScrollSnapImage::Visit(platform::Fields& f)
 {
-    f.Field("image", image);
-    f.Field("autoFit", autoFit);
+    f.Required("image", image);
+    f.Required("autoFit", autoFit);
 }
 
 void ScrollSnapImage::SetImage(const platform::SpriteRef& sprite)

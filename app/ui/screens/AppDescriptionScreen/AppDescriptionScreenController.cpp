@@ -9,6 +9,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/TypeName.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollRect.h"
@@ -20,6 +21,11 @@
 using platform::Log;
 
 namespace CoreV2::UI::AppDescriptionScreen {
+
+void AppDescriptionScreenController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<AppDescriptionScreenView>(*this);
+}
 
 void AppDescriptionScreenController::Awake()
 {

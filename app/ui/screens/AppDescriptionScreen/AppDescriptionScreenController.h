@@ -27,6 +27,7 @@ public:
     void OnCloseEvent() override;
 
 protected:
+    void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void Enabled() override;
     void Subscribe() override;

@@ -15,15 +15,15 @@ void AppDescriptionScreenView::Visit(platform::Fields& f)
 {
     BaseScreenViewWithHeader::Visit(f);
     f.Field("versionsButton", versionsButton);
-    f.Field("installButton", installButton);
+    f.Required("installButton", installButton);
     f.Field("contentScroll", contentScroll);
     f.Field("contentSizeFitter", contentSizeFitter);
-    f.Field("imagesData", imagesData);
-    f.Field("itemPrefab", itemPrefab);
+    f.Required("imagesData", imagesData, 1);
+    f.Required("itemPrefab", itemPrefab);
     f.Field("waitPage", waitPage);
-    f.Field("headerText", headerText);
-    f.Field("descriptionText", descriptionText);
-    f.Field("scrollSnap", scrollSnap);
+    f.Required("headerText", headerText);
+    f.Required("descriptionText", descriptionText);
+    f.Required("scrollSnap", scrollSnap);
 }
 
 } // namespace CoreV2::UI::AppDescriptionScreen

@@ -8,7 +8,7 @@ namespace CoreV2::UI::HelpScreen {
 void HelpScreenView::Visit(platform::Fields& f)
 {
     BaseScreenViewWithClose::Visit(f);
-    f.Field("policyBtn", policyBtn);
+    f.Required("policyBtn", policyBtn);
 }
 
 } // namespace CoreV2::UI::HelpScreen

@@ -4,6 +4,7 @@
 #include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Needs.h"
 
 #include <stdexcept>
 
@@ -12,7 +13,12 @@ namespace CoreV2::UI::InstallScreen {
 void InstallScreenController::Visit(platform::Fields& f)
 {
     InstallScreenBaseController::Visit(f);
-    f.Inject("appCore", appCore);
+    f.InjectRequired("appCore", appCore);
+}
+
+void InstallScreenController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<InstallScreenView>(*this);
 }
 
 void InstallScreenController::Awake()

@@ -6,10 +6,16 @@
 #include "platform/dispatch/MainThreadDispatcher.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Needs.h"
 
 #include <stdexcept>
 
 namespace CoreV2::UI::InstallScreen {
+
+void InstallScreenResultController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<InstallResultScreenView>(*this);
+}
 
 void InstallScreenResultController::Awake()
 {

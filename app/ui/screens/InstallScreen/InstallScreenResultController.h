@@ -13,6 +13,7 @@ class InstallResultScreenView;
 
 class InstallScreenResultController : public InstallScreenBaseController {
 protected:
+    void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void Subscribe() override;
     void Unsubscribe() override;

@@ -8,21 +8,21 @@ namespace CoreV2::UI::InstallScreen {
 void InstallScreenViewBase::Visit(platform::Fields& f)
 {
     BaseScreenView::Visit(f);
-    f.Field("backButton", backButton);
+    f.Required("backButton", backButton);
     f.Field("rateUsButton", rateUsButton);
 }
 
 void InstallScreenView::Visit(platform::Fields& f)
 {
     InstallScreenViewBase::Visit(f);
-    f.Field("installModButton", installModButton);
-    f.Field("installModManuallyButton", installModManuallyButton);
+    f.Required("installModButton", installModButton);
+    f.Required("installModManuallyButton", installModManuallyButton);
 }
 
 void InstallResultScreenView::Visit(platform::Fields& f)
 {
     InstallScreenViewBase::Visit(f);
-    f.Field("backToModsButton", backToModsButton);
+    f.Required("backToModsButton", backToModsButton);
 }
 
 } // namespace CoreV2::UI::InstallScreen

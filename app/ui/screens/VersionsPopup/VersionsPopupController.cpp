@@ -6,11 +6,17 @@
 #include "platform/localization/Localization.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Label.h"
 
 #include <stdexcept>
 
 namespace CoreV2::UI::VersionsPopup {
+
+void VersionsPopupController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<VersionsPopupView>(*this);
+}
 
 void VersionsPopupController::Awake()
 {

@@ -9,8 +9,8 @@ namespace CoreV2::UI::VersionsPopup {
 void VersionsPopupView::Visit(platform::Fields& f)
 {
     BaseScreenViewWithHeader::Visit(f);
-    f.Field("versionsText", versionsText);
-    f.Field("instructionButton", instructionButton);
+    f.Required("versionsText", versionsText);
+    f.Required("instructionButton", instructionButton);
 }
 
 } // namespace CoreV2::UI::VersionsPopup

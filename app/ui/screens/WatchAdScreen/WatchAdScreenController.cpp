@@ -3,10 +3,16 @@
 #include "app/ads/AdsManager.h"
 #include "app/ui/screens/WatchAdScreen/WatchAdScreenView.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Needs.h"
 
 #include <stdexcept>
 
 namespace CoreV2::UI::WatchAdScreen {
+
+void WatchAdScreenController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<WatchAdScreenView>(*this);
+}
 
 void WatchAdScreenController::Awake()
 {

@@ -22,6 +22,7 @@ public:
     void OnBackKey() override;
 
 protected:
+    void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void Subscribe() override;
     void Unsubscribe() override;

@@ -8,8 +8,8 @@ namespace CoreV2::UI::WatchAdScreen {
 void WatchAdScreenView::Visit(platform::Fields& f)
 {
     BaseScreenView::Visit(f);
-    f.Field("yesButton", yesButton);
-    f.Field("noButton", noButton);
+    f.Required("yesButton", yesButton);
+    f.Required("noButton", noButton);
 }
 
 } // namespace CoreV2::UI::WatchAdScreen
