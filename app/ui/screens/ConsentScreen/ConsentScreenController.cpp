@@ -9,12 +9,18 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 
 #include <stdexcept>
 
 namespace CoreV2::UI::ConsentScreen {
+
+void ConsentScreenController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<ConsentScreenView>(*this);
+}
 
 void ConsentScreenController::Awake()
 {

@@ -32,6 +32,7 @@ public:
     void OnBackKey() override;
 
 protected:
+    void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void Start() override;
     void Subscribe() override;

@@ -10,15 +10,15 @@ namespace CoreV2::UI::ConsentScreen {
 void ConsentScreenView::Visit(platform::Fields& f)
 {
     BaseScreenView::Visit(f);
-    f.Field("admobToggle", admobToggle);
-    f.Field("unityAdsToggle", unityAdsToggle);
-    f.Field("settingsButton", settingsButton);
-    f.Field("acceptButton", acceptButton);
-    f.Field("admobPolicyButton", admobPolicyButton);
-    f.Field("unityPolicyButton", unityPolicyButton);
-    f.Field("mainSubPage", mainSubPage);
-    f.Field("settingsSubPage", settingsSubPage);
-    f.Field("settingsTextHeader", settingsTextHeader);
+    f.Required("admobToggle", admobToggle);
+    f.Required("unityAdsToggle", unityAdsToggle);
+    f.Required("settingsButton", settingsButton);
+    f.Required("acceptButton", acceptButton);
+    f.Required("admobPolicyButton", admobPolicyButton);
+    f.Required("unityPolicyButton", unityPolicyButton);
+    f.Required("mainSubPage", mainSubPage);
+    f.Required("settingsSubPage", settingsSubPage);
+    f.Required("settingsTextHeader", settingsTextHeader);
 }
 
 } // namespace CoreV2::UI::ConsentScreen

@@ -9,6 +9,7 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollSnap.h"
@@ -17,6 +18,11 @@
 #include <stdexcept>
 
 namespace CoreV2::UI::LanguagePopup {
+
+void SettingsPageController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<SettingsPageView>(*this);
+}
 
 void SettingsPageController::Awake()
 {

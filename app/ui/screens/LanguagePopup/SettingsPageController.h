@@ -29,6 +29,7 @@ public:
     void Init(const PageConfig& cfg) override;
 
 protected:
+    void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void Subscribe() override;
     void Unsubscribe() override;

@@ -10,8 +10,8 @@ namespace CoreV2::UI::LanguagePopup {
 void SettingsPageView::Visit(platform::Fields& f)
 {
     BaseScreenViewWithClose::Visit(f);
-    f.Field("scrollSnap", scrollSnap);
-    f.Field("soundButton", soundButton);
+    f.Required("scrollSnap", scrollSnap);
+    f.Required("soundButton", soundButton);
     f.Field("nextButton", nextButton);
     f.Field("prevButton", prevButton);
     f.Field("policyButton", policyButton);

@@ -3,6 +3,7 @@
 #include "app/ui/screens/PrivacyScreen/PrivacyScreenView.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/ScrollRect.h"
@@ -10,6 +11,11 @@
 #include <stdexcept>
 
 namespace CoreV2::UI::PrivacyScreen {
+
+void PrivacyScreenController::CheckNeeds(const platform::Needs& need) const
+{
+    need.OnSameObject<PrivacyScreenView>(*this);
+}
 
 void PrivacyScreenController::Awake()
 {

@@ -10,9 +10,9 @@ namespace CoreV2::UI::PrivacyScreen {
 void PrivacyScreenView::Visit(platform::Fields& f)
 {
     BaseScreenViewWithHeader::Visit(f);
-    f.Field("descriptionScrollRect", descriptionScrollRect);
-    f.Field("acceptButton", acceptButton);
-    f.Field("contentFitter", contentFitter);
+    f.Required("descriptionScrollRect", descriptionScrollRect);
+    f.Required("acceptButton", acceptButton);
+    f.Required("contentFitter", contentFitter);
 }
 
 } // namespace CoreV2::UI::PrivacyScreen
