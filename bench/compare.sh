@@ -130,5 +130,42 @@ print(f"  cp + sync FILE FOLDER:                       {ms(cp_sync)} per copy")
 alone = f" (add-on copy / cp alone = {copy / cp_alone:.2f}x)" if copy and cp_alone else ""
 print(f"  cp alone, without fsync (not on disk yet):   {ms(cp_alone)} per copy{alone}")
 
+# Pages of the shipped app, laid out and drawn at 540x960 while they move, against the clear-only frame above.
+for label, name in (("gallery frame, carousel gliding between two panels", "BM_GalleryGlideFrame"),
+                    ("mods list frame, the list dragged by a finger", "BM_ModsListDragFrame")):
+    frame = ns(name)
+    if frame and clear:
+        print(f"{label} = {show(frame, 'us')}, {frame / clear:.1f}x a clear-only frame"
+              f" ({verdict(frame <= 4e6 and frame / clear <= 20)}: at most 4 ms and 20x)")
+
+reopen = medians.get("BM_DescriptionReopen")
+if reopen and "reopen_decodes" in reopen:
+    decodes = reopen["reopen_decodes"]
+    print(f"pictures decoded when a description page opens again = {decodes:g} per opening"
+          f" ({verdict(decodes == 0)}: none, picture cache hits only)")
+    print(f"  decoded at its first opening:            {reopen.get('first_opening_decodes', 0):g}"
+          f" (the list had decoded the first screenshot already)")
+    print(f"  reopening by taps (close, entry, draw):  {show(ns('BM_DescriptionReopen'), 'us')} per opening")
+
+road = ns("BM_InstallRoad/manual_time")
+launch = ns("BM_LaunchToMainMenu/real_time")
+if road:
+    print(f"install road headless, main-menu tap to \"File saved\" = {ms(road)} of wall time"
+          f" ({verdict(road < 50e6)}: under 50 ms)")
+road_cpu = medians.get("BM_InstallRoad/manual_time", {}).get("road_cpu_ms")
+if road_cpu:
+    print(f"  of which the UI thread's processor time: {road_cpu:.1f} ms (the rest waits: fsync, other threads)")
+whole = medians.get("BM_InstallRoad/manual_time", {}).get("whole_run_ms")
+print(f"  launch to the main menu (the baseline):  {ms(launch)} per run"
+      + (f"; the same launch with the road, whole: {whole:.1f} ms" if whole else ""))
+
+memory = medians.get("BM_PeakMemoryEveryDescriptionPage/iterations:1")
+if memory and "every_page_mib" in memory:
+    pages, menu = memory["every_page_mib"], memory["main_menu_mib"]
+    print(f"peak resident memory after every description page = {pages:.1f} MiB ({pages * 1.048576:.1f} MB)"
+          f" ({verdict(pages * 1.048576 < 40)}: under 40 MB)")
+    print(f"  the app drawn at its main menu (baseline): {menu:.1f} MiB;"
+          f" {memory.get('pages', 0):g} pages opened and drawn, headless")
+
 sys.exit(1 if failed else 0)
 PY

@@ -34,7 +34,10 @@ void SerialWorker::WaitForIdle()
     assert(std::this_thread::get_id() != thread.get_id() && "WaitForIdle from a task of the same worker never returns");
     std::unique_lock lock(mutex);
     ++waiters;
-    wake.notify_one();
+    // Headless runs wait here before every frame; an empty queue gives the worker nothing to start, so it is left
+    // asleep rather than woken to find that out.
+    if (!queue.empty())
+        wake.notify_one();
     idle.wait(lock, [this] { return queue.empty() && !running; });
     --waiters;
 }

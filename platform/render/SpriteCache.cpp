@@ -3,6 +3,12 @@
 #include "platform/log/Log.h"
 #include "platform/render/ImageLibrary.h"
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -19,43 +25,83 @@ SDL_Surface* Checker()
     return surface;
 }
 
+// A PNG file's width and height from its header, without decoding it; empty when the file starts otherwise.
+std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& path)
+{
+    constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char header[24];
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, Signature, 8) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto bigEndian = [&header](int at) {
+        return std::uint32_t{header[at]} << 24 | std::uint32_t{header[at + 1]} << 16 |
+               std::uint32_t{header[at + 2]} << 8 | std::uint32_t{header[at + 3]};
+    };
+    std::uint32_t width = bigEndian(16), height = bigEndian(20);
+    constexpr std::uint32_t Largest = 1u << 30;
+    if (width == 0 || height == 0 || width > Largest || height > Largest)
+        return std::nullopt;
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
 } // namespace
 
 SpriteCache::SpriteCache(std::filesystem::path root) : assetsRoot(std::move(root)) {}
 
 SpriteCache::~SpriteCache()
 {
-    for (auto& [file, surface] : surfaces)
-        SDL_FreeSurface(surface);
+    for (auto& [file, picture] : pictures)
+        SDL_FreeSurface(picture.surface);
 }
 
 SDL_Surface* SpriteCache::Surface(const std::string& file)
 {
-    if (auto found = surfaces.find(file); found != surfaces.end())
-        return found->second;
+    Picture& picture = pictures[file];
+    if (picture.surface)
+        return picture.surface;
+    ++decodes;
     std::string path = (assetsRoot / file).string();
     std::string why;
     const ImageLibrary* image = OpenImageLibrary(&why);
     SDL_Surface* loaded = image ? image->Load(path.c_str()) : nullptr;
-    SDL_Surface* surface = nullptr;
     if (loaded) {
-        surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        picture.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(loaded);
     }
-    if (!surface) {
+    if (!picture.surface) {
         Log::Error("Cannot read the picture " + path + ": " + (image ? IMG_GetError() : why));
-        surface = Checker();
+        picture.surface = Checker();
+        picture.unreadable = true;
     }
-    surfaces[file] = surface;
-    return surface;
+    picture.width = picture.surface->w;
+    picture.height = picture.surface->h;
+    return picture.surface;
 }
 
 Rect SpriteCache::PixelRect(const SpriteRef& sprite)
 {
     if (sprite.rect)
         return *sprite.rect;
-    SDL_Surface* surface = Surface(sprite.file);
-    return {0, 0, static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    // The size alone is read from the file's header: a picture that is laid out but never drawn (a gallery
+    // panel off screen) is not decoded for it.
+    if (!pictures.count(sprite.file)) {
+        if (auto size = ReadPngSize(assetsRoot / sprite.file))
+            pictures[sprite.file] = {nullptr, size->first, size->second, false};
+        else
+            Surface(sprite.file);
+    }
+    const Picture& picture = pictures.at(sprite.file);
+    return {0, 0, static_cast<float>(picture.width), static_cast<float>(picture.height)};
+}
+
+void SpriteCache::ReleasePixels(const std::string& file)
+{
+    auto found = pictures.find(file);
+    if (found == pictures.end() || found->second.unreadable)
+        return;
+    SDL_FreeSurface(found->second.surface);
+    found->second.surface = nullptr;
 }
 
 } // namespace platform

@@ -1,7 +1,11 @@
 #pragma once
 
-// Loads the PNG files of the assets once and keeps their pixels. A file that cannot be read is reported once, as
-// an error entry, and shows as a magenta-and-black checker of the same role, so the fault is visible on screen.
+// Loads the PNG files of the assets once and keeps their pixels, and their sizes for good; a size asked for
+// before the pixels is read from the file's header, without decoding it. A file that cannot be read is reported
+// once, as an error entry, and shows as a magenta-and-black checker of the same role, so the fault is visible on
+// screen. A renderer that has copied a picture into a texture of its own releases the pixels
+// here, so that a picture on screen is held once, not twice; its size stays known without decoding it again.
+// DecodeCount tells how often a file was read and decoded, so a caller can see that a page shown again hits only.
 
 #include "platform/math/Vec2.h"
 #include "platform/scene/SpriteRef.h"
@@ -22,14 +26,26 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    // The whole picture of the file; never null.
+    // The whole picture of the file; never null. Valid until ReleasePixels for the file; asked for again after
+    // that, the file is decoded again.
     SDL_Surface* Surface(const std::string& file);
     // The sprite's rectangle in its picture's pixels, y downward from the top-left.
     Rect PixelRect(const SpriteRef& sprite);
+    // Frees the file's pixels, for a caller that keeps a copy of them; the checker of an unreadable file stays.
+    void ReleasePixels(const std::string& file);
+    // Files read and decoded since the cache was made, an unreadable one included; a hit adds nothing.
+    unsigned DecodeCount() const { return decodes; }
 
 private:
+    struct Picture {
+        SDL_Surface* surface = nullptr; // null once released
+        int width = 0;
+        int height = 0;
+        bool unreadable = false;
+    };
     std::filesystem::path assetsRoot;
-    std::map<std::string, SDL_Surface*> surfaces;
+    std::map<std::string, Picture> pictures;
+    unsigned decodes = 0;
 };
 
 } // namespace platform

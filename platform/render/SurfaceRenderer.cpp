@@ -156,6 +156,9 @@ SDL_Texture* SurfaceRenderer::SpriteTexture(const std::string& file)
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sprites.Surface(file));
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     spriteTextures[file] = texture;
+    // The texture holds its own copy of the pixels: the decoded picture would only double them.
+    if (texture)
+        sprites.ReleasePixels(file);
     return texture;
 }
 

@@ -72,11 +72,15 @@ Vec2 Label::PreferredSize()
     if (!fonts || !rect)
         return {0, 0};
     float scale = rect->ScaleFactor();
-    RichText parsed = ParseRichText(text);
     TextFormat format = Format(scale);
-    TextLayout unwrapped = LayoutText(parsed, format, {0, 0}, *fonts);
-    TextLayout wrapped = LayoutText(parsed, format, {rect->Size().x * scale, 0}, *fonts);
-    return {unwrapped.preferredSize.x / scale, wrapped.preferredSize.y / scale};
+    float width = rect->Size().x * scale;
+    if (!measured || measured->text != text || measured->format != format || measured->width != width) {
+        RichText parsed = ParseRichText(text);
+        TextLayout unwrapped = LayoutText(parsed, format, {0, 0}, *fonts);
+        TextLayout wrapped = LayoutText(parsed, format, {width, 0}, *fonts);
+        measured = Measured{text, format, width, {unwrapped.preferredSize.x, wrapped.preferredSize.y}};
+    }
+    return {measured->size.x / scale, measured->size.y / scale};
 }
 
 int Label::LinkAt(Vec2 screenPoint)

@@ -4,13 +4,15 @@
 // DejaVu Sans at `fontSize` canvas units, in the graphic's colour unless the markup says otherwise (<b>, <color>,
 // <size>, <link>). The text is laid out and rasterised again only when its text, size, colour or box changes;
 // tints (pressed looks, fades) are applied when drawing. It reports its preferred size for content-size fitting
-// (unwrapped width, height when wrapped at the current width) and finds the link under a screen point.
+// (unwrapped width, height when wrapped at the current width), measured again only when its text, format or width
+// changed, since layout asks every frame; and it finds the link under a screen point.
 
 #include "platform/ui/Graphic.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/LayoutInterfaces.h"
 #include "platform/ui/text/TextFormat.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -45,7 +47,16 @@ protected:
 private:
     TextFormat Format(float scale) const;
 
+    // What PreferredSize last measured, in pixels, and for what.
+    struct Measured {
+        std::string text;
+        TextFormat format;
+        float width = 0;
+        Vec2 size;
+    };
+
     std::string text;
+    std::optional<Measured> measured;
 };
 
 } // namespace platform

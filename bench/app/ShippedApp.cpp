@@ -1,0 +1,139 @@
+#include "bench/app/ShippedApp.h"
+
+#include "app/automation/AdsCommands.h"
+#include "app/automation/WindowsManagerCommands.h"
+#include "app/core/AppComponents.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/host/Host.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/UiSystem.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace bench {
+
+const char* const LaunchToMainMenu = R"(frames 1
+wait 1
+ad close
+wait 5.1
+expect active MainMenu
+)";
+
+const char* const NoInterstitials = R"(ads admob.interstitial nofill
+ads unity.video nofill
+)";
+
+namespace {
+
+// Points standard output at /dev/null for as long as it lives.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        saved = dup(STDOUT_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved < 0 || null < 0 || dup2(null, STDOUT_FILENO) < 0)
+            throw std::runtime_error("cannot send standard output to /dev/null");
+        close(null);
+    }
+    ~QuietStdout()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved = -1;
+};
+
+bool EndsWithPath(const platform::GameObject& object, const std::string& path)
+{
+    std::string full = object.Path();
+    if (!full.ends_with(path))
+        return false;
+    return full.size() == path.size() || full[full.size() - path.size() - 1] == '/';
+}
+
+} // namespace
+
+ScriptFile::ScriptFile(const std::string& text)
+{
+    std::string name = (std::filesystem::temp_directory_path() / "modshelf-bench-XXXXXX").string();
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+        throw std::runtime_error("cannot make a temporary script file");
+    close(fd);
+    path = name;
+    std::ofstream(path) << text;
+}
+
+ScriptFile::~ScriptFile()
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra)
+{
+    platform::AppDescription app;
+    app.scene = "scenes/main.scene.json";
+    app.registerComponents = RegisterAppComponents;
+    app.registerScriptCommands = [&extra](platform::ScriptRunner& runner, platform::Engine& engine) {
+        AddWindowsManagerCommands(runner, engine);
+        AddAdsCommands(runner, engine);
+        if (extra)
+            extra(runner, engine);
+    };
+    std::vector<std::string> args = {"modshelf", "--headless", "--script", script.Path().string(), "--assets",
+                                     MODSHELF_ASSETS_DIR};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    QuietStdout quiet;
+    return platform::RunHost(static_cast<int>(args.size()), argv.data(), app);
+}
+
+void MeasureInShippedApp(benchmark::State& state, const std::string& script, const Measure& measure,
+                         const ExtraCommands& extra)
+{
+    ScriptFile file(script + "bench measure\n");
+    bool measured = false;
+    int status = RunShippedApp(file, [&](platform::ScriptRunner& runner, platform::Engine& engine) {
+        if (extra)
+            extra(runner, engine);
+        runner.AddCommand("bench measure", [&](const platform::ScriptCommand&) {
+            measured = true;
+            measure(state, runner, engine);
+        });
+    });
+    if (status != 0 || !measured)
+        state.SkipWithError(("the app's script stopped with status " + std::to_string(status)).c_str());
+}
+
+platform::GameObject* FindActive(platform::Engine& engine, const std::string& path)
+{
+    auto* ui = engine.GetService<platform::UiSystem>();
+    if (!ui)
+        return nullptr;
+    ui->Layout();
+    for (platform::GameObject* object : ui->ObjectsInDrawOrder()) {
+        if (EndsWithPath(*object, path))
+            return object;
+    }
+    return nullptr;
+}
+
+} // namespace bench

@@ -1,0 +1,56 @@
+#pragma once
+
+// The app as app/main.cpp starts it, run headless in this process through platform::RunHost on the shipped assets
+// (540x960, the shipped device profile) with a script, and with script commands of a benchmark's own that reach
+// the running engine. While it runs, what the headless run prints goes to /dev/null, so that the benchmark's report
+// on standard output stays whole; the line that says why a script stopped still reaches standard error.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform {
+class Engine;
+class GameObject;
+class ScriptRunner;
+} // namespace platform
+
+namespace bench {
+
+using ExtraCommands = std::function<void(platform::ScriptRunner&, platform::Engine&)>;
+
+// A launch up to the main menu, as the scenarios wait for it: the app-open ad closed and the loading screen gone.
+extern const char* const LaunchToMainMenu;
+// Neither network fills an interstitial, so that a page closes at once however long a run goes on: closing pages
+// shows one every 15 s otherwise.
+extern const char* const NoInterstitials;
+
+// A script written to a temporary file, removed with it.
+class ScriptFile {
+public:
+    explicit ScriptFile(const std::string& text);
+    ~ScriptFile();
+    ScriptFile(const ScriptFile&) = delete;
+    ScriptFile& operator=(const ScriptFile&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+// The run's exit status: 0 when every line of the script held.
+int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra = {});
+
+// Runs the app through `script`, then the command "bench measure", which calls `measure` with the running app:
+// the benchmark's loop runs there. A script that fails, or never reaches the command, fails the benchmark.
+using Measure = std::function<void(benchmark::State&, platform::ScriptRunner&, platform::Engine&)>;
+void MeasureInShippedApp(benchmark::State& state, const std::string& script, const Measure& measure,
+                         const ExtraCommands& extra = {});
+
+// The first active UI object whose path ends with `path` ("Mods/List"), or null.
+platform::GameObject* FindActive(platform::Engine& engine, const std::string& path);
+
+} // namespace bench

@@ -1,0 +1,56 @@
+#include "UiTestTree.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/text/FontLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using testing::UiTestTree;
+
+// The preferred size is kept between frames: each change of what it depends on must still show in the next answer.
+TEST(Label, PreferredSizeFollowsEveryChangeOfTextFormatAndWidth)
+{
+    UiTestTree tree;
+    tree.engine.AddService(std::make_unique<FontLibrary>());
+    RectTransform& rect = tree.AddRect("Text", tree.canvas, {400, 100});
+    auto& label = rect.Owner().AddComponent<Label>();
+    label.SetText("Two words");
+    Vec2 first = label.PreferredSize();
+    ASSERT_GT(first.x, 0);
+    EXPECT_EQ(label.PreferredSize(), first);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<bool(Vec2 before, Vec2 after)> holds;
+    };
+    std::vector<Change> changes = {
+        {"longer text", [&] { label.SetText("Two words and a good many more words"); },
+         [](Vec2 before, Vec2 after) { return after.x > before.x && after.y > before.y; }},
+        {"narrower box", [&] { rect.sizeDelta = {200, 100}; },
+         [](Vec2 before, Vec2 after) { return after.x == before.x && after.y > before.y; }},
+        {"bigger font", [&] { label.fontSize = 60; },
+         [](Vec2 before, Vec2 after) { return after.x > before.x && after.y > before.y; }},
+        {"more line spacing", [&] { label.lineSpacing = 2; },
+         [](Vec2 before, Vec2 after) { return after.x == before.x && after.y > before.y; }},
+    };
+    Vec2 before = label.PreferredSize();
+    for (const Change& change : changes) {
+        change.apply();
+        Vec2 after = label.PreferredSize();
+        EXPECT_TRUE(change.holds(before, after)) << change.what << ": " << before.x << "x" << before.y << " then "
+                                                 << after.x << "x" << after.y;
+        before = after;
+    }
+}
+
+} // namespace
+} // namespace platform
