@@ -22,6 +22,7 @@ const char* const LaunchToMainMenu = R"(frames 1
 wait 1
 ad close
 wait 5.1
+tap Consent/AcceptButton
 expect active MainMenu
 )";
 

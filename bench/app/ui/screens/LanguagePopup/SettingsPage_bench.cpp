@@ -69,13 +69,15 @@ struct ShippedApp {
     TextCache& Texts() { return *engine.GetService<TextCache>(); }
 };
 
-// Every page of the app that shows without page data, each shown over the previous one, so that all of them exist,
+// Every page of the app, each shown over the previous one (those of one mod with mod 0), so that all of them exist,
 // are active and are drawn.
 void ShowEveryPage(ShippedApp& app)
 {
-    for (PageType type : {PageType::Mods, PageType::Instruction, PageType::Privacy, PageType::Versions,
-                          PageType::WatchAds, PageType::InstallResult, PageType::Saving, PageType::Settings})
+    for (PageType type : {PageType::Mods, PageType::Instruction, PageType::Privacy, PageType::WatchAds,
+                          PageType::InstallResult, PageType::Saving, PageType::Settings})
         app.windows->ShowWindow(PageConfigBuilder(type).Build(), true);
+    for (PageType type : {PageType::ModDescription, PageType::Versions, PageType::Install})
+        app.windows->ShowWindow(PageConfigBuilder(type).AddData("id", 0).Build(), true);
     app.windows->ShowUniversalMessage("file_saved");
     for (int i = 0; i < 3; ++i)
         app.Frame();
