@@ -77,15 +77,29 @@ void AppCore::SetSavingResult(SavingResult status)
         throw std::logic_error("AppCore has no windows manager: the scene's installer binds none.");
     // A failed save makes the same page changes as a saved one, but says so.
     if (status == SavingResult::Unsuccessful) {
-        windowsManager->HideWindow(PageType::Saving);
-        windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaveFailed));
-        windowsManager->ShowInstallModResultScreen();
-        windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaveFailed));
+        ShowSaveFailure(ModTextKeys::FileSaveFailed);
         return;
     }
     windowsManager->HideSavingPopup();
     windowsManager->ShowInstallModResultScreen();
     windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaved));
+}
+
+void AppCore::ShowSaveFailure(std::string_view messageKey)
+{
+    if (!windowsManager)
+        throw std::logic_error("AppCore has no windows manager: the scene's installer binds none.");
+    windowsManager->HideWindow(PageType::Saving);
+    windowsManager->ShowUniversalMessage(std::string(messageKey));
+    windowsManager->ShowInstallModResultScreen();
+    windowsManager->ShowUniversalMessage(std::string(messageKey));
+}
+
+void AppCore::SavingRefusedAsDamaged(const std::string& problem)
+{
+    // The bridge has logged the problem as an error already.
+    platform::Log::Info("The add-on was not saved: " + problem);
+    ShowSaveFailure(ModTextKeys::AddonDamaged);
 }
 
 void AppCore::SavingSucceful() { SetSavingResult(SavingResult::Successful); }

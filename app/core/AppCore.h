@@ -11,6 +11,7 @@
 #include "platform/runtime/Component.h"
 
 #include <string>
+#include <string_view>
 
 class ModDescriptionsSO;
 class WindowsManager;
@@ -29,6 +30,8 @@ public:
     void SetSavingResult(SavingResult status);
     void SavingSucceful();
     void SavingUnssucceful(const std::string& error);
+    // A manual install refused before the save: the same page changes as a failed save, saying the add-on is damaged.
+    void SavingRefusedAsDamaged(const std::string& problem);
 
     bool IsFirstAdRun() const { return isFirstAdRun; }
     void SetIsFirstAdRun(bool value) { isFirstAdRun = value; }
@@ -38,6 +41,7 @@ protected:
 
 private:
     platform::Job StartupRoutine();
+    void ShowSaveFailure(std::string_view messageKey);
 
     ModDescriptionsSO* modDescriptions = nullptr;
     WindowsManager* windowsManager = nullptr;
