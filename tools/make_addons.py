@@ -6,7 +6,8 @@ Writes into assets/ (or the folder given as the first argument):
                                depends on the resource pack
   images/mods/NN_Name_K.png    the screenshots of each catalogue entry, 456x266
 
-With --fixtures DIR it writes instead the small add-ons the unit tests check (tests/fixtures/addons/): a sound one
+With --large FILE MEGABYTES it writes one sound add-on of about that size (its resource pack carries a stored
+texture of random bytes), for the benchmarks. With --fixtures DIR it writes instead the small add-ons the unit tests check (tests/fixtures/addons/): a sound one
 with nested pack archives, and one for each way a file can be damaged, named after it.
 
 The output is deterministic (name-derived uuids, fixed zip timestamps and attributes, fixed random seeds), so a
@@ -461,7 +462,24 @@ def write_fixtures(folder):
     print("wrote %d fixtures under %s" % (len(cases), os.path.normpath(folder)))
 
 
+def write_large(path, megabytes):
+    texture = random.Random(42).randbytes(megabytes << 20)
+    packs = fixture_packs()
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as archive:
+        for folder, data in packs:
+            archive.writestr(zipfile.ZipInfo(folder + "/manifest.json", date_time=ZIP_TIME),
+                             json.dumps(data, indent=2) + "\n")
+        info = zipfile.ZipInfo("Fixture_RP/textures/blocks/large.png", date_time=ZIP_TIME)
+        archive.writestr(info, texture, compress_type=zipfile.ZIP_STORED)
+    with open(path, "wb") as out:
+        out.write(buffer.getvalue())
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--large":
+        write_large(sys.argv[2], int(sys.argv[3]))
+        return
     if len(sys.argv) == 3 and sys.argv[1] == "--fixtures":
         write_fixtures(sys.argv[2])
         return

@@ -30,6 +30,13 @@ ModDescription AppCore::GetModDescription(int id) const
     return modDescriptions->GetByID(id);
 }
 
+bool AppCore::IsModInstalled(int id)
+{
+    if (!modDescriptions || id < 0 || static_cast<size_t>(id) >= modDescriptions->Data().size())
+        return false;
+    return MinecraftPlugin::Instance(GetEngine()).IsInstalled(modDescriptions->GetByID(id).fileName);
+}
+
 ModDescription AppCore::GetSubModDescription(int id) const
 {
     if (!modDescriptions)
@@ -81,7 +88,7 @@ void AppCore::SetSavingResult(SavingResult status)
         return;
     }
     windowsManager->HideSavingPopup();
-    windowsManager->ShowInstallModResultScreen();
+    windowsManager->ShowInstallModResultScreen(MinecraftPlugin::Instance(GetEngine()).LastSavedLocation());
     windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaved));
 }
 

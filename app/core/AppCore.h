@@ -26,6 +26,8 @@ public:
 
     ModDescription GetModDescription(int id) const;
     ModDescription GetSubModDescription(int id) const;
+    // Whether the mod's packaged file, as it is now, was installed from the app; false for an id out of the catalogue.
+    bool IsModInstalled(int id);
 
     void SetSavingResult(SavingResult status);
     void SavingSucceful();

@@ -84,12 +84,20 @@ void InstalledAddons::Record(const std::string& fileName, const std::string& sha
     Log::Info("Recorded the " + std::string(WayName(way)) + " install of " + fileName);
 }
 
-void InstalledAddons::Forget(const std::string& fileName, const std::string& sha256)
+std::optional<InstalledAddons::Entry> InstalledAddons::Find(const std::string& fileName) const
 {
     auto found = entries.find(fileName);
-    if (found == entries.end() || found->second.sha256 != sha256)
-        return;
-    entries.erase(found);
+    if (found == entries.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void InstalledAddons::Restore(const std::string& fileName, const std::optional<Entry>& earlier)
+{
+    if (earlier)
+        entries[fileName] = *earlier;
+    else
+        entries.erase(fileName);
     Save();
 }
 

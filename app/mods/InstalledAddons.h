@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 class InstalledAddons {
@@ -27,8 +28,10 @@ public:
 
     // Keeps the install and rewrites the record; a failed write is logged and the install is still known this run.
     void Record(const std::string& fileName, const std::string& sha256, Way way);
-    // Drops the file's entry when it holds this hash (an install found to have failed after all).
-    void Forget(const std::string& fileName, const std::string& sha256);
+    // The file's entry, if it has one.
+    std::optional<Entry> Find(const std::string& fileName) const;
+    // Puts back an entry found before an install that turned out to have failed after all (none: no entry).
+    void Restore(const std::string& fileName, const std::optional<Entry>& earlier);
     // Whether the file was installed with this content.
     bool IsInstalled(const std::string& fileName, const std::string& sha256) const;
 

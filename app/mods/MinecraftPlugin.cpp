@@ -3,6 +3,7 @@
 #include "app/core/StoredPreferences.h"
 #include "app/mods/AddonCheck.h"
 #include "app/mods/McPluginCallback.h"
+#include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
 #include "platform/files/AtomicFile.h"
@@ -62,6 +63,17 @@ std::optional<std::string> RefusedName(const std::string& name)
 
 std::string AddonRelative(const std::string& modName) { return std::string(AddonsFolder) + "/" + modName; }
 
+// How a person finds a saved file: the public folder's own name, then the file's.
+std::string PublicLocation(platform::Engine& engine, const std::string& saveFileName)
+{
+    auto* plugin = engine.GetService<platform::AddonPlugin>();
+    if (!plugin)
+        return saveFileName;
+    std::filesystem::path folder = plugin->PublicFolder().lexically_normal();
+    std::string name = folder.has_filename() ? folder.filename().string() : folder.parent_path().filename().string();
+    return name.empty() ? saveFileName : name + "/" + saveFileName;
+}
+
 } // namespace
 
 MinecraftPlugin& MinecraftPlugin::Instance(platform::Engine& engine)
@@ -111,8 +123,10 @@ void MinecraftPlugin::SetCallbacks(std::function<void()> onSuccess, std::functio
     callback->OnOperationSuccess = [this, self, &dispatcher, onSuccess = std::move(onSuccess)] {
         dispatcher.Enqueue(
             [this] {
-                if (pendingSave)
-                    Installed().Record(pendingSave->first, pendingSave->second, InstalledAddons::Way::Manual);
+                if (pendingSave) {
+                    Installed().Record(pendingSave->modName, pendingSave->sha256, InstalledAddons::Way::Manual);
+                    lastSavedLocation = pendingSave->location;
+                }
                 pendingSave.reset();
             },
             self);
@@ -225,7 +239,7 @@ void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const st
     }
     std::optional<std::string> hash = platform::Sha256HexOfFile(addonsPath + modName);
     if (hash)
-        pendingSave.emplace(modName, *hash);
+        pendingSave = PendingSave{modName, *hash, PublicLocation(GetEngine(), saveFileName)};
     else
         pendingSave.reset();
     CallAddModNative(modName, saveFileName);
@@ -240,16 +254,17 @@ void MinecraftPlugin::AddModFromApp(const std::string& modName, NotHandedOver on
     }
     std::string hash = platform::Sha256HexOfFile(addonsPath + modName).value_or("");
     // The opener may learn of the failure on a thread of its own, and before OpenFile returns or later: the install
-    // is recorded once it returns without one, and forgotten again if one comes after.
+    // is recorded once it returns without one, and the record put back as it was if one comes after.
+    std::optional<InstalledAddons::Entry> earlier = Installed().Find(modName);
     auto failedAtOnce = std::make_shared<std::atomic<bool>>(false);
     platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
     platform::Weak<const platform::Object> self(this);
     platform::ContentOpener::FailureReport onFailed = [this, &dispatcher, self, onNotHandedOver, failedAtOnce, modName,
-                                                       hash](const std::string& cause) {
+                                                       earlier](const std::string& cause) {
         failedAtOnce->store(true);
         dispatcher.Enqueue(
-            [this, onNotHandedOver, cause, modName, hash] {
-                Installed().Forget(modName, hash);
+            [this, onNotHandedOver, cause, modName, earlier] {
+                Installed().Restore(modName, earlier);
                 if (onNotHandedOver)
                     onNotHandedOver(Refusal{cause, false});
             },

@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace platform {
 class Engine;
@@ -53,6 +52,8 @@ public:
     void AddModFromApp(const std::string& modName, NotHandedOver onNotHandedOver = {});
     // Whether the packaged add-on, as it is now, was installed from this app (recorded across runs).
     bool IsInstalled(const std::string& modName);
+    // Where the last manual save reported as done put the file: the public folder's name and the file name.
+    const std::string& LastSavedLocation() const { return lastSavedLocation; }
     void AddModFromNetwork(const std::string& url, const std::string& modName);
 
     const std::string& PersistPath() const { return persistPath; }
@@ -82,6 +83,12 @@ private:
     std::unique_ptr<InstalledAddons> installed;
     // The packaged files' hashes: they do not change while the app runs.
     std::map<std::string, std::string> packagedHashes;
-    // The manual save handed to the plugin and not yet reported: the file name and its hash.
-    std::optional<std::pair<std::string, std::string>> pendingSave;
+    // The manual save handed to the plugin and not yet reported.
+    struct PendingSave {
+        std::string modName;
+        std::string sha256;
+        std::string location;
+    };
+    std::optional<PendingSave> pendingSave;
+    std::string lastSavedLocation;
 };

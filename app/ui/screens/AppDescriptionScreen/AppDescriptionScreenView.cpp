@@ -24,6 +24,7 @@ void AppDescriptionScreenView::Visit(platform::Fields& f)
     f.Field("headerText", headerText);
     f.Field("descriptionText", descriptionText);
     f.Field("scrollSnap", scrollSnap);
+    f.Field("installedBadge", installedBadge);
 }
 
 } // namespace CoreV2::UI::AppDescriptionScreen
