@@ -124,7 +124,8 @@ void AdsManager::UpdateMetaDataPersonalizeAds(bool isPersonalizeAds)
 void AdsManager::SetIsPersonalizeAdmobAds(bool personalize)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    isAdmobNpa = personalize ? "0" : "1";
+    // One character assigned, not a literal: GCC 12 at -O2 warns falsely (-Wrestrict) about a literal's copy here.
+    isAdmobNpa.assign(1, personalize ? '0' : '1');
     Preferences(GetEngine()).SetIsPersonalizeAdmobAds(personalize);
 }
 
