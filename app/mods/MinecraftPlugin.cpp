@@ -281,7 +281,7 @@ void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::strin
         return;
     CheckDirectory();
     if (Service<platform::PrivateStorage>(GetEngine()).FileExists(AddonRelative(modName))) {
-        CallAddModNative(modName, "");
+        SaveCheckedDownload(modName);
         return;
     }
     DownloadMod(url, modName, [this, modName](bool status) {
@@ -289,8 +289,29 @@ void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::strin
         if (!status)
             return;
         CoreV2::Core::StoredPreferences(Service<platform::PreferencesStore>(GetEngine())).SetLastModName(modName);
-        CallAddModNative(modName, "");
+        SaveCheckedDownload(modName);
     });
+}
+
+void MinecraftPlugin::SaveCheckedDownload(const std::string& modName)
+{
+    AddonCheck::Result check = AddonCheck::Check(addonsPath + modName);
+    if (check.outcome == AddonCheck::Outcome::Sound) {
+        CallAddModNative(modName, "");
+        return;
+    }
+    bool damaged = check.outcome == AddonCheck::Outcome::Damaged;
+    std::string cause = "The downloaded add-on " + modName + (damaged ? " is damaged: " : " could not be checked: ") +
+                        check.problem + "; it was not saved.";
+    Log::Error(cause);
+    // Gone, so that the next try downloads it again instead of finding the damaged file in the folder.
+    if (damaged) {
+        platform::StorageResult removed = Service<platform::PrivateStorage>(GetEngine()).Delete(AddonRelative(modName));
+        if (!removed.success)
+            Log::Warning("The damaged download stays: " + removed.error);
+    }
+    if (saveReports)
+        saveReports->OnOperationError(cause);
 }
 
 void MinecraftPlugin::DownloadMod(const std::string& url, const std::string& modName,

@@ -66,6 +66,8 @@ protected:
 private:
     platform::BridgeObject& Plugin() const;
     void CallAddModNative(const std::string& modName, const std::string& saveFileName);
+    // A downloaded add-on goes to the plugin's save only when it passes the check; a damaged one is removed.
+    void SaveCheckedDownload(const std::string& modName);
     // The refusal, also logged as an error, when the packaged add-on is damaged or could not be copied; an earlier
     // copy then stays.
     [[nodiscard]] std::optional<Refusal> MoveToPersistFolderInternal(const std::string& modName);
