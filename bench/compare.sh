@@ -122,10 +122,10 @@ def ms(value):
     return "not measured" if value is None else f"{value / 1e6:.1f} ms"
 if copy and cp_sync:
     ratio = copy / cp_sync
-    print(f"add-on copy / cp = {ratio:.2f}x (goal: at most 1.3x)")
-    print(f"  {verdict(ratio <= 1.3)}; cp is followed by `sync FILE FOLDER`, the fsync of the copy and of its folder"
+    print(f"add-on copy / cp = {ratio:.2f}x (goal: at most 1.1x)")
+    print(f"  {verdict(ratio <= 1.1)}; cp is followed by `sync FILE FOLDER`, the fsync of the copy and of its folder"
           " that the atomic write does too")
-print(f"  add-on copy, 64 MB, ReadAll + WriteAllBytes:  {ms(copy)} per copy")
+print(f"  add-on copy, 64 MB, CopyFileAtomically:      {ms(copy)} per copy")
 print(f"  cp + sync FILE FOLDER:                       {ms(cp_sync)} per copy")
 alone = f" (add-on copy / cp alone = {copy / cp_alone:.2f}x)" if copy and cp_alone else ""
 print(f"  cp alone, without fsync (not on disk yet):   {ms(cp_alone)} per copy{alone}")
@@ -166,6 +166,13 @@ if memory and "every_page_mib" in memory:
           f" ({verdict(pages * 1.048576 < 40)}: under 40 MB)")
     print(f"  the app drawn at its main menu (baseline): {menu:.1f} MiB;"
           f" {memory.get('pages', 0):g} pages opened and drawn, headless")
+
+for arg, what in ((0, "largest shipped pack"), (1, "64 MB pack")):
+    check = ns(f"BM_AddonCheck/large:{arg}/real_time")
+    read = ns(f"BM_ReadOnce/large:{arg}/real_time")
+    if check and read:
+        print(f"add-on check / one read, {what} = {check / read:.2f}x ({verdict(check <= read)}: at most 1x);"
+              f" check {show(check, 'us')}, read {show(read, 'us')}")
 
 sys.exit(1 if failed else 0)
 PY

@@ -6,6 +6,10 @@ Writes into assets/ (or the folder given as the first argument):
                                depends on the resource pack
   images/mods/NN_Name_K.png    the screenshots of each catalogue entry, 456x266
 
+With --large FILE MEGABYTES it writes one sound add-on of about that size (its resource pack carries a stored
+texture of random bytes), for the benchmarks. With --fixtures DIR it writes instead the small add-ons the unit tests check (tests/fixtures/addons/): a sound one
+with nested pack archives, and one for each way a file can be damaged, named after it.
+
 The output is deterministic (name-derived uuids, fixed zip timestamps and attributes, fixed random seeds), so a
 second run gives byte-identical files. The scene's catalogue and the text tables name these files; keep them in step.
 """
@@ -386,7 +390,99 @@ def check_addon(path):
     assert all(m["format_version"] == 2 for m in manifests), path
 
 
+def zip_bytes(entries):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as archive:
+        for entry_name, data in entries:
+            info = zipfile.ZipInfo(entry_name, date_time=ZIP_TIME)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.create_system = 3
+            info.external_attr = 0o644 << 16
+            archive.writestr(info, data)
+    return buffer.getvalue()
+
+
+def fixture_packs(edit_behaviour=None, edit_resources=None):
+    """The two packs of a sound add-on as (folder, manifest dict); the edits change a manifest in place."""
+    stem = "F0_Fixture"
+    packs = []
+    for kind, folder in (("data", "Fixture_BP"), ("resources", "Fixture_RP")):
+        dependency = pack_uuid(stem, "resources/header") if kind == "data" else None
+        data = json.loads(manifest(stem, "Fixture", "A fixture.", [1, 19, 0], kind, dependency))
+        edit = edit_behaviour if kind == "data" else edit_resources
+        if edit:
+            edit(data)
+        packs.append((folder, data))
+    return packs
+
+
+def folder_addon(packs, extra=()):
+    entries = [(folder + "/manifest.json", (json.dumps(data, indent=2) + "\n").encode()) for folder, data in packs]
+    return zip_bytes(entries + list(extra))
+
+
+def write_fixtures(folder):
+    def drop(key, part=None):
+        def edit(data):
+            (data[part] if part else data).pop(key)
+        return edit
+
+    def put(key, value, part=None):
+        def edit(data):
+            (data[part] if part else data)[key] = value
+        return edit
+
+    sound = folder_addon(fixture_packs())
+    nested = zip_bytes([(name + ".mcpack", zip_bytes([("manifest.json", (json.dumps(data) + "\n").encode())]))
+                        for name, data in fixture_packs()])
+    bad_nested = zip_bytes([(name + ".mcpack", zip_bytes([("manifest.json", (json.dumps(data) + "\n").encode())]))
+                            for name, data in fixture_packs(edit_resources=put("version", [1, 0], "header"))])
+    cases = {
+        "sound_folders.mcaddon": sound,
+        "sound_nested.mcaddon": nested,
+        "not_a_zip.mcaddon": b"This is not an archive at all.\n",
+        "truncated.mcaddon": sound[: len(sound) // 2],
+        "no_pack.mcaddon": zip_bytes([("readme.txt", b"no pack here\n")]),
+        "pack_without_manifest.mcaddon": zip_bytes([("Fixture_BP/pack_icon.png", b"\x89PNG")]),
+        "manifest_not_json.mcaddon": zip_bytes([("Fixture_BP/manifest.json", b"{ format_version: 2,")]),
+        "no_format_version.mcaddon": folder_addon(fixture_packs(edit_behaviour=drop("format_version"))),
+        "bad_uuid.mcaddon": folder_addon(fixture_packs(edit_behaviour=put("uuid", "not-a-uuid", "header"))),
+        "negative_version.mcaddon": folder_addon(fixture_packs(edit_resources=put("version", [1, -1, 0], "header"))),
+        "no_modules.mcaddon": folder_addon(fixture_packs(edit_resources=drop("modules"))),
+        "missing_dependency.mcaddon": folder_addon(fixture_packs()[:1]),
+        "parent_entry.mcaddon": folder_addon(fixture_packs(), [("../escape.txt", b"out\n")]),
+        "absolute_entry.mcaddon": folder_addon(fixture_packs(), [("/tmp/escape.txt", b"out\n")]),
+        "nested_bad_version.mcaddon": bad_nested,
+        "nested_not_a_zip.mcaddon": zip_bytes([("Fixture_BP.mcpack", b"not a zip\n")]),
+    }
+    os.makedirs(folder, exist_ok=True)
+    for name, data in cases.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)
+    print("wrote %d fixtures under %s" % (len(cases), os.path.normpath(folder)))
+
+
+def write_large(path, megabytes):
+    texture = random.Random(42).randbytes(megabytes << 20)
+    packs = fixture_packs()
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as archive:
+        for folder, data in packs:
+            archive.writestr(zipfile.ZipInfo(folder + "/manifest.json", date_time=ZIP_TIME),
+                             json.dumps(data, indent=2) + "\n")
+        info = zipfile.ZipInfo("Fixture_RP/textures/blocks/large.png", date_time=ZIP_TIME)
+        archive.writestr(info, texture, compress_type=zipfile.ZIP_STORED)
+    with open(path, "wb") as out:
+        out.write(buffer.getvalue())
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--large":
+        write_large(sys.argv[2], int(sys.argv[3]))
+        return
+    if len(sys.argv) == 3 and sys.argv[1] == "--fixtures":
+        write_fixtures(sys.argv[2])
+        return
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
     addons = os.path.join(assets, "addons")
     shots = os.path.join(assets, "images", "mods")

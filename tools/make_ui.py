@@ -394,6 +394,12 @@ def first_screenshot(stem):
     return f"images/mods/{stem}_1.png"
 
 
+def installed_badge(name, placement):
+    """The "installed" mark: a green pill, its word sized to fit the pill in every language."""
+    return obj(name, placement, image(PRIMARY_DARK, 28, raycast=False), active=False,
+               children=[text_object("Label", "badge_installed", 34, TEXT, rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-24, 0)))])
+
+
 def mod_item(mod_id, stem):
     """One list entry: the first screenshot, the title and the supported versions, the whole card one button."""
     item = f"ModItem{mod_id}"
@@ -403,7 +409,8 @@ def mod_item(mod_id, stem):
     text_left = 24 + 342 + 30
     return obj(
         item, rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 260)),
-        {"type": "ModSelectScrollViewItem", "modId": mod_id, "descriptionButton": path + "/DescriptionButton"},
+        {"type": "ModSelectScrollViewItem", "modId": mod_id, "descriptionButton": path + "/DescriptionButton",
+         "installedBadge": path + "/DescriptionButton/InstalledBadge"},
         children=[obj(
             "DescriptionButton", rect(), image(SURFACE, CORNER), {"type": "Button"},
             children=[
@@ -416,6 +423,8 @@ def mod_item(mod_id, stem):
                             rect((0, 0), (1, 0.45), (0, 0.5), (text_left, 16), (-text_left - 80, -20)),
                             horizontal="Left"),
                 obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (60, 120)), label(80, TEXT_MUTED, "\u203a")),
+                # Over the foot of the screenshot, clear of the texts beside it.
+                installed_badge("InstalledBadge", rect((0, 0), (0, 0), (0, 0), (36, 42), (280, 56))),
             ])])
 
 
@@ -485,6 +494,8 @@ def mod_description():
             obj("Pagination", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, DOT_ROW - 20)),
                 {"type": "HorizontalLayoutGroup", "spacing": 24, "childAlignment": "MiddleCenter",
                  "childControlWidth": False, "childControlHeight": False}),
+            # Over the screenshots' top left corner.
+            installed_badge("InstalledBadge", rect((0, 1), (0, 1), (0, 1), (24, -24), (280, 56))),
         ])
     return page_root(
         page, image(BACKGROUND),
@@ -495,7 +506,7 @@ def mod_description():
          "imagesData": [f"{page}/ImageSets/{stem}" for stem, *_rest in MODS],
          "itemPrefab": "prefabs/gallery_panel.prefab.json", "waitPage": f"{page}/WaitPage",
          "headerText": f"{page}/HeaderText", "descriptionText": f"{body}/DescriptionText",
-         "scrollSnap": f"{body}/Gallery"},
+         "scrollSnap": f"{body}/Gallery", "installedBadge": f"{body}/Gallery/InstalledBadge"},
         children=top_bar("CloseButton", obj("HeaderText", title_rect(), label(HEADING_SIZE, TEXT, horizontal="Left")))
         + [
             scroll_view(page, "ContentScroll", bottom, [
@@ -583,14 +594,21 @@ def install_result():
         page, image(BACKGROUND),
         {"type": "InstallScreenResultController"},
         {"type": "InstallResultScreenView", "backButton": f"{page}/BackButton",
-         "rateUsButton": f"{page}/RateUsButton", "backToModsButton": f"{page}/BackToModsButton"},
+         "rateUsButton": f"{page}/RateUsButton", "backToModsButton": f"{page}/BackToModsButton",
+         "savedWhere": f"{page}/SavedWhere", "savedWherePath": f"{page}/SavedWhere/Path"},
         children=top_bar("BackButton", localized_title("title_install_result")) + [
-            obj("Badge", centred((280, 280), (0, -HEADER_HEIGHT - 260), (0.5, 1)), image(PRIMARY, 140, raycast=False),
+            obj("Badge", centred((280, 280), (0, -HEADER_HEIGHT - 230), (0.5, 1)), image(PRIMARY, 140, raycast=False),
                 children=[obj("Check", rect(), label(170, TEXT, "\u2713"))]),
             text_object("Heading", "result_title", TITLE_SIZE - 16, TEXT,
-                        centred((960, 130), (0, -HEADER_HEIGHT - 520), (0.5, 1))),
+                        centred((960, 130), (0, -HEADER_HEIGHT - 480), (0.5, 1))),
             text_object("Text", "result_text", BODY_SIZE, TEXT_MUTED,
-                        centred((900, 420), (0, -HEADER_HEIGHT - 800), (0.5, 1))),
+                        centred((900, 340), (0, -HEADER_HEIGHT - 730), (0.5, 1))),
+            # Shown after a manual save only: the public folder and the file's name, on two lines if it needs them.
+            obj("SavedWhere", centred((960, 180), (0, -HEADER_HEIGHT - 1030), (0.5, 1)), image(SURFACE, CORNER),
+                active=False, children=[
+                    text_object("Title", "saved_where", 38, TEXT_MUTED, rect((0, 0.64), (1, 1), (0.5, 0.5), (0, -6), (-60, 0))),
+                    obj("Path", rect((0, 0), (1, 0.64), (0.5, 0.5), (0, 4), (-60, -8)), label(40, TEXT)),
+                ]),
             button("BackToModsButton", "back_to_menu",
                    rect((0.5, 0), (0.5, 0), (0.5, 0), (0, BANNER_RESERVE + 30 + BUTTON_HEIGHT + 40), (840, BUTTON_HEIGHT)),
                    PRIMARY),

@@ -30,6 +30,13 @@ ModDescription AppCore::GetModDescription(int id) const
     return modDescriptions->GetByID(id);
 }
 
+bool AppCore::IsModInstalled(int id)
+{
+    if (!modDescriptions || id < 0 || static_cast<size_t>(id) >= modDescriptions->Data().size())
+        return false;
+    return MinecraftPlugin::Instance(GetEngine()).IsInstalled(modDescriptions->GetByID(id).fileName);
+}
+
 ModDescription AppCore::GetSubModDescription(int id) const
 {
     if (!modDescriptions)
@@ -77,15 +84,29 @@ void AppCore::SetSavingResult(SavingResult status)
         throw std::logic_error("AppCore has no windows manager: the scene's installer binds none.");
     // A failed save makes the same page changes as a saved one, but says so.
     if (status == SavingResult::Unsuccessful) {
-        windowsManager->HideWindow(PageType::Saving);
-        windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaveFailed));
-        windowsManager->ShowInstallModResultScreen();
-        windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaveFailed));
+        ShowSaveFailure(ModTextKeys::FileSaveFailed);
         return;
     }
     windowsManager->HideSavingPopup();
-    windowsManager->ShowInstallModResultScreen();
+    windowsManager->ShowInstallModResultScreen(MinecraftPlugin::Instance(GetEngine()).LastSavedLocation());
     windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaved));
+}
+
+void AppCore::ShowSaveFailure(std::string_view messageKey)
+{
+    if (!windowsManager)
+        throw std::logic_error("AppCore has no windows manager: the scene's installer binds none.");
+    windowsManager->HideWindow(PageType::Saving);
+    windowsManager->ShowUniversalMessage(std::string(messageKey));
+    windowsManager->ShowInstallModResultScreen();
+    windowsManager->ShowUniversalMessage(std::string(messageKey));
+}
+
+void AppCore::SavingRefusedAsDamaged(const std::string& problem)
+{
+    // The bridge has logged the problem as an error already.
+    platform::Log::Info("The add-on was not saved: " + problem);
+    ShowSaveFailure(ModTextKeys::AddonDamaged);
 }
 
 void AppCore::SavingSucceful() { SetSavingResult(SavingResult::Successful); }

@@ -11,6 +11,7 @@
 #include "platform/runtime/Component.h"
 
 #include <string>
+#include <string_view>
 
 class ModDescriptionsSO;
 class WindowsManager;
@@ -25,10 +26,14 @@ public:
 
     ModDescription GetModDescription(int id) const;
     ModDescription GetSubModDescription(int id) const;
+    // Whether the mod's packaged file, as it is now, was installed from the app; false for an id out of the catalogue.
+    bool IsModInstalled(int id);
 
     void SetSavingResult(SavingResult status);
     void SavingSucceful();
     void SavingUnssucceful(const std::string& error);
+    // A manual install refused before the save: the same page changes as a failed save, saying the add-on is damaged.
+    void SavingRefusedAsDamaged(const std::string& problem);
 
     bool IsFirstAdRun() const { return isFirstAdRun; }
     void SetIsFirstAdRun(bool value) { isFirstAdRun = value; }
@@ -38,6 +43,7 @@ protected:
 
 private:
     platform::Job StartupRoutine();
+    void ShowSaveFailure(std::string_view messageKey);
 
     ModDescriptionsSO* modDescriptions = nullptr;
     WindowsManager* windowsManager = nullptr;

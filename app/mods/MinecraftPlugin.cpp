@@ -1,9 +1,12 @@
 #include "app/mods/MinecraftPlugin.h"
 
 #include "app/core/StoredPreferences.h"
+#include "app/mods/AddonCheck.h"
 #include "app/mods/McPluginCallback.h"
+#include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/PlainFileName.h"
 #include "platform/files/PrivateStorage.h"
 #include "platform/log/Log.h"
@@ -11,7 +14,9 @@
 #include "platform/opener/ContentOpener.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
+#include "platform/util/Sha256.h"
 
+#include <atomic>
 #include <optional>
 #include <stdexcept>
 
@@ -58,6 +63,17 @@ std::optional<std::string> RefusedName(const std::string& name)
 
 std::string AddonRelative(const std::string& modName) { return std::string(AddonsFolder) + "/" + modName; }
 
+// How a person finds a saved file: the public folder's own name, then the file's.
+std::string PublicLocation(platform::Engine& engine, const std::string& saveFileName)
+{
+    auto* plugin = engine.GetService<platform::AddonPlugin>();
+    if (!plugin)
+        return saveFileName;
+    std::filesystem::path folder = plugin->PublicFolder().lexically_normal();
+    std::string name = folder.has_filename() ? folder.filename().string() : folder.parent_path().filename().string();
+    return name.empty() ? saveFileName : name + "/" + saveFileName;
+}
+
 } // namespace
 
 MinecraftPlugin& MinecraftPlugin::Instance(platform::Engine& engine)
@@ -99,9 +115,29 @@ platform::BridgeObject& MinecraftPlugin::Plugin() const
 
 void MinecraftPlugin::SetCallbacks(std::function<void()> onSuccess, std::function<void(const std::string&)> onError)
 {
+    // The plugin reports on its own thread; the record of the save is kept on the UI thread, queued before the
+    // report's own handling so that the pages it opens already see the add-on as installed.
+    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
+    platform::Weak<const platform::Object> self(this);
     auto callback = std::make_shared<McPluginCallback>();
-    callback->OnOperationSuccess = std::move(onSuccess);
-    callback->OnOperationError = std::move(onError);
+    callback->OnOperationSuccess = [this, self, &dispatcher, onSuccess = std::move(onSuccess)] {
+        dispatcher.Enqueue(
+            [this] {
+                if (pendingSave) {
+                    Installed().Record(pendingSave->modName, pendingSave->sha256, InstalledAddons::Way::Manual);
+                    lastSavedLocation = pendingSave->location;
+                }
+                pendingSave.reset();
+            },
+            self);
+        if (onSuccess)
+            onSuccess();
+    };
+    callback->OnOperationError = [this, self, &dispatcher, onError = std::move(onError)](const std::string& error) {
+        dispatcher.Enqueue([this] { pendingSave.reset(); }, self);
+        if (onError)
+            onError(error);
+    };
     saveReports = callback;
     auto proxy = Service<platform::PlatformBridge>(GetEngine()).ImplementInterface(CallbackInterface, callback);
     Plugin().CallStatic("SetCallbacks", {proxy});
@@ -123,43 +159,89 @@ void MinecraftPlugin::CallAddModNative(const std::string& modName, const std::st
     Plugin().CallStatic("ApplyMod", {addonsPath + modName, saveFileName, authority});
 }
 
-std::optional<std::string> MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName)
+std::optional<MinecraftPlugin::Refusal> MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName)
 {
     if (auto refused = RefusedName(modName))
-        return refused;
+        return Refusal{*refused, false};
     // The old copy is not deleted first: the new one replaces it in one step once it is whole.
     return MoveModToPersistFolder(modName);
 }
 
-std::optional<std::string> MinecraftPlugin::MoveModToPersistFolder(const std::string& modName)
+std::filesystem::path MinecraftPlugin::PackagedPath(const std::string& modName) const
+{
+    return Service<platform::AssetFiles>(GetEngine()).Root() / AddonRelative(modName);
+}
+
+std::optional<MinecraftPlugin::Refusal> MinecraftPlugin::MoveModToPersistFolder(const std::string& modName)
 {
     auto failed = [&modName](const std::string& error) {
         std::string cause = "Cannot copy the add-on " + modName + ": " + error;
         Log::Error(cause);
-        return cause;
+        return Refusal{cause, false};
     };
-    platform::AssetRead read = Service<platform::AssetFiles>(GetEngine()).ReadAll(AddonRelative(modName));
-    if (!read.success)
-        return failed(read.error);
+    // The packaged file is checked before anything is copied, so a damaged one never replaces a sound copy.
+    std::filesystem::path packaged = PackagedPath(modName);
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(packaged, missing))
+        return failed("the packaged file " + packaged.string() + " does not exist");
+    AddonCheck::Result check = AddonCheck::Check(packaged);
+    if (check.outcome == AddonCheck::Outcome::Damaged) {
+        std::string cause = "The add-on " + modName + " is damaged: " + check.problem + "; it was not installed.";
+        Log::Error(cause);
+        return Refusal{cause, true};
+    }
+    if (check.outcome == AddonCheck::Outcome::Unchecked)
+        return failed("it could not be checked: " + check.problem);
     CheckDirectory();
-    platform::StorageResult written =
-        Service<platform::PrivateStorage>(GetEngine()).WriteAllBytes(AddonRelative(modName), read.bytes);
-    if (!written.success)
-        return failed(written.error);
+    std::string copyFailure =
+        platform::CopyFileAtomically(packaged, Service<platform::PrivateStorage>(GetEngine()).Root() / AddonRelative(modName));
+    if (!copyFailure.empty())
+        return failed(copyFailure);
     return std::nullopt;
 }
 
-void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const std::string& saveFileName)
+InstalledAddons& MinecraftPlugin::Installed()
+{
+    if (!installed)
+        installed = std::make_unique<InstalledAddons>(Service<platform::PrivateStorage>(GetEngine()).Root());
+    return *installed;
+}
+
+bool MinecraftPlugin::IsInstalled(const std::string& modName)
+{
+    if (!platform::IsPlainFileName(modName))
+        return false;
+    auto known = packagedHashes.find(modName);
+    if (known == packagedHashes.end()) {
+        std::optional<std::string> hash = platform::Sha256HexOfFile(PackagedPath(modName));
+        if (!hash)
+            return false;
+        known = packagedHashes.emplace(modName, *hash).first;
+    }
+    return Installed().IsInstalled(modName, known->second);
+}
+
+void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const std::string& saveFileName,
+                                            Damaged onDamaged)
 {
     if (auto failure = MoveToPersistFolderInternal(modName)) {
+        if (failure->damaged && onDamaged) {
+            onDamaged(failure->cause);
+            return;
+        }
         // Nothing reaches the plugin, so no report of its would ever end the save: the failure takes the plugin's
         // own way of reporting one.
         if (saveReports)
-            saveReports->OnOperationError(*failure);
+            saveReports->OnOperationError(failure->cause);
         else
             Log::Warning("No one is told that the add-on " + modName + " was not saved: no save reports are registered.");
         return;
     }
+    std::optional<std::string> hash = platform::Sha256HexOfFile(addonsPath + modName);
+    if (hash)
+        pendingSave = PendingSave{modName, *hash, PublicLocation(GetEngine(), saveFileName)};
+    else
+        pendingSave.reset();
     CallAddModNative(modName, saveFileName);
 }
 
@@ -170,16 +252,27 @@ void MinecraftPlugin::AddModFromApp(const std::string& modName, NotHandedOver on
             onNotHandedOver(*failure);
         return;
     }
-    platform::ContentOpener::FailureReport onFailed;
-    if (onNotHandedOver) {
-        // The opener may learn of the failure on a thread of its own.
-        platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-        platform::Weak<const platform::Object> self(this);
-        onFailed = [&dispatcher, self, onNotHandedOver](const std::string& cause) {
-            dispatcher.Enqueue([onNotHandedOver, cause] { onNotHandedOver(cause); }, self);
-        };
-    }
+    std::string hash = platform::Sha256HexOfFile(addonsPath + modName).value_or("");
+    // The opener may learn of the failure on a thread of its own, and before OpenFile returns or later: the install
+    // is recorded once it returns without one, and the record put back as it was if one comes after.
+    std::optional<InstalledAddons::Entry> earlier = Installed().Find(modName);
+    auto failedAtOnce = std::make_shared<std::atomic<bool>>(false);
+    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
+    platform::Weak<const platform::Object> self(this);
+    platform::ContentOpener::FailureReport onFailed = [this, &dispatcher, self, onNotHandedOver, failedAtOnce, modName,
+                                                       earlier](const std::string& cause) {
+        failedAtOnce->store(true);
+        dispatcher.Enqueue(
+            [this, onNotHandedOver, cause, modName, earlier] {
+                Installed().Restore(modName, earlier);
+                if (onNotHandedOver)
+                    onNotHandedOver(Refusal{cause, false});
+            },
+            self);
+    };
     Service<platform::ContentOpener>(GetEngine()).OpenFile(addonsPath + modName, std::move(onFailed));
+    if (!failedAtOnce->load() && !hash.empty())
+        Installed().Record(modName, hash, InstalledAddons::Way::Automatic);
 }
 
 void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::string& modName)
@@ -188,7 +281,7 @@ void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::strin
         return;
     CheckDirectory();
     if (Service<platform::PrivateStorage>(GetEngine()).FileExists(AddonRelative(modName))) {
-        CallAddModNative(modName, "");
+        SaveCheckedDownload(modName);
         return;
     }
     DownloadMod(url, modName, [this, modName](bool status) {
@@ -196,8 +289,29 @@ void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::strin
         if (!status)
             return;
         CoreV2::Core::StoredPreferences(Service<platform::PreferencesStore>(GetEngine())).SetLastModName(modName);
-        CallAddModNative(modName, "");
+        SaveCheckedDownload(modName);
     });
+}
+
+void MinecraftPlugin::SaveCheckedDownload(const std::string& modName)
+{
+    AddonCheck::Result check = AddonCheck::Check(addonsPath + modName);
+    if (check.outcome == AddonCheck::Outcome::Sound) {
+        CallAddModNative(modName, "");
+        return;
+    }
+    bool damaged = check.outcome == AddonCheck::Outcome::Damaged;
+    std::string cause = "The downloaded add-on " + modName + (damaged ? " is damaged: " : " could not be checked: ") +
+                        check.problem + "; it was not saved.";
+    Log::Error(cause);
+    // Gone, so that the next try downloads it again instead of finding the damaged file in the folder.
+    if (damaged) {
+        platform::StorageResult removed = Service<platform::PrivateStorage>(GetEngine()).Delete(AddonRelative(modName));
+        if (!removed.success)
+            Log::Warning("The damaged download stays: " + removed.error);
+    }
+    if (saveReports)
+        saveReports->OnOperationError(cause);
 }
 
 void MinecraftPlugin::DownloadMod(const std::string& url, const std::string& modName,

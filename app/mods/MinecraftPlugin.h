@@ -6,12 +6,15 @@
 // through which the plugin reports saves. One exists per run, created on first use on an object of its own.
 // UI thread; the plugin's reports arrive on the plugin's thread (see McPluginCallback).
 
+#include "app/mods/InstalledAddons.h"
 #include "platform/bridge/BridgeObject.h"
 #include "platform/jobs/Job.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,11 +37,23 @@ public:
     bool CheckAppInstalled(const std::string& packageName);
     bool CheckMcpeInstalled();
     void OpenApp(const std::string& packageName);
-    void AddModFromAppManually(const std::string& modName, const std::string& saveFileName);
-    // Told, with the cause and on the UI thread, when the add-on could not be handed to the game: the copy failed or
-    // nothing could open it. The cause is logged as well.
-    using NotHandedOver = std::function<void(const std::string& cause)>;
+    // Why an add-on did not reach the game or public storage; `damaged` when the check found the file damaged.
+    struct Refusal {
+        std::string cause;
+        bool damaged = false;
+    };
+    // Told, on the UI thread, when the packaged file is damaged: nothing is copied or saved. Without it a damaged
+    // file ends like any other failed copy, through the save reports.
+    using Damaged = std::function<void(const std::string& problem)>;
+    void AddModFromAppManually(const std::string& modName, const std::string& saveFileName, Damaged onDamaged = {});
+    // Told, with the cause and on the UI thread, when the add-on could not be handed to the game: it is damaged, the
+    // copy failed or nothing could open it. The cause is logged as well.
+    using NotHandedOver = std::function<void(const Refusal& refusal)>;
     void AddModFromApp(const std::string& modName, NotHandedOver onNotHandedOver = {});
+    // Whether the packaged add-on, as it is now, was installed from this app (recorded across runs).
+    bool IsInstalled(const std::string& modName);
+    // Where the last manual save reported as done put the file: the public folder's name and the file name.
+    const std::string& LastSavedLocation() const { return lastSavedLocation; }
     void AddModFromNetwork(const std::string& url, const std::string& modName);
 
     const std::string& PersistPath() const { return persistPath; }
@@ -51,9 +66,14 @@ protected:
 private:
     platform::BridgeObject& Plugin() const;
     void CallAddModNative(const std::string& modName, const std::string& saveFileName);
-    // The cause, also logged as an error, when the packaged add-on could not be copied; an earlier copy then stays.
-    [[nodiscard]] std::optional<std::string> MoveToPersistFolderInternal(const std::string& modName);
-    [[nodiscard]] std::optional<std::string> MoveModToPersistFolder(const std::string& modName);
+    // A downloaded add-on goes to the plugin's save only when it passes the check; a damaged one is removed.
+    void SaveCheckedDownload(const std::string& modName);
+    // The refusal, also logged as an error, when the packaged add-on is damaged or could not be copied; an earlier
+    // copy then stays.
+    [[nodiscard]] std::optional<Refusal> MoveToPersistFolderInternal(const std::string& modName);
+    [[nodiscard]] std::optional<Refusal> MoveModToPersistFolder(const std::string& modName);
+    InstalledAddons& Installed();
+    std::filesystem::path PackagedPath(const std::string& modName) const;
     void DownloadMod(const std::string& url, const std::string& modName, std::function<void(bool)> onComplete);
     platform::Job FileDownloader(std::string url, std::string modName, std::function<void(bool)> onComplete);
     void CheckDirectory();
@@ -62,4 +82,15 @@ private:
     std::shared_ptr<McPluginCallback> saveReports;
     std::string persistPath;
     std::string addonsPath;
+    std::unique_ptr<InstalledAddons> installed;
+    // The packaged files' hashes: they do not change while the app runs.
+    std::map<std::string, std::string> packagedHashes;
+    // The manual save handed to the plugin and not yet reported.
+    struct PendingSave {
+        std::string modName;
+        std::string sha256;
+        std::string location;
+    };
+    std::optional<PendingSave> pendingSave;
+    std::string lastSavedLocation;
 };

@@ -16,6 +16,12 @@ public:
     static constexpr std::string_view NotInstalled = "msg_not_installed";
     // The universal message after an automatic install could not hand the add-on to the game.
     static constexpr std::string_view NotHandedOver = "msg_not_handed_over";
+    // The universal message when the add-on's file failed its check, whichever the way of installing.
+    static constexpr std::string_view AddonDamaged = "msg_addon_damaged";
+    // The badge of an add-on installed from the app whose packaged file is still the one installed.
+    static constexpr std::string_view InstalledBadge = "badge_installed";
+    // The result page's line after a manual save: where the file is, with {0} the folder and file name.
+    static constexpr std::string_view SavedWhere = "saved_where";
     // The universal message after a manual save was reported.
     static constexpr std::string_view FileSaved = "file_saved";
     static constexpr std::string_view FileSaveFailed = "file_save_failed";

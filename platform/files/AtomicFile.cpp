@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -34,6 +37,96 @@ bool IsLowerHex(std::string_view digits)
     return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+
+// Flushes, closes and renames the written temporary over the target, then syncs the folder so that the rename
+// survives a power cut. The temporary is removed on failure.
+std::string CommitTemporary(int fd, const std::filesystem::path& temporary, const std::filesystem::path& target)
+{
+    if (::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return Failure("Cannot flush", temporary, error);
+    }
+    if (::close(fd) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        return Failure("Cannot close", temporary, error);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        return Failure("Cannot replace", target, error);
+    }
+    std::filesystem::path directory = target.parent_path().empty() ? "." : target.parent_path();
+    int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return {};
+}
+
+enum class Side { Source, Target };
+
+struct CopyError {
+    int error = 0;
+    Side side = Side::Source;
+};
+
+// A buffer of this size bounds the memory a copy takes where the kernel cannot copy between the files itself.
+constexpr size_t CopyBufferSize = size_t{128} << 10;
+
+CopyError CopyThroughBuffer(int in, int out)
+{
+    std::vector<unsigned char> buffer(CopyBufferSize);
+    while (true) {
+        ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return {errno, Side::Source};
+        if (got == 0)
+            return {};
+        const unsigned char* data = buffer.data();
+        size_t left = static_cast<size_t>(got);
+        while (left > 0) {
+            ssize_t written = ::write(out, data, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return {written < 0 ? errno : ENOSPC, Side::Target};
+            data += written;
+            left -= static_cast<size_t>(written);
+        }
+    }
+}
+
+// Copies the whole of `in` (of `size` bytes when it was opened) to `out`: inside the kernel where it offers
+// copy_file_range for these two files, else through the bounded buffer. Reads on to the end, so a file that grew
+// since is still copied whole.
+CopyError CopyContent(int in, int out, std::uint64_t size)
+{
+    bool copiedAny = false;
+    while (true) {
+        size_t chunk = static_cast<size_t>(std::clamp<std::uint64_t>(size, CopyBufferSize, std::uint64_t{1} << 30));
+        ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0) {
+            int error = errno;
+            // Before any byte has moved, a kernel or file system without the call leaves the plain way open.
+            bool unsupported = error == ENOSYS || error == EXDEV || error == EINVAL || error == EOPNOTSUPP ||
+                               error == EBADF || error == EPERM;
+            if (!copiedAny && unsupported)
+                return CopyThroughBuffer(in, out);
+            return {error, error == ENOSPC || error == EDQUOT || error == EFBIG ? Side::Target : Side::Source};
+        }
+        if (copied == 0)
+            return {};
+        copiedAny = true;
+    }
+}
 } // namespace
 
 std::optional<pid_t> TemporaryFileWriter(std::string_view name)
@@ -71,29 +164,37 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::span<c
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (::fsync(fd) != 0) {
+    return CommitTemporary(fd, temporary, target);
+}
+
+std::string CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target)
+{
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return Failure("Cannot open", source, errno);
+    struct stat status {};
+    int statError = ::fstat(in, &status) != 0 ? errno : (S_ISREG(status.st_mode) ? 0 : EINVAL);
+    if (statError != 0) {
+        int error = statError;
+        ::close(in);
+        return Failure("Cannot copy", source, error);
+    }
+    std::filesystem::path temporary = TemporaryBeside(target);
+    int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
         int error = errno;
-        ::close(fd);
+        ::close(in);
+        return Failure("Cannot create", temporary, error);
+    }
+    auto [error, failedFile] = CopyContent(in, out, static_cast<std::uint64_t>(status.st_size));
+    ::close(in);
+    if (error != 0) {
+        ::close(out);
         ::unlink(temporary.c_str());
-        return Failure("Cannot flush", temporary, error);
+        return Failure(failedFile == Side::Source ? "Cannot read" : "Cannot write",
+                       failedFile == Side::Source ? source : temporary, error);
     }
-    if (::close(fd) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        return Failure("Cannot close", temporary, error);
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        return Failure("Cannot replace", target, error);
-    }
-    std::filesystem::path directory = target.parent_path().empty() ? "." : target.parent_path();
-    int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return {};
+    return CommitTemporary(out, temporary, target);
 }
 
 std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view text)

@@ -26,5 +26,7 @@ std::optional<pid_t> TemporaryFileWriter(std::string_view fileName);
 // Empty on success; otherwise what went wrong, naming the file. The temporary file is removed on failure.
 [[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes);
 [[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
+// The same for a copy of the regular file `source`, streamed in bounded memory (inside the kernel where it can).
+[[nodiscard]] std::string CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target);
 
 } // namespace platform

@@ -1,7 +1,11 @@
 #include "platform/util/Sha256.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <vector>
 
 namespace platform {
 
@@ -46,34 +50,78 @@ void Compress(std::array<std::uint32_t, 8>& h, const unsigned char* block)
     h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += k;
 }
 
+// The running digest of bytes given in pieces of any size.
+class Digest {
+public:
+    void Update(const unsigned char* data, size_t size)
+    {
+        length += size;
+        if (filled > 0) {
+            size_t take = std::min(size, sizeof block - filled);
+            std::memcpy(block + filled, data, take);
+            filled += take, data += take, size -= take;
+            if (filled < sizeof block)
+                return;
+            Compress(h, block);
+            filled = 0;
+        }
+        for (; size >= 64; data += 64, size -= 64)
+            Compress(h, data);
+        std::memcpy(block, data, size);
+        filled = size;
+    }
+
+    std::string Hex()
+    {
+        unsigned char tail[128] = {};
+        std::memcpy(tail, block, filled);
+        tail[filled] = 0x80;
+        size_t tailSize = filled < 56 ? 64 : 128;
+        std::uint64_t bits = length * 8;
+        for (int i = 0; i < 8; ++i)
+            tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+        for (size_t i = 0; i < tailSize; i += 64)
+            Compress(h, tail + i);
+        static const char* digits = "0123456789abcdef";
+        std::string hex;
+        for (std::uint32_t word : h) {
+            for (int shift = 28; shift >= 0; shift -= 4)
+                hex += digits[(word >> shift) & 0xF];
+        }
+        return hex;
+    }
+
+private:
+    std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    unsigned char block[64] = {};
+    size_t filled = 0;
+    std::uint64_t length = 0;
+};
+
 } // namespace
 
 std::string Sha256Hex(std::string_view bytes)
 {
-    std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                   0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t whole = bytes.size() / 64 * 64;
-    for (size_t i = 0; i < whole; i += 64)
-        Compress(h, data + i);
-    unsigned char tail[128] = {};
-    size_t rest = bytes.size() - whole;
-    for (size_t i = 0; i < rest; ++i)
-        tail[i] = data[whole + i];
-    tail[rest] = 0x80;
-    size_t tailSize = rest < 56 ? 64 : 128;
-    std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-    for (int i = 0; i < 8; ++i)
-        tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
-    for (size_t i = 0; i < tailSize; i += 64)
-        Compress(h, tail + i);
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (std::uint32_t word : h) {
-        for (int shift = 28; shift >= 0; shift -= 4)
-            hex += digits[(word >> shift) & 0xF];
+    Digest digest;
+    digest.Update(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return digest.Hex();
+}
+
+std::optional<std::string> Sha256HexOfFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    Digest digest;
+    std::vector<char> buffer(size_t{64} << 10);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        digest.Update(reinterpret_cast<const unsigned char*>(buffer.data()), static_cast<size_t>(in.gcount()));
     }
-    return hex;
+    if (in.bad())
+        return std::nullopt;
+    return digest.Hex();
 }
 
 } // namespace platform

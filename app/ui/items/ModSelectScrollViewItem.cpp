@@ -1,5 +1,6 @@
 #include "app/ui/items/ModSelectScrollViewItem.h"
 
+#include "app/core/AppCore.h"
 #include "app/core/SoundsManager.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/runtime/GameObject.h"
@@ -14,8 +15,16 @@ void ModSelectScrollViewItem::Visit(platform::Fields& f)
 {
     f.Field("modId", modId);
     f.Required("descriptionButton", descriptionButton);
+    f.Field("installedBadge", installedBadge);
+    f.Inject("appCore", appCore);
     f.InjectRequired("windowsManager", windowsManager);
     f.Inject("soundsManager", soundsManager);
+}
+
+void ModSelectScrollViewItem::OnEnable()
+{
+    if (installedBadge)
+        installedBadge->SetActive(appCore && appCore->IsModInstalled(modId));
 }
 
 void ModSelectScrollViewItem::Start()

@@ -2,20 +2,23 @@
 
 // One entry of the mods list: its button opens the description page of the entry's mod. The entry listens from
 // its first frame until it is destroyed, also while its page is hidden (pages live for the whole run). The mod id,
-// the picture and the caption are the template's. UI thread only.
+// the picture and the caption are the template's; the "installed" badge shows, each time the list is shown, whether
+// the mod's file as packaged now was installed from the app. UI thread only.
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
 
 namespace platform {
 class Button;
-}
+class GameObject;
+} // namespace platform
 
 class WindowsManager;
 
 namespace CoreV2::Core {
+class AppCore;
 class SoundsManager;
-}
+} // namespace CoreV2::Core
 
 namespace CoreV2::UI::Items {
 
@@ -26,6 +29,7 @@ public:
     int ModId() const { return modId; }
 
 protected:
+    void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -34,6 +38,8 @@ private:
 
     int modId = 0;
     platform::Button* descriptionButton = nullptr;
+    platform::GameObject* installedBadge = nullptr;
+    Core::AppCore* appCore = nullptr;
     WindowsManager* windowsManager = nullptr;
     Core::SoundsManager* soundsManager = nullptr;
     platform::Event<>::ListenerId clickListener = 0;

@@ -140,10 +140,13 @@ void WindowsManager::ShowInstallModScreen(int id)
 
 void WindowsManager::HideInstallModScreen() { HideWindow(PageType::Install); }
 
-void WindowsManager::ShowInstallModResultScreen()
+void WindowsManager::ShowInstallModResultScreen(const std::string& savedWhere)
 {
     HideWindow(PageType::Install);
-    ShowPage(PageType::InstallResult, false);
+    PageConfigBuilder config(PageType::InstallResult);
+    if (!savedWhere.empty())
+        config.AddData("savedWhere", savedWhere);
+    ShowWindow(config.Build(), false);
 }
 
 void WindowsManager::HideInstallModResultScreen() { HideWindow(PageType::InstallResult); }

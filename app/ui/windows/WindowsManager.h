@@ -36,7 +36,8 @@ public:
     void ShowModDescriptionScreen(int id);
     void ShowInstallModScreen(int id);
     void HideInstallModScreen();
-    void ShowInstallModResultScreen();
+    // `savedWhere`, after a manual save: where the file went, which the page then shows.
+    void ShowInstallModResultScreen(const std::string& savedWhere = {});
     void HideInstallModResultScreen();
     void ShowWatchAdPopup(PageConfig::Callback onOkCallback, PageConfig::Callback onCancelCallback);
     void ShowVersionsPopup(int id);

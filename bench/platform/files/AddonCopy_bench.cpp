@@ -1,18 +1,24 @@
-// What the install's copy costs: a 64 MB packaged add-on read whole from the assets and written atomically into
-// private storage (AssetFiles::ReadAll, then PrivateStorage::WriteAllBytes, as the app does it), against `cp` of
+// What the install's copy costs: a 64 MB packaged add-on streamed atomically into private storage
+// (CopyFileAtomically, as the app does it), against `cp` of
 // the same file into the same folder in the same run. The atomic write makes the copy durable (fsync of the file,
 // then of its folder), so the baseline that does the same durable work is `cp` followed by `sync FILE FOLDER`
 // (coreutils sync with file arguments fsyncs each one). `cp` alone leaves its data in the page cache, not on disk:
 // it is measured too, as the floor, and labelled so. Each copy goes to a file that does not exist yet (the old one
 // is removed outside the timing), and every benchmark starts with nothing dirty left over from the one before.
+// Then what the check of an add-on costs (AddonCheck::Check), on the largest shipped pack and on a 64 MB pack made by
+// tools/make_addons.py --large, against one read of the same file.
 
+#include "app/mods/AddonCheck.h"
 #include "platform/files/AssetFiles.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateStorage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <random>
 #include <spawn.h>
@@ -146,8 +152,7 @@ void MeasureCopies(benchmark::State& state, Copy copy)
 void BM_AddonCopy(benchmark::State& state)
 {
     MeasureCopies(state, [](const CopyScene& scene) {
-        auto read = scene.Assets().ReadAll(AddonPath);
-        return read.success && scene.Storage().WriteAllBytes(AddonPath, read.bytes).success;
+        return platform::CopyFileAtomically(scene.Source(), scene.Target()).empty();
     });
 }
 BENCHMARK(BM_AddonCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -165,5 +170,67 @@ void BM_CpAlone(benchmark::State& state)
     MeasureCopies(state, [](const CopyScene& scene) { return Run({"cp", scene.Source(), scene.Target()}); });
 }
 BENCHMARK(BM_CpAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The add-ons the check is timed on: the largest shipped one, and a 64 MB one made once per process.
+const std::string& LargePack()
+{
+    static const std::string path = [] {
+        std::string file = (fs::temp_directory_path() / ("modshelf-bench-large-" + std::to_string(::getpid()) + ".mcaddon")).string();
+        if (!Run({"python3", MODSHELF_SOURCE_DIR "/tools/make_addons.py", "--large", file, "64"}))
+            return std::string();
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove(LargePack(), ignored);
+        });
+        return file;
+    }();
+    return path;
+}
+
+std::string LargestShippedPack()
+{
+    fs::path largest;
+    std::uintmax_t size = 0;
+    for (auto& entry : fs::directory_iterator(fs::path(MODSHELF_ASSETS_DIR) / "addons")) {
+        if (entry.file_size() > size)
+            size = entry.file_size(), largest = entry.path();
+    }
+    return largest.string();
+}
+
+std::string PackOf(const benchmark::State& state) { return state.range(0) == 0 ? LargestShippedPack() : LargePack(); }
+
+void BM_AddonCheck(benchmark::State& state)
+{
+    std::string pack = PackOf(state);
+    if (pack.empty() || AddonCheck::Check(pack).outcome != AddonCheck::Outcome::Sound) {
+        state.SkipWithError("the pack to check is missing or not sound");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AddonCheck::Check(pack));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AddonCheck)->Arg(0)->Arg(1)->ArgName("large")->UseRealTime();
+
+// One read of the whole file through a bounded buffer, from the page cache as the check reads it.
+void BM_ReadOnce(benchmark::State& state)
+{
+    std::string pack = PackOf(state);
+    if (pack.empty()) {
+        state.SkipWithError("the pack is missing");
+        return;
+    }
+    std::vector<char> buffer(size_t{128} << 10);
+    for (auto _ : state) {
+        int fd = ::open(pack.c_str(), O_RDONLY | O_CLOEXEC);
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        ::close(fd);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadOnce)->Arg(0)->Arg(1)->ArgName("large")->UseRealTime();
 
 } // namespace

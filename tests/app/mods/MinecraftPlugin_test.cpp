@@ -183,7 +183,7 @@ TEST(MinecraftPlugin, ManualInstallMakesThePluginSaveTheFileByteForByteUnderTheS
 
 TEST(MinecraftPlugin, ApplyModAlwaysGetsSourceSaveNameAndProviderAuthorityAsStrings)
 {
-    LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", "downloaded")}}});
+    LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", AddonBytes('d'))}}});
     struct Case {
         const char* what;
         std::function<void(HeadlessRun&, MinecraftPlugin&)> install;
@@ -195,7 +195,7 @@ TEST(MinecraftPlugin, ApplyModAlwaysGetsSourceSaveNameAndProviderAuthorityAsStri
          "x .mcaddon"},
         {"network, already in the folder",
          [&](HeadlessRun& run, MinecraftPlugin& b) {
-             run.dir.Write("data/addons/there.mcaddon", "here");
+             run.dir.Write("data/addons/there.mcaddon", AddonBytes('h'));
              b.AddModFromNetwork(server.Url("/there.mcaddon"), "there.mcaddon");
          },
          "there.mcaddon", ""},
@@ -261,9 +261,9 @@ TEST(MinecraftPlugin, DownloadWritesAndStoresOnlyWhatTheServerSent)
 
 TEST(MinecraftPlugin, NetworkAddonAlreadyInTheFolderIsSavedAtOnceWithoutADownload)
 {
-    LocalHttpServer server({{"/there.mcaddon", {LocalHttpServer::Response("200 OK", "newer")}}});
+    LocalHttpServer server({{"/there.mcaddon", {LocalHttpServer::Response("200 OK", AddonBytes('n'))}}});
     HeadlessRun run;
-    run.dir.Write("data/addons/there.mcaddon", "already here");
+    run.dir.Write("data/addons/there.mcaddon", AddonBytes('h'));
     auto& bridge = MinecraftPlugin::Instance(run.engine);
     int events = 0;
     bridge.OnDownloadCompleted.AddListener([&](bool) { ++events; });
@@ -271,13 +271,33 @@ TEST(MinecraftPlugin, NetworkAddonAlreadyInTheFolderIsSavedAtOnceWithoutADownloa
 
     bridge.AddModFromNetwork(server.Url("/there.mcaddon"), "there.mcaddon");
     run.plugin->WaitForIdle();
-    EXPECT_EQ(FilesUnder(run.PublicRoot()), (std::map<std::string, std::string>{{"there.mcaddon", "already here"}}));
+    EXPECT_EQ(FilesUnder(run.PublicRoot()), (std::map<std::string, std::string>{{"there.mcaddon", AddonBytes('h')}}));
 
     run.RunUntil(0.5);
     EXPECT_EQ(events, 0);
     EXPECT_EQ(server.RequestsSeen(), 0);
     EXPECT_FALSE(run.prefs.HasKey("lastModName"));
-    EXPECT_EQ(ReadFile(run.PrivateAddon("there.mcaddon")), "already here");
+    EXPECT_EQ(ReadFile(run.PrivateAddon("there.mcaddon")), AddonBytes('h'));
+}
+
+TEST(MinecraftPlugin, ADamagedDownloadIsNotSavedButRemovedWithTheProblemReported)
+{
+    const std::string damaged = ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/no_modules.mcaddon");
+    LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", damaged)}}});
+    HeadlessRun run;
+    auto& bridge = MinecraftPlugin::Instance(run.engine);
+    Strings reports;
+    bridge.SetCallbacks([&] { reports.push_back("success"); },
+                        [&](const std::string& error) { reports.push_back("error " + error); });
+    LogCapture log;
+    bridge.AddModFromNetwork(server.Url("/dl.mcaddon"), "dl.mcaddon");
+    run.RunUntil(0.5);
+
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], HasSubstr("dl.mcaddon is damaged: Fixture_RP/manifest.json has no modules"));
+    EXPECT_EQ(Errors(log).size(), 1u) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(FilesUnder(run.PrivateAddon("")).empty());
+    EXPECT_TRUE(FilesUnder(run.PublicRoot()).empty());
 }
 
 } // namespace

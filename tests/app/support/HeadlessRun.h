@@ -51,13 +51,14 @@ inline std::map<std::string, std::string> FilesUnder(const fs::path& root)
 }
 
 // Bytes a copy that stops at a zero, or treats the file as text, would change.
+// A sound add-on (a shipped pack) whose bytes differ with `seed`: the archive's comment, at its very end, carries it.
 inline std::string AddonBytes(char seed)
 {
-    std::string bytes = "PK\x03\x04";
-    for (int i = 0; i < 4096; ++i)
-        bytes.push_back(static_cast<char>((i * 31 + seed) % 256));
-    bytes += std::string("\0\r\n\x1a", 4);
-    return bytes;
+    std::string bytes = ReadFile(fs::path(MODSHELF_ASSETS_DIR) / "addons/01_Dragons.mcaddon");
+    std::string comment(64, seed);
+    bytes[bytes.size() - 2] = static_cast<char>(comment.size());
+    bytes[bytes.size() - 1] = 0;
+    return bytes + comment;
 }
 
 struct RunOptions {

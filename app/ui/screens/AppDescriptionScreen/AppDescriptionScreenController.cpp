@@ -1,5 +1,6 @@
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenController.h"
 
+#include "app/core/AppCore.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
@@ -9,6 +10,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/TypeName.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Needs.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Label.h"
@@ -25,6 +27,12 @@ namespace CoreV2::UI::AppDescriptionScreen {
 void AppDescriptionScreenController::CheckNeeds(const platform::Needs& need) const
 {
     need.OnSameObject<AppDescriptionScreenView>(*this);
+}
+
+void AppDescriptionScreenController::Visit(platform::Fields& f)
+{
+    BaseScreenControllerWithHeader::Visit(f);
+    f.Inject("appCore", appCore);
 }
 
 void AppDescriptionScreenController::Awake()
@@ -52,6 +60,8 @@ void AppDescriptionScreenController::Enabled()
     StartJob(UpdateContentSizeFitter());
     if (auto* wait = currentView->WaitPage())
         wait->SetActive(false);
+    // Back from an install, the page shows again without a new Init.
+    ShowInstalledBadge();
     StartJob(DoWithDelayJob());
 }
 
@@ -68,6 +78,13 @@ void AppDescriptionScreenController::Init(const PageConfig& cfg)
     CleanScrollSnap();
     InitializeScrollSnap();
     SetTexts();
+    ShowInstalledBadge();
+}
+
+void AppDescriptionScreenController::ShowInstalledBadge()
+{
+    if (auto* badge = currentView->InstalledBadge())
+        badge->SetActive(appCore && appCore->IsModInstalled(modId));
 }
 
 void AppDescriptionScreenController::OnCloseEvent()

@@ -13,6 +13,10 @@
 
 class ModImagesSO;
 
+namespace CoreV2::Core {
+class AppCore;
+}
+
 namespace CoreV2::UI::AppDescriptionScreen {
 
 class AppDescriptionScreenView;
@@ -23,6 +27,7 @@ public:
     static constexpr const char* headKey = "mod_title_";
     static constexpr const char* descKey = "mod_descr_";
 
+    void Visit(platform::Fields& f) override;
     void Init(const PageConfig& cfg) override;
     void OnCloseEvent() override;
 
@@ -39,6 +44,8 @@ private:
     void InitializeScrollSnap();
     void CleanScrollSnap();
     void SetTexts();
+    // Shown while the mod's packaged file is the one installed from the app.
+    void ShowInstalledBadge();
     platform::Job UpdateContentSizeFitter();
     platform::Job DoWithDelayJob();
     platform::Job TimerCoroutine();
@@ -47,6 +54,7 @@ private:
     const ModImagesSO* currData = nullptr;
     int modId = 0;
     ButtonListeners listeners;
+    Core::AppCore* appCore = nullptr;
 };
 
 } // namespace CoreV2::UI::AppDescriptionScreen

@@ -24,6 +24,7 @@ void AppDescriptionScreenView::Visit(platform::Fields& f)
     f.Required("headerText", headerText);
     f.Required("descriptionText", descriptionText);
     f.Required("scrollSnap", scrollSnap);
+    f.Field("installedBadge", installedBadge);
 }
 
 } // namespace CoreV2::UI::AppDescriptionScreen

@@ -1,7 +1,8 @@
 #pragma once
 
 // The description page's widgets and data: the texts, the gallery carousel and its panel template, the image sets
-// (one per mod id), the scrolled content with its fitter, the versions and install buttons, and the wait overlay.
+// (one per mod id), the scrolled content with its fitter, the versions and install buttons, the wait overlay and the
+// "installed" badge.
 
 #include "app/ui/windows/BaseScreenViewWithClose.h"
 #include "platform/scene/PrefabRef.h"
@@ -35,6 +36,7 @@ public:
     platform::Label* HeaderText() const { return headerText; }
     platform::Label* DescriptionText() const { return descriptionText; }
     platform::ScrollSnap* ScrollSnap() const { return scrollSnap; }
+    platform::GameObject* InstalledBadge() const { return installedBadge; }
 
 private:
     platform::Button* versionsButton = nullptr;
@@ -47,6 +49,7 @@ private:
     platform::Label* headerText = nullptr;
     platform::Label* descriptionText = nullptr;
     platform::ScrollSnap* scrollSnap = nullptr;
+    platform::GameObject* installedBadge = nullptr;
 };
 
 } // namespace CoreV2::UI::AppDescriptionScreen

@@ -35,9 +35,10 @@ platform::Job InstallFlow::InstallAutoJob(platform::Engine& engine, WindowsManag
     co_await platform::Wait::EndOfFrame();
     ModDescription entry = appCore.GetModDescription(modId);
     // The result page is already up: a failure must not be left looking like success.
-    MinecraftPlugin::Instance(engine).AddModFromApp(entry.fileName, [&windowsManager](const std::string& cause) {
-        platform::Log::Error("The add-on could not be handed to the game: " + cause);
-        windowsManager.ShowUniversalMessage(std::string(ModTextKeys::NotHandedOver));
+    MinecraftPlugin::Instance(engine).AddModFromApp(entry.fileName, [&windowsManager](const MinecraftPlugin::Refusal& refusal) {
+        platform::Log::Error("The add-on could not be handed to the game: " + refusal.cause);
+        windowsManager.ShowUniversalMessage(
+            std::string(refusal.damaged ? ModTextKeys::AddonDamaged : ModTextKeys::NotHandedOver));
     });
 }
 
@@ -48,13 +49,15 @@ void InstallFlow::OnInstallManuallyButtonClick(int modId, const platform::Object
     std::string saveName = md.GetSaveName();
     platform::Log::Info(md.fileName + " " + saveName);
     windowsManager.ShowSavingPopup();
-    engine.Jobs().Start(InstalModManuallyJob(engine, md.fileName, saveName), owner);
+    engine.Jobs().Start(InstalModManuallyJob(engine, appCore, md.fileName, saveName), owner);
 }
 
-platform::Job InstallFlow::InstalModManuallyJob(platform::Engine& engine, std::string fileName, std::string saveName)
+platform::Job InstallFlow::InstalModManuallyJob(platform::Engine& engine, Core::AppCore& appCore, std::string fileName,
+                                                std::string saveName)
 {
     co_await platform::Wait::Seconds(0.1);
-    MinecraftPlugin::Instance(engine).AddModFromAppManually(fileName, saveName);
+    MinecraftPlugin::Instance(engine).AddModFromAppManually(
+        fileName, saveName, [&appCore](const std::string& problem) { appCore.SavingRefusedAsDamaged(problem); });
 }
 
 } // namespace CoreV2::UI::InstallScreen

@@ -2,7 +2,8 @@
 
 // The two ways of installing a mod from the install page: automatic (the game opens the copied file) and manual
 // (the plugin saves it to public storage and reports later). An automatic install that could not hand the file to
-// the game says so with a message over the result page; a manual one whose copy failed ends like a failed save.
+// the game says so with a message over the result page; a manual one whose copy failed ends like a failed save, and
+// one whose add-on is damaged the same way but saying so.
 // The install page's buttons run these handlers; the jobs they start are tied to `owner` when one is given.
 // UI thread only.
 
@@ -36,7 +37,8 @@ private:
     // The jobs take what they use as arguments: they outlive the handler that started them.
     static platform::Job InstallAutoJob(platform::Engine& engine, WindowsManager& windowsManager, Core::AppCore& appCore,
                                         int modId);
-    static platform::Job InstalModManuallyJob(platform::Engine& engine, std::string fileName, std::string saveName);
+    static platform::Job InstalModManuallyJob(platform::Engine& engine, Core::AppCore& appCore, std::string fileName,
+                                              std::string saveName);
 
     platform::Engine& engine;
     WindowsManager& windowsManager;

@@ -7,8 +7,11 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
+#include "platform/ui/Label.h"
 
+#include <any>
 #include <stdexcept>
+#include <string>
 
 namespace CoreV2::UI::InstallScreen {
 
@@ -23,6 +26,17 @@ void InstallScreenResultController::Awake()
     currentView = dynamic_cast<InstallResultScreenView*>(view);
     if (!currentView)
         throw std::logic_error("The install result page on " + Owner().Path() + " needs an install result view.");
+}
+
+void InstallScreenResultController::Init(const PageConfig& cfg)
+{
+    InstallScreenBaseController::Init(cfg);
+    auto found = cfg.PageData().find("savedWhere");
+    const std::string* where = found == cfg.PageData().end() ? nullptr : std::any_cast<std::string>(&found->second);
+    if (auto* path = currentView->SavedWherePath())
+        path->SetText(where ? *where : std::string());
+    if (auto* lines = currentView->SavedWhere())
+        lines->SetActive(where && !where->empty());
 }
 
 void InstallScreenResultController::Subscribe()

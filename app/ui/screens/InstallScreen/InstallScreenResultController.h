@@ -2,7 +2,7 @@
 
 // The page after an install: besides back and rate-us, the way back to the main menu, which hides both install
 // pages, opens the menu and asks for the banner once a paced interstitial has closed (or at once when none shows).
-// A second tap before that has happened does nothing. UI thread only, except the interstitial's callback.
+// A second tap before that has happened does nothing. After a manual save it says where the file went. UI thread only, except the interstitial's callback.
 
 #include "app/ui/screens/InstallScreen/InstallScreenBaseController.h"
 #include "platform/jobs/Job.h"
@@ -12,6 +12,11 @@ namespace CoreV2::UI::InstallScreen {
 class InstallResultScreenView;
 
 class InstallScreenResultController : public InstallScreenBaseController {
+public:
+    // A "savedWhere" text in the page data (a manual save) is shown as the place of the file; without it the place's
+    // lines are hidden.
+    void Init(const PageConfig& cfg) override;
+
 protected:
     void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;

@@ -1,7 +1,9 @@
 #include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
 
+#include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 namespace CoreV2::UI::InstallScreen {
 
@@ -23,6 +25,8 @@ void InstallResultScreenView::Visit(platform::Fields& f)
 {
     InstallScreenViewBase::Visit(f);
     f.Required("backToModsButton", backToModsButton);
+    f.Field("savedWhere", savedWhere);
+    f.Field("savedWherePath", savedWherePath);
 }
 
 } // namespace CoreV2::UI::InstallScreen

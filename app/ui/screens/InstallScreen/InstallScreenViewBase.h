@@ -1,13 +1,15 @@
 #pragma once
 
 // The widgets both install pages share, and those of each: back and rate-us on both; the two ways of installing on
-// the install page; the way back to the main menu on the result page.
+// the install page; the way back to the main menu and where a manually saved file went on the result page.
 
 #include "app/ui/windows/BaseScreenView.h"
 
 namespace platform {
 class Button;
-}
+class GameObject;
+class Label;
+} // namespace platform
 
 namespace CoreV2::UI::InstallScreen {
 
@@ -40,9 +42,14 @@ public:
     void Visit(platform::Fields& f) override;
 
     platform::Button* BackToModsButton() const { return backToModsButton; }
+    // The lines that say where a manually saved file went, and the label of the place itself.
+    platform::GameObject* SavedWhere() const { return savedWhere; }
+    platform::Label* SavedWherePath() const { return savedWherePath; }
 
 private:
     platform::Button* backToModsButton = nullptr;
+    platform::GameObject* savedWhere = nullptr;
+    platform::Label* savedWherePath = nullptr;
 };
 
 } // namespace CoreV2::UI::InstallScreen

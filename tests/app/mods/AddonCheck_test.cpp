@@ -1,0 +1,64 @@
+#include "app/mods/AddonCheck.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+const std::filesystem::path Fixtures = std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons";
+
+TEST(AddonCheck, EveryShippedAddonIsSound)
+{
+    int checked = 0;
+    for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(MODSHELF_ASSETS_DIR) / "addons")) {
+        SCOPED_TRACE(entry.path().string());
+        AddonCheck::Result result = AddonCheck::Check(entry.path());
+        EXPECT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10);
+}
+
+// Each fixture, made by tools/make_addons.py --fixtures, and a part of the first problem the check must name.
+TEST(AddonCheck, FindsTheFirstProblemOfEachDamagedFixture)
+{
+    struct Case {
+        const char* file;
+        const char* problem; // empty: sound
+    };
+    const Case cases[] = {
+        {"sound_folders.mcaddon", ""},
+        {"sound_nested.mcaddon", ""},
+        {"not_a_zip.mcaddon", "not a zip archive"},
+        {"truncated.mcaddon", "not a zip archive"},
+        {"no_pack.mcaddon", "holds no pack"},
+        {"pack_without_manifest.mcaddon", "Fixture_BP/ has no manifest.json"},
+        {"manifest_not_json.mcaddon", "Fixture_BP/manifest.json is not a JSON object"},
+        {"no_format_version.mcaddon", "Fixture_BP/manifest.json has no format_version"},
+        {"bad_uuid.mcaddon", "Fixture_BP/manifest.json: header.uuid is not a UUID"},
+        {"negative_version.mcaddon", "Fixture_RP/manifest.json: header.version is not three non-negative integers"},
+        {"no_modules.mcaddon", "Fixture_RP/manifest.json has no modules"},
+        {"missing_dependency.mcaddon", "Fixture_BP/manifest.json depends on the pack"},
+        {"parent_entry.mcaddon", "\"../escape.txt\" would leave the archive's folder"},
+        {"absolute_entry.mcaddon", "\"/tmp/escape.txt\" would leave the archive's folder"},
+        {"nested_bad_version.mcaddon", "Fixture_RP.mcpack > manifest.json: header.version"},
+        {"nested_not_a_zip.mcaddon", "Fixture_BP.mcpack is not a zip archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        AddonCheck::Result result = AddonCheck::Check(Fixtures / c.file);
+        if (std::string(c.problem).empty()) {
+            EXPECT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
+        } else {
+            EXPECT_EQ(result.outcome, AddonCheck::Outcome::Damaged);
+            EXPECT_THAT(result.problem, HasSubstr(c.problem));
+        }
+    }
+}
+
+} // namespace
