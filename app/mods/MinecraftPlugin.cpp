@@ -207,18 +207,24 @@ InstalledAddons& MinecraftPlugin::Installed()
     return *installed;
 }
 
-bool MinecraftPlugin::IsInstalled(const std::string& modName)
+std::optional<std::string> MinecraftPlugin::PackagedHash(const std::string& modName)
 {
     if (!platform::IsPlainFileName(modName))
-        return false;
+        return std::nullopt;
     auto known = packagedHashes.find(modName);
     if (known == packagedHashes.end()) {
         std::optional<std::string> hash = platform::Sha256HexOfFile(PackagedPath(modName));
         if (!hash)
-            return false;
+            return std::nullopt;
         known = packagedHashes.emplace(modName, *hash).first;
     }
-    return Installed().IsInstalled(modName, known->second);
+    return known->second;
+}
+
+bool MinecraftPlugin::IsInstalled(const std::string& modName)
+{
+    std::optional<std::string> hash = PackagedHash(modName);
+    return hash && Installed().IsInstalled(modName, *hash);
 }
 
 void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const std::string& saveFileName,
@@ -237,7 +243,8 @@ void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const st
             Log::Warning("No one is told that the add-on " + modName + " was not saved: no save reports are registered.");
         return;
     }
-    std::optional<std::string> hash = platform::Sha256HexOfFile(addonsPath + modName);
+    // The private copy has the packaged file's bytes, whose hash is known once per run.
+    std::optional<std::string> hash = PackagedHash(modName);
     if (hash)
         pendingSave = PendingSave{modName, *hash, PublicLocation(GetEngine(), saveFileName)};
     else
@@ -252,7 +259,7 @@ void MinecraftPlugin::AddModFromApp(const std::string& modName, NotHandedOver on
             onNotHandedOver(*failure);
         return;
     }
-    std::string hash = platform::Sha256HexOfFile(addonsPath + modName).value_or("");
+    std::string hash = PackagedHash(modName).value_or("");
     // The opener may learn of the failure on a thread of its own, and before OpenFile returns or later: the install
     // is recorded once it returns without one, and the record put back as it was if one comes after.
     std::optional<InstalledAddons::Entry> earlier = Installed().Find(modName);

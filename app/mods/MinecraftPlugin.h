@@ -74,6 +74,8 @@ private:
     [[nodiscard]] std::optional<Refusal> MoveModToPersistFolder(const std::string& modName);
     InstalledAddons& Installed();
     std::filesystem::path PackagedPath(const std::string& modName) const;
+    // The SHA-256 of the packaged file, read once per run (packaged files never change); none when unreadable.
+    std::optional<std::string> PackagedHash(const std::string& modName);
     void DownloadMod(const std::string& url, const std::string& modName, std::function<void(bool)> onComplete);
     platform::Job FileDownloader(std::string url, std::string modName, std::function<void(bool)> onComplete);
     void CheckDirectory();
