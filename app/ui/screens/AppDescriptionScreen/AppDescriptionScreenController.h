@@ -8,7 +8,7 @@
 // UI thread only, except the install continuation, which any thread may call.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
-#include "app/ui/windows/ButtonListeners.h"
+#include "app/ui/windows/Subscriptions.h"
 #include "platform/jobs/Job.h"
 
 class ModImagesSO;
@@ -53,7 +53,7 @@ private:
     AppDescriptionScreenView* currentView = nullptr;
     const ModImagesSO* currData = nullptr;
     int modId = 0;
-    ButtonListeners listeners;
+    Subscriptions listeners;
     Core::AppCore* appCore = nullptr;
 };
 

@@ -62,22 +62,17 @@ void ConsentScreenController::ShowStoredChoices()
 void ConsentScreenController::Subscribe()
 {
     BaseScreenController::Subscribe();
-    currentView->AdmobToggle()->onValueChanged.AddListener([this](bool v) { OnAdmobToggleChanged(v); });
-    currentView->UnityAdsToggle()->onValueChanged.AddListener([this](bool v) { OnUnityAdsToggleChanged(v); });
-    currentView->SettingsButton()->onClick.AddListener([this] { OnSettingsButtonClick(); });
-    currentView->AcceptButton()->onClick.AddListener([this] { OnAcceptButtonClick(); });
-    currentView->AdmobPolicyButton()->onClick.AddListener([this] { OnAdmobPolicyButtonClick(); });
-    currentView->UnityPolicyButton()->onClick.AddListener([this] { OnUnityPolicyButtonClick(); });
+    listeners.Add(&currentView->AdmobToggle()->onValueChanged, [this](bool v) { OnAdmobToggleChanged(v); });
+    listeners.Add(&currentView->UnityAdsToggle()->onValueChanged, [this](bool v) { OnUnityAdsToggleChanged(v); });
+    listeners.Add(currentView->SettingsButton(), [this] { OnSettingsButtonClick(); });
+    listeners.Add(currentView->AcceptButton(), [this] { OnAcceptButtonClick(); });
+    listeners.Add(currentView->AdmobPolicyButton(), [this] { OnAdmobPolicyButtonClick(); });
+    listeners.Add(currentView->UnityPolicyButton(), [this] { OnUnityPolicyButtonClick(); });
 }
 
 void ConsentScreenController::Unsubscribe()
 {
-    currentView->AdmobToggle()->onValueChanged.RemoveAllListeners();
-    currentView->UnityAdsToggle()->onValueChanged.RemoveAllListeners();
-    currentView->SettingsButton()->onClick.RemoveAllListeners();
-    currentView->AcceptButton()->onClick.RemoveAllListeners();
-    currentView->AdmobPolicyButton()->onClick.RemoveAllListeners();
-    currentView->UnityPolicyButton()->onClick.RemoveAllListeners();
+    listeners.RemoveAll();
     BaseScreenController::Unsubscribe();
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/ui/windows/BaseScreenController.h"
 #include "app/ui/windows/PageConfig.h"
-#include "platform/runtime/Event.h"
+#include "app/ui/windows/Subscriptions.h"
 
 #include <string_view>
 
@@ -53,6 +53,7 @@ private:
     ConsentScreenView* currentView = nullptr;
     PageConfig::Callback onClose;
     bool showToggles = false;
+    Subscriptions listeners;
 };
 
 } // namespace CoreV2::UI::ConsentScreen

@@ -4,7 +4,7 @@
 // place. It reads nothing from its configuration. UI thread only.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
-#include "app/ui/windows/ButtonListeners.h"
+#include "app/ui/windows/Subscriptions.h"
 
 namespace CoreV2::UI::HelpScreen {
 
@@ -20,7 +20,7 @@ private:
     void OnPolicyButtonClick();
 
     HelpScreenView* currentView = nullptr;
-    ButtonListeners listeners;
+    Subscriptions listeners;
 };
 
 } // namespace CoreV2::UI::HelpScreen

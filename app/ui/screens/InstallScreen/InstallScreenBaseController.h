@@ -4,7 +4,7 @@
 // second tap while going back does nothing) and rate-us (the store's review prompt). UI thread only.
 
 #include "app/ui/windows/BaseScreenController.h"
-#include "app/ui/windows/ButtonListeners.h"
+#include "app/ui/windows/Subscriptions.h"
 
 namespace CoreV2::UI::InstallScreen {
 
@@ -23,8 +23,8 @@ protected:
     virtual void OnBackButtonClick();
     void OnRateUsButtonClick();
 
-    // The page's own subscriptions; subclasses add theirs after the base's.
-    ButtonListeners listeners;
+    // The page's subscriptions: subclasses add theirs after the base's, and the base's Unsubscribe removes them all.
+    Subscriptions listeners;
 
 private:
     InstallScreenViewBase* currentView = nullptr;

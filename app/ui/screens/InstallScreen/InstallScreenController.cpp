@@ -36,14 +36,8 @@ void InstallScreenController::Awake()
 void InstallScreenController::Subscribe()
 {
     InstallScreenBaseController::Subscribe();
-    installListeners.Add(currentView->InstallModButton(), [this] { OnInstallAutoButtonClick(); });
-    installListeners.Add(currentView->InstallModManuallyButton(), [this] { OnInstallManuallyButtonClick(); });
-}
-
-void InstallScreenController::Unsubscribe()
-{
-    installListeners.RemoveAll();
-    InstallScreenBaseController::Unsubscribe();
+    listeners.Add(currentView->InstallModButton(), [this] { OnInstallAutoButtonClick(); });
+    listeners.Add(currentView->InstallModManuallyButton(), [this] { OnInstallManuallyButtonClick(); });
 }
 
 void InstallScreenController::Init(const PageConfig& cfg)

@@ -25,7 +25,6 @@ protected:
     void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
 
 private:
     void OnInstallAutoButtonClick();
@@ -36,7 +35,6 @@ private:
     int modId = 0;
     // The handlers themselves, built once the services are injected.
     std::optional<InstallFlow> flow;
-    ButtonListeners installListeners;
 };
 
 } // namespace CoreV2::UI::InstallScreen

@@ -42,13 +42,7 @@ void InstallScreenResultController::Init(const PageConfig& cfg)
 void InstallScreenResultController::Subscribe()
 {
     InstallScreenBaseController::Subscribe();
-    resultListeners.Add(currentView->BackToModsButton(), [this] { OnBackToModsButtonClick(); });
-}
-
-void InstallScreenResultController::Unsubscribe()
-{
-    resultListeners.RemoveAll();
-    InstallScreenBaseController::Unsubscribe();
+    listeners.Add(currentView->BackToModsButton(), [this] { OnBackToModsButtonClick(); });
 }
 
 void InstallScreenResultController::OnBackToModsButtonClick()

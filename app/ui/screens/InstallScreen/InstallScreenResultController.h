@@ -21,7 +21,6 @@ protected:
     void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void Subscribe() override;
-    void Unsubscribe() override;
 
     platform::Job BackToModsJob();
 
@@ -29,7 +28,6 @@ private:
     void OnBackToModsButtonClick();
 
     InstallResultScreenView* currentView = nullptr;
-    ButtonListeners resultListeners;
     bool leavingToMenu = false;
 };
 

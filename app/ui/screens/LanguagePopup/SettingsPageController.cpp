@@ -36,29 +36,18 @@ void SettingsPageController::Awake()
 void SettingsPageController::Subscribe()
 {
     BaseScreenControllerWithClose::Subscribe();
-    panelListener = currentView->ScrollSnap()->onPanelCentered.AddListener(
-        [this](int newPanel, int oldPanel) { OnPanelCentered(newPanel, oldPanel); });
-    soundListener = currentView->SoundButton()->onValueChanged.AddListener([this](bool on) { OnSoundButtonClick(on); });
-    auto subscribe = [](platform::Button* button, auto handler) {
-        return std::pair{button, button ? button->onClick.AddListener(handler) : 0};
-    };
-    buttonListeners = {
-        subscribe(currentView->NextButton(), [this] { OnNextLangButtonClick(); }),
-        subscribe(currentView->PrevButton(), [this] { OnPrevLangButtonClick(); }),
-        subscribe(currentView->PolicyButton(), [this] { OnPolicyButtonClick(); }),
-        subscribe(currentView->ConsentButton(), [this] { OnConsentButtonClick(); }),
-    };
+    listeners.Add(&currentView->ScrollSnap()->onPanelCentered,
+                  [this](int newPanel, int oldPanel) { OnPanelCentered(newPanel, oldPanel); });
+    listeners.Add(&currentView->SoundButton()->onValueChanged, [this](bool on) { OnSoundButtonClick(on); });
+    listeners.Add(currentView->NextButton(), [this] { OnNextLangButtonClick(); });
+    listeners.Add(currentView->PrevButton(), [this] { OnPrevLangButtonClick(); });
+    listeners.Add(currentView->PolicyButton(), [this] { OnPolicyButtonClick(); });
+    listeners.Add(currentView->ConsentButton(), [this] { OnConsentButtonClick(); });
 }
 
 void SettingsPageController::Unsubscribe()
 {
-    currentView->ScrollSnap()->onPanelCentered.RemoveListener(panelListener);
-    currentView->SoundButton()->onValueChanged.RemoveListener(soundListener);
-    for (auto& [button, id] : buttonListeners) {
-        if (button)
-            button->onClick.RemoveListener(id);
-    }
-    buttonListeners.clear();
+    listeners.RemoveAll();
     BaseScreenControllerWithClose::Unsubscribe();
 }
 

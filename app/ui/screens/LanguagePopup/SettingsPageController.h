@@ -8,11 +8,10 @@
 // page, which comes back to this page when accepted. UI thread only.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
+#include "app/ui/windows/Subscriptions.h"
 #include "platform/localization/Locale.h"
-#include "platform/runtime/Event.h"
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -53,9 +52,7 @@ private:
     std::vector<platform::Locale> availableLocales;
     std::int32_t currLocaleId = 0;
 
-    platform::Event<int, int>::ListenerId panelListener = 0;
-    platform::Event<bool>::ListenerId soundListener = 0;
-    std::vector<std::pair<platform::Button*, platform::Event<>::ListenerId>> buttonListeners;
+    Subscriptions listeners;
 };
 
 } // namespace CoreV2::UI::LanguagePopup

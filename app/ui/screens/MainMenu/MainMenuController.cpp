@@ -28,24 +28,15 @@ void MainMenuController::Subscribe()
     BaseScreenController::Subscribe();
     if (!currentView)
         return;
-    auto subscribe = [](platform::Button* button, auto handler) {
-        return std::pair{button, button ? button->onClick.AddListener(handler) : 0};
-    };
-    listeners = {
-        subscribe(currentView->ModsButton(), [this] { OnModsButtonClick(); }),
-        subscribe(currentView->InstructionsButton(), [this] { OnInstructionsButtonClick(); }),
-        subscribe(currentView->PrivacyButton(), [this] { OnPrivacyButtonClick(); }),
-        subscribe(currentView->SettingsButton(), [this] { OnSettingsButtonClick(); }),
-    };
+    listeners.Add(currentView->ModsButton(), [this] { OnModsButtonClick(); });
+    listeners.Add(currentView->InstructionsButton(), [this] { OnInstructionsButtonClick(); });
+    listeners.Add(currentView->PrivacyButton(), [this] { OnPrivacyButtonClick(); });
+    listeners.Add(currentView->SettingsButton(), [this] { OnSettingsButtonClick(); });
 }
 
 void MainMenuController::Unsubscribe()
 {
-    for (auto& [button, id] : listeners) {
-        if (button)
-            button->onClick.RemoveListener(id);
-    }
-    listeners = {};
+    listeners.RemoveAll();
     BaseScreenController::Unsubscribe();
 }
 

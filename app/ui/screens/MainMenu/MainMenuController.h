@@ -5,10 +5,7 @@
 // the menu is the first page, and goes back one step when it was opened again over other pages. UI thread only.
 
 #include "app/ui/windows/BaseScreenController.h"
-#include "platform/runtime/Event.h"
-
-#include <array>
-#include <utility>
+#include "app/ui/windows/Subscriptions.h"
 
 namespace platform {
 class Button;
@@ -34,8 +31,7 @@ protected:
 
 private:
     MainMenuView* currentView = nullptr;
-    // The button and listener of each subscription, in the order they were added.
-    std::array<std::pair<platform::Button*, platform::Event<>::ListenerId>, 4> listeners{};
+    Subscriptions listeners;
 };
 
 } // namespace CoreV2::UI::MainMenu

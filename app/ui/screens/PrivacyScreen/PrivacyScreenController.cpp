@@ -30,12 +30,12 @@ void PrivacyScreenController::Awake()
 void PrivacyScreenController::Subscribe()
 {
     BaseScreenControllerWithHeader::Subscribe();
-    acceptListener = currentView->AcceptButton()->onClick.AddListener([this] { OnAcceptButtonClick(); });
+    listeners.Add(currentView->AcceptButton(), [this] { OnAcceptButtonClick(); });
 }
 
 void PrivacyScreenController::Unsubscribe()
 {
-    currentView->AcceptButton()->onClick.RemoveListener(acceptListener);
+    listeners.RemoveAll();
     BaseScreenControllerWithHeader::Unsubscribe();
 }
 

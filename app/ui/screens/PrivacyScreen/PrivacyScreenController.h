@@ -5,7 +5,7 @@
 // page's place. UI thread only.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
-#include "platform/runtime/Event.h"
+#include "app/ui/windows/Subscriptions.h"
 
 namespace CoreV2::UI::PrivacyScreen {
 
@@ -27,7 +27,7 @@ private:
     platform::Job UpdateLayoutInternal();
 
     PrivacyScreenView* currentView = nullptr;
-    platform::Event<>::ListenerId acceptListener = 0;
+    Subscriptions listeners;
 };
 
 } // namespace CoreV2::UI::PrivacyScreen

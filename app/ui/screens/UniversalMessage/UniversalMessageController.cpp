@@ -31,14 +31,12 @@ void UniversalMessageController::Awake()
 void UniversalMessageController::Subscribe()
 {
     BaseScreenController::Subscribe();
-    if (currentView && currentView->YesButton())
-        yesListener = currentView->YesButton()->onClick.AddListener([this] { OnYesButtonClick(); });
+    listeners.Add(currentView->YesButton(), [this] { OnYesButtonClick(); });
 }
 
 void UniversalMessageController::Unsubscribe()
 {
-    if (currentView && currentView->YesButton())
-        currentView->YesButton()->onClick.RemoveListener(yesListener);
+    listeners.RemoveAll();
     BaseScreenController::Unsubscribe();
 }
 

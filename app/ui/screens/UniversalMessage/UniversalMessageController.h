@@ -4,7 +4,7 @@
 // replaces the text, looked up at once in the "Translations" table for the selected locale. UI thread only.
 
 #include "app/ui/windows/BaseScreenController.h"
-#include "platform/runtime/Event.h"
+#include "app/ui/windows/Subscriptions.h"
 
 namespace CoreV2::UI::UniversalMessage {
 
@@ -27,7 +27,7 @@ protected:
 
 private:
     UniversalMessageView* currentView = nullptr;
-    platform::Event<>::ListenerId yesListener = 0;
+    Subscriptions listeners;
 };
 
 } // namespace CoreV2::UI::UniversalMessage

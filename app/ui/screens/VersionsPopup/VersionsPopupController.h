@@ -5,7 +5,7 @@
 // UI thread only.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
-#include "app/ui/windows/ButtonListeners.h"
+#include "app/ui/windows/Subscriptions.h"
 
 namespace CoreV2::UI::VersionsPopup {
 
@@ -25,7 +25,7 @@ private:
     void OnInstructionButtonClick();
 
     VersionsPopupView* currentView = nullptr;
-    ButtonListeners listeners;
+    Subscriptions listeners;
 };
 
 } // namespace CoreV2::UI::VersionsPopup

@@ -6,7 +6,7 @@
 // that outcome may arrive on an ad network's thread, where it only runs the "onOk" it was started with. UI thread otherwise.
 
 #include "app/ui/windows/BaseScreenController.h"
-#include "app/ui/windows/ButtonListeners.h"
+#include "app/ui/windows/Subscriptions.h"
 #include "app/ui/windows/PageConfig.h"
 
 namespace CoreV2::UI::WatchAdScreen {
@@ -33,7 +33,7 @@ private:
     WatchAdScreenView* currentView = nullptr;
     PageConfig::Callback onOkCallback;
     PageConfig::Callback onCancelCallback;
-    ButtonListeners listeners;
+    Subscriptions listeners;
 };
 
 } // namespace CoreV2::UI::WatchAdScreen
