@@ -5,6 +5,7 @@
 #include "app/core/AppComponents.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/host/Host.h"
+#include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/UiSystem.h"
 
@@ -122,6 +123,13 @@ void MeasureInShippedApp(benchmark::State& state, const std::string& script, con
     });
     if (status != 0 || !measured)
         state.SkipWithError(("the app's script stopped with status " + std::to_string(status)).c_str());
+}
+
+bool DrawnFrame(platform::Engine& engine)
+{
+    constexpr double FrameSeconds = 1.0 / 60;
+    engine.RunFrame(FrameSeconds);
+    return engine.GetService<platform::UiSystem>()->Render(*engine.GetService<platform::SurfaceRenderer>());
 }
 
 platform::GameObject* FindActive(platform::Engine& engine, const std::string& path)

@@ -50,6 +50,10 @@ using Measure = std::function<void(benchmark::State&, platform::ScriptRunner&, p
 void MeasureInShippedApp(benchmark::State& state, const std::string& script, const Measure& measure,
                          const ExtraCommands& extra = {});
 
+// One frame as the window loop runs it, without presenting: the frame's stages (layout among them), then drawing.
+// True when the frame drew.
+bool DrawnFrame(platform::Engine& engine);
+
 // The first active UI object whose path ends with `path` ("Mods/List"), or null.
 platform::GameObject* FindActive(platform::Engine& engine, const std::string& path);
 

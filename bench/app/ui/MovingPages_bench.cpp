@@ -5,13 +5,11 @@
 
 #include "bench/app/ShippedApp.h"
 #include "platform/automation/ScriptCommand.h"
-#include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
-#include "platform/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,16 +20,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr double FrameSeconds = 1.0 / 60;
-
-// One frame as the window loop runs it, without presenting: the frame's stages (layout among them), then drawing.
-// True when the frame drew.
-bool Frame(Engine& engine)
-{
-    engine.RunFrame(FrameSeconds);
-    return engine.GetService<UiSystem>()->Render(*engine.GetService<SurfaceRenderer>());
-}
 
 template <class T>
 T& RequireComponent(Engine& engine, const std::string& path)
@@ -72,7 +60,7 @@ void BM_GalleryGlideFrame(benchmark::State& state)
                 target = 1 - target;
                 gallery.GoToPanel(target);
             }
-            drawn += Frame(engine);
+            drawn += bench::DrawnFrame(engine);
         }
         Report(s, drawn);
     });
@@ -95,7 +83,7 @@ void BM_ModsListDragFrame(benchmark::State& state)
         constexpr float Step = 12, Reach = 240;
         events.PointerDown(press);
         events.PointerMove(press + Vec2{0, Step});
-        Frame(engine);
+        bench::DrawnFrame(engine);
         float offset = Step, direction = 1;
         float lowest = list.VerticalNormalizedPosition(), highest = lowest;
         std::int64_t drawn = 0;
@@ -104,13 +92,13 @@ void BM_ModsListDragFrame(benchmark::State& state)
                 direction = -direction;
             offset += direction * Step;
             events.PointerMove(press + Vec2{0, offset});
-            drawn += Frame(engine);
+            drawn += bench::DrawnFrame(engine);
             float position = list.VerticalNormalizedPosition();
             lowest = std::min(lowest, position);
             highest = std::max(highest, position);
         }
         events.PointerUp(press + Vec2{0, offset});
-        Frame(engine);
+        bench::DrawnFrame(engine);
         if (highest - lowest <= 0)
             s.SkipWithError("the list did not follow the finger");
         Report(s, drawn);
