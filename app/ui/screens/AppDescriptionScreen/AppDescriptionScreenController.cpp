@@ -2,6 +2,7 @@
 
 #include "app/core/AppCore.h"
 #include "app/mods/ModImagesSO.h"
+#include "app/mods/ModTextKeys.h"
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
 #include "app/ui/windows/WindowsManager.h"
@@ -138,11 +139,10 @@ void AppDescriptionScreenController::SetTexts()
     auto* localization = GetEngine().GetService<platform::Localization>();
     if (!localization)
         throw std::logic_error("The description page needs the localization service.");
-    std::string number = std::to_string(static_cast<long long>(modId) + 1);
     if (auto* header = currentView->HeaderText())
-        header->SetText(localization->GetString(tKey, headKey + number));
+        header->SetText(localization->GetString(ModTextKeys::Table, ModTextKeys::Title(modId)));
     if (auto* description = currentView->DescriptionText())
-        description->SetText(localization->GetString(tKey, descKey + number));
+        description->SetText(localization->GetString(ModTextKeys::Table, ModTextKeys::Description(modId)));
 }
 
 platform::Job AppDescriptionScreenController::UpdateContentSizeFitter()

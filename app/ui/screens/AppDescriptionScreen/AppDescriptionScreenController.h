@@ -23,10 +23,6 @@ class AppDescriptionScreenView;
 
 class AppDescriptionScreenController : public BaseScreenControllerWithHeader {
 public:
-    static constexpr const char* tKey = "Translations";
-    static constexpr const char* headKey = "mod_title_";
-    static constexpr const char* descKey = "mod_descr_";
-
     void Visit(platform::Fields& f) override;
     void Init(const PageConfig& cfg) override;
     void OnCloseEvent() override;
