@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -20,6 +24,10 @@ constexpr zip_uint64_t ManifestLimit = zip_uint64_t{1} << 20;
 constexpr zip_uint64_t NestedPackLimit = zip_uint64_t{256} << 20;
 // An add-on holds packs, and a pack archive in it holds one pack: deeper nesting is not an add-on.
 constexpr int NestingLimit = 1;
+// Up to this size the file is read whole with one call and checked from memory: libzip opening it by path makes a
+// dozen seeks and small reads, which cost a small add-on a third of its check; beyond it reading the whole file
+// costs more than the central directory and manifests that libzip reads.
+constexpr off_t SmallFileLimit = off_t{64} << 10;
 
 struct Damage {
     std::string problem;
@@ -170,6 +178,47 @@ std::optional<Damage> CheckManifest(const Archive& archive, zip_uint64_t index, 
     return std::nullopt;
 }
 
+// An archive over bytes that outlive it; null with `why` when they are not one.
+zip_t* OpenFromBytes(const platform::ZipLibrary& zip, const std::vector<unsigned char>& bytes, std::string& why)
+{
+    zip_error_t error;
+    zip.ErrorInit(&error);
+    zip_source_t* source = zip.SourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip.OpenFromSource(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!archive) {
+        why = zip.ErrorStrerror(&error);
+        if (source)
+            zip.SourceFree(source);
+    }
+    zip.ErrorFini(&error);
+    return archive;
+}
+
+// The whole file, read with one call, when it is not empty and at most SmallFileLimit bytes; nullopt otherwise, or
+// when it cannot be read so, which leaves opening it by path to say why.
+std::optional<std::vector<unsigned char>> ReadWhenSmall(const std::filesystem::path& file)
+{
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::vector<unsigned char>> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= SmallFileLimit) {
+        bytes.emplace(static_cast<size_t>(info.st_size));
+        ssize_t got = -1;
+        do
+            got = ::read(fd, bytes->data(), bytes->size());
+        while (got < 0 && errno == EINTR);
+        // A file that shrank since fstat is checked as it now is.
+        if (got > 0)
+            bytes->resize(static_cast<size_t>(got));
+        else
+            bytes.reset();
+    }
+    ::close(fd);
+    return bytes;
+}
+
 std::optional<Damage> CheckArchive(const platform::ZipLibrary& zip, const Archive& archive, int depth,
                                    std::vector<PackManifest>& packs)
 {
@@ -213,22 +262,10 @@ std::optional<Damage> CheckArchive(const platform::ZipLibrary& zip, const Archiv
         std::vector<unsigned char> bytes;
         if (auto damage = archive.Read(index, NestedPackLimit, bytes))
             return damage;
-        zip_error_t error;
-        zip.ErrorInit(&error);
-        zip_source_t* source = zip.SourceBufferCreate(bytes.data(), bytes.size(), 0, &error);
-        if (!source) {
-            std::string why = zip.ErrorStrerror(&error);
-            zip.ErrorFini(&error);
-            return Damage{archive.Place(name) + " cannot be opened: " + why};
-        }
-        zip_t* inner = zip.OpenFromSource(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-        if (!inner) {
-            std::string why = zip.ErrorStrerror(&error);
-            zip.ErrorFini(&error);
-            zip.SourceFree(source);
+        std::string why;
+        zip_t* inner = OpenFromBytes(zip, bytes, why);
+        if (!inner)
             return Damage{archive.Place(name) + " is not a zip archive: " + why};
-        }
-        zip.ErrorFini(&error);
         Archive innerArchive(zip, inner, archive.Place(name));
         if (auto damage = CheckArchive(zip, innerArchive, depth + 1, packs))
             return damage;
@@ -250,6 +287,19 @@ std::optional<Damage> MissingDependency(const std::vector<PackManifest>& packs)
     return std::nullopt;
 }
 
+// Checks an opened add-on, and closes it.
+AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle)
+{
+    Archive archive(zip, handle, "");
+    std::vector<PackManifest> packs;
+    std::optional<Damage> damage = CheckArchive(zip, archive, 0, packs);
+    if (!damage)
+        damage = MissingDependency(packs);
+    if (damage)
+        return {AddonCheck::Outcome::Damaged, damage->problem};
+    return {};
+}
+
 } // namespace
 
 AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file)
@@ -258,6 +308,14 @@ AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file)
     const platform::ZipLibrary* zip = platform::OpenZipLibrary(&libraryError);
     if (!zip)
         return {Outcome::Unchecked, libraryError};
+    std::optional<std::vector<unsigned char>> small = ReadWhenSmall(file);
+    if (small) {
+        std::string why;
+        zip_t* handle = OpenFromBytes(*zip, *small, why);
+        if (!handle)
+            return {Outcome::Damaged, "not a zip archive: " + why};
+        return CheckOpened(*zip, handle);
+    }
     int code = 0;
     zip_t* handle = zip->Open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!handle) {
@@ -270,12 +328,5 @@ AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file)
         return {unreadable ? Outcome::Unchecked : Outcome::Damaged,
                 (unreadable ? "cannot be read: " : "not a zip archive: ") + why};
     }
-    Archive archive(*zip, handle, "");
-    std::vector<PackManifest> packs;
-    std::optional<Damage> damage = CheckArchive(*zip, archive, 0, packs);
-    if (!damage)
-        damage = MissingDependency(packs);
-    if (damage)
-        return {Outcome::Damaged, damage->problem};
-    return {};
+    return CheckOpened(*zip, handle);
 }

@@ -4,8 +4,8 @@
 // a nested .mcpack archive, or the archive itself when manifest.json sits at its root) has a manifest.json that
 // parses, with a format_version, a header whose uuid is a UUID and whose version is three non-negative integers,
 // and modules; every dependency given by uuid names a pack of the same file; and no entry leads out of the
-// archive's folder. Only the central directories and the manifests are read, so the check costs far less than
-// one read of the file. Any thread.
+// archive's folder. A file of up to 64 KB is read whole with one call; of a larger one only the central directories
+// and the manifests are read, so its check costs far less than one read of it. Any thread.
 
 #include <filesystem>
 #include <string>

@@ -1,9 +1,12 @@
 #include "app/mods/AddonCheck.h"
+#include "support/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -22,6 +25,24 @@ TEST(AddonCheck, EveryShippedAddonIsSound)
         ++checked;
     }
     EXPECT_EQ(checked, 10);
+}
+
+std::string ReadBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The same archive grown past the size the check reads whole, by the longest archive comment there is; nothing when
+// the file does not end with an end record without a comment.
+std::string WithLongComment(std::string zip)
+{
+    constexpr size_t EndRecord = 22;
+    if (zip.size() < EndRecord || zip.compare(zip.size() - EndRecord, 4, "PK\x05\x06") != 0)
+        return {};
+    zip[zip.size() - 2] = '\xff';
+    zip[zip.size() - 1] = '\xff';
+    return zip + std::string(0xffff, '#');
 }
 
 // Each fixture, made by tools/make_addons.py --fixtures, and a part of the first problem the check must name.
@@ -49,16 +70,27 @@ TEST(AddonCheck, FindsTheFirstProblemOfEachDamagedFixture)
         {"nested_bad_version.mcaddon", "Fixture_RP.mcpack > manifest.json: header.version"},
         {"nested_not_a_zip.mcaddon", "Fixture_BP.mcpack is not a zip archive"},
     };
+    // Small files are read whole and checked from memory, larger ones opened by path: each fixture both ways.
+    TempDir large;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        AddonCheck::Result result = AddonCheck::Check(Fixtures / c.file);
-        if (std::string(c.problem).empty()) {
-            EXPECT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
-        } else {
-            EXPECT_EQ(result.outcome, AddonCheck::Outcome::Damaged);
-            EXPECT_THAT(result.problem, HasSubstr(c.problem));
+        std::string grown = WithLongComment(ReadBytes(Fixtures / c.file));
+        if (!grown.empty())
+            large.Write(c.file, grown);
+        for (const std::filesystem::path& file : {Fixtures / c.file, large.Path() / c.file}) {
+            if (!std::filesystem::exists(file))
+                continue;
+            SCOPED_TRACE(file.string());
+            AddonCheck::Result result = AddonCheck::Check(file);
+            if (std::string(c.problem).empty()) {
+                EXPECT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
+            } else {
+                EXPECT_EQ(result.outcome, AddonCheck::Outcome::Damaged);
+                EXPECT_THAT(result.problem, HasSubstr(c.problem));
+            }
         }
     }
+    // Every archive but the two that are none was grown.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(large.Path()), {}), std::size(cases) - 2);
 }
 
 } // namespace
