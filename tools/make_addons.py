@@ -421,6 +421,16 @@ def folder_addon(packs, extra=()):
     return zip_bytes(entries + list(extra))
 
 
+def claiming_size(archive, size):
+    """The one-entry archive with its entry's uncompressed size changed to `size` in both of its headers, so that
+    they still agree with each other but not with the data."""
+    data = bytearray(archive)
+    data[22:26] = size.to_bytes(4, "little")
+    central = data.rindex(b"PK\x01\x02")
+    data[central + 24:central + 28] = size.to_bytes(4, "little")
+    return bytes(data)
+
+
 def write_fixtures(folder):
     def drop(key, part=None):
         def edit(data):
@@ -454,6 +464,7 @@ def write_fixtures(folder):
         "absolute_entry.mcaddon": folder_addon(fixture_packs(), [("/tmp/escape.txt", b"out\n")]),
         "nested_bad_version.mcaddon": bad_nested,
         "nested_not_a_zip.mcaddon": zip_bytes([("Fixture_BP.mcpack", b"not a zip\n")]),
+        "nested_false_size.mcaddon": claiming_size(zip_bytes([("Fixture_BP.mcpack", nested)]), 200 << 20),
     }
     os.makedirs(folder, exist_ok=True)
     for name, data in cases.items():

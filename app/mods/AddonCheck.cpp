@@ -22,6 +22,7 @@ using Json = nlohmann::json;
 // Bounds on what is read into memory: a manifest is a few kilobytes, a nested pack at most the whole add-on.
 constexpr zip_uint64_t ManifestLimit = zip_uint64_t{1} << 20;
 constexpr zip_uint64_t NestedPackLimit = zip_uint64_t{256} << 20;
+constexpr zip_uint64_t ReadChunk = zip_uint64_t{64} << 10;
 // An add-on holds packs, and a pack archive in it holds one pack: deeper nesting is not an add-on.
 constexpr int NestingLimit = 1;
 // Up to this size the file is read whole with one call and checked from memory: libzip opening it by path makes a
@@ -107,10 +108,14 @@ public:
         zip_file_t* file = zip.FopenIndex(handle, index, 0);
         if (!file)
             return Damage{Place(entry) + " cannot be read: " + zip.Strerror(handle)};
-        bytes.assign(stat.size, 0);
+        // The buffer grows with what arrives rather than with the size the directory claims, which costs nothing to
+        // forge: a few kilobytes must not be able to claim the whole limit's memory.
+        bytes.clear();
         zip_uint64_t filled = 0;
         std::optional<Damage> damage;
         while (true) {
+            if (filled == bytes.size() && filled < stat.size)
+                bytes.resize(std::min(stat.size, std::max(ReadChunk, filled * 2)));
             // One byte of room more than the size, so that reading to the end is what checks the CRC.
             unsigned char spare;
             void* into = filled < bytes.size() ? static_cast<void*>(bytes.data() + filled) : &spare;
@@ -122,14 +127,15 @@ public:
             }
             if (got == 0)
                 break;
-            if (filled >= bytes.size()) {
+            if (filled >= stat.size) {
                 damage = Damage{Place(entry) + " holds more than its recorded size"};
                 break;
             }
             filled += static_cast<zip_uint64_t>(got);
         }
         zip.Fclose(file);
-        if (!damage && filled != bytes.size())
+        bytes.resize(filled);
+        if (!damage && filled != stat.size)
             damage = Damage{Place(entry) + " ends before its recorded size"};
         return damage;
     }

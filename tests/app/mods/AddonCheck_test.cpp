@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -69,6 +70,7 @@ TEST(AddonCheck, FindsTheFirstProblemOfEachDamagedFixture)
         {"absolute_entry.mcaddon", "\"/tmp/escape.txt\" would leave the archive's folder"},
         {"nested_bad_version.mcaddon", "Fixture_RP.mcpack > manifest.json: header.version"},
         {"nested_not_a_zip.mcaddon", "Fixture_BP.mcpack is not a zip archive"},
+        {"nested_false_size.mcaddon", "Fixture_BP.mcpack ends before its recorded size"},
     };
     // Small files are read whole and checked from memory, larger ones opened by path: each fixture both ways.
     TempDir large;
@@ -91,6 +93,20 @@ TEST(AddonCheck, FindsTheFirstProblemOfEachDamagedFixture)
     }
     // Every archive but the two that are none was grown.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(large.Path()), {}), std::size(cases) - 2);
+}
+
+// The nested pack's headers claim 200 MB for a few hundred bytes: the check must not take the memory on their word.
+TEST(AddonCheck, ASizeClaimedByTheHeadersCostsNoMemoryTheDataDoesNotFill)
+{
+    auto peakBytes = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<long long>(usage.ru_maxrss) * 1024;
+    };
+    long long before = peakBytes();
+    AddonCheck::Result result = AddonCheck::Check(Fixtures / "nested_false_size.mcaddon");
+    EXPECT_EQ(result.outcome, AddonCheck::Outcome::Damaged);
+    EXPECT_LT(peakBytes() - before, 32ll << 20);
 }
 
 } // namespace
