@@ -595,14 +595,19 @@ def install_result():
         {"type": "InstallScreenResultController"},
         {"type": "InstallResultScreenView", "backButton": f"{page}/BackButton",
          "rateUsButton": f"{page}/RateUsButton", "backToModsButton": f"{page}/BackToModsButton",
+         "handedOverText": f"{page}/Text", "savedText": f"{page}/SavedText",
          "savedWhere": f"{page}/SavedWhere", "savedWherePath": f"{page}/SavedWhere/Path"},
         children=top_bar("BackButton", localized_title("title_install_result")) + [
             obj("Badge", centred((280, 280), (0, -HEADER_HEIGHT - 230), (0.5, 1)), image(PRIMARY, 140, raycast=False),
                 children=[obj("Check", rect(), label(170, TEXT, "\u2713"))]),
             text_object("Heading", "result_title", TITLE_SIZE - 16, TEXT,
                         centred((960, 130), (0, -HEADER_HEIGHT - 480), (0.5, 1))),
-            text_object("Text", "result_text", BODY_SIZE, TEXT_MUTED,
-                        centred((900, 340), (0, -HEADER_HEIGHT - 730), (0.5, 1))),
+            # What comes next, after a hand-over to the game or after a manual save: one of the two shows, from the
+            # same top line. The hand-over's text has the place's room below it too, which it needs in some languages.
+            obj("Text", centred((900, 520), (0, -HEADER_HEIGHT - 850), (0.5, 1)),
+                label(BODY_SIZE, TEXT_MUTED, vertical="Top"), localized("result_text")),
+            obj("SavedText", centred((900, 340), (0, -HEADER_HEIGHT - 760), (0.5, 1)),
+                label(BODY_SIZE, TEXT_MUTED, vertical="Top"), localized("result_text_saved"), active=False),
             # Shown after a manual save only: the public folder and the file's name, on two lines if it needs them.
             obj("SavedWhere", centred((960, 180), (0, -HEADER_HEIGHT - 1030), (0.5, 1)), image(SURFACE, CORNER),
                 active=False, children=[

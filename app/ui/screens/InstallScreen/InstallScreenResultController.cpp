@@ -33,10 +33,16 @@ void InstallScreenResultController::Init(const PageConfig& cfg)
     InstallScreenBaseController::Init(cfg);
     auto found = cfg.PageData().find("savedWhere");
     const std::string* where = found == cfg.PageData().end() ? nullptr : std::any_cast<std::string>(&found->second);
+    bool saved = where && !where->empty();
     if (auto* path = currentView->SavedWherePath())
-        path->SetText(where ? *where : std::string());
-    if (auto* lines = currentView->SavedWhere())
-        lines->SetActive(where && !where->empty());
+        path->SetText(saved ? *where : std::string());
+    auto show = [](platform::GameObject* object, bool shown) {
+        if (object)
+            object->SetActive(shown);
+    };
+    show(currentView->SavedWhere(), saved);
+    show(currentView->SavedText(), saved);
+    show(currentView->HandedOverText(), !saved);
 }
 
 void InstallScreenResultController::Subscribe()

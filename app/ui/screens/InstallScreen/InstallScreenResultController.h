@@ -13,8 +13,8 @@ class InstallResultScreenView;
 
 class InstallScreenResultController : public InstallScreenBaseController {
 public:
-    // A "savedWhere" text in the page data (a manual save) is shown as the place of the file; without it the place's
-    // lines are hidden.
+    // A "savedWhere" text in the page data (a manual save) is shown as the place of the file, under the text for a
+    // saved file; without it the page has the text for a hand-over to the game and no place.
     void Init(const PageConfig& cfg) override;
 
 protected:

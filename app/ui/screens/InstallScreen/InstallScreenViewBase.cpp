@@ -25,6 +25,8 @@ void InstallResultScreenView::Visit(platform::Fields& f)
 {
     InstallScreenViewBase::Visit(f);
     f.Required("backToModsButton", backToModsButton);
+    f.Field("handedOverText", handedOverText);
+    f.Field("savedText", savedText);
     f.Field("savedWhere", savedWhere);
     f.Field("savedWherePath", savedWherePath);
 }

@@ -42,12 +42,17 @@ public:
     void Visit(platform::Fields& f) override;
 
     platform::Button* BackToModsButton() const { return backToModsButton; }
+    // What happens next: after a hand-over to the game, or after a manual save.
+    platform::GameObject* HandedOverText() const { return handedOverText; }
+    platform::GameObject* SavedText() const { return savedText; }
     // The lines that say where a manually saved file went, and the label of the place itself.
     platform::GameObject* SavedWhere() const { return savedWhere; }
     platform::Label* SavedWherePath() const { return savedWherePath; }
 
 private:
     platform::Button* backToModsButton = nullptr;
+    platform::GameObject* handedOverText = nullptr;
+    platform::GameObject* savedText = nullptr;
     platform::GameObject* savedWhere = nullptr;
     platform::Label* savedWherePath = nullptr;
 };
