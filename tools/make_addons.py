@@ -390,12 +390,13 @@ def check_addon(path):
     assert all(m["format_version"] == 2 for m in manifests), path
 
 
-def zip_bytes(entries):
+def zip_bytes(entries, stored=()):
+    """A zip of (name, bytes) entries, deflated but for the names in `stored`."""
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w") as archive:
         for entry_name, data in entries:
             info = zipfile.ZipInfo(entry_name, date_time=ZIP_TIME)
-            info.compress_type = zipfile.ZIP_DEFLATED
+            info.compress_type = zipfile.ZIP_STORED if entry_name in stored else zipfile.ZIP_DEFLATED
             info.create_system = 3
             info.external_attr = 0o644 << 16
             archive.writestr(info, data)
@@ -442,11 +443,18 @@ def write_fixtures(folder):
             (data[part] if part else data)[key] = value
         return edit
 
+    def nested_addon(packs, padding=0):
+        # With `padding`, each pack archive also stores that many zero bytes as a texture: megabytes of pack that
+        # the add-on's deflate shrinks to kilobytes of file.
+        texture = "textures/blank.png"
+        return zip_bytes([(name + ".mcpack",
+                           zip_bytes([("manifest.json", (json.dumps(data) + "\n").encode())] +
+                                     ([(texture, bytes(padding))] if padding else []), stored=(texture,)))
+                          for name, data in packs])
+
     sound = folder_addon(fixture_packs())
-    nested = zip_bytes([(name + ".mcpack", zip_bytes([("manifest.json", (json.dumps(data) + "\n").encode())]))
-                        for name, data in fixture_packs()])
-    bad_nested = zip_bytes([(name + ".mcpack", zip_bytes([("manifest.json", (json.dumps(data) + "\n").encode())]))
-                            for name, data in fixture_packs(edit_resources=put("version", [1, 0], "header"))])
+    nested = nested_addon(fixture_packs())
+    bad_nested = nested_addon(fixture_packs(edit_resources=put("version", [1, 0], "header")))
     cases = {
         "sound_folders.mcaddon": sound,
         "sound_nested.mcaddon": nested,
@@ -465,6 +473,9 @@ def write_fixtures(folder):
         "nested_bad_version.mcaddon": bad_nested,
         "nested_not_a_zip.mcaddon": zip_bytes([("Fixture_BP.mcpack", b"not a zip\n")]),
         "nested_false_size.mcaddon": claiming_size(zip_bytes([("Fixture_BP.mcpack", nested)]), 200 << 20),
+        "sound_nested_large.mcaddon": nested_addon(fixture_packs(), 16 << 20),
+        "nested_large_bad_version.mcaddon":
+            nested_addon(fixture_packs(edit_resources=put("version", [1, 0], "header")), 16 << 20),
     }
     os.makedirs(folder, exist_ok=True)
     for name, data in cases.items():

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <optional>
@@ -19,9 +21,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Bounds on what is read into memory: a manifest is a few kilobytes, a nested pack at most the whole add-on.
+// Bounds on what is read: a manifest is a few kilobytes, a nested pack at most the whole add-on.
 constexpr zip_uint64_t ManifestLimit = zip_uint64_t{1} << 20;
 constexpr zip_uint64_t NestedPackLimit = zip_uint64_t{256} << 20;
+// Entries are read through a buffer of this size at most.
 constexpr zip_uint64_t ReadChunk = zip_uint64_t{64} << 10;
 // An add-on holds packs, and a pack archive in it holds one pack: deeper nesting is not an add-on.
 constexpr int NestingLimit = 1;
@@ -32,6 +35,8 @@ constexpr off_t SmallFileLimit = off_t{64} << 10;
 
 struct Damage {
     std::string problem;
+    // What stopped the check was this machine (no room for a temporary copy), not the file.
+    bool unchecked = false;
 };
 
 struct PackManifest {
@@ -99,6 +104,20 @@ public:
     // The entry's bytes, at most `limit` of them, or the damage that stops them being read.
     std::optional<Damage> Read(zip_uint64_t index, zip_uint64_t limit, std::vector<unsigned char>& bytes) const
     {
+        bytes.clear();
+        // The vector grows with the data that arrives, not with the size the directory claims, which costs nothing
+        // to forge: a few kilobytes must not be able to claim the whole limit's memory.
+        return Stream(index, limit, [&bytes](const unsigned char* data, size_t size) {
+            bytes.insert(bytes.end(), data, data + size);
+            return true;
+        });
+    }
+
+    // Hands the entry's bytes to `take` as they arrive, at most `limit` of them; the damage that stops them being
+    // read, or an unchecked outcome when `take` could not keep them.
+    template <class Take>
+    std::optional<Damage> Stream(zip_uint64_t index, zip_uint64_t limit, Take take) const
+    {
         std::string entry = zip.GetName(handle, index, 0);
         zip_stat_t stat;
         if (zip.StatIndex(handle, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
@@ -108,33 +127,29 @@ public:
         zip_file_t* file = zip.FopenIndex(handle, index, 0);
         if (!file)
             return Damage{Place(entry) + " cannot be read: " + zip.Strerror(handle)};
-        // The buffer grows with what arrives rather than with the size the directory claims, which costs nothing to
-        // forge: a few kilobytes must not be able to claim the whole limit's memory.
-        bytes.clear();
+        // One byte of room more than the size, so that reading to the end is what checks the CRC.
+        std::vector<unsigned char> chunk(std::min(stat.size, ReadChunk - 1) + 1);
         zip_uint64_t filled = 0;
         std::optional<Damage> damage;
         while (true) {
-            if (filled == bytes.size() && filled < stat.size)
-                bytes.resize(std::min(stat.size, std::max(ReadChunk, filled * 2)));
-            // One byte of room more than the size, so that reading to the end is what checks the CRC.
-            unsigned char spare;
-            void* into = filled < bytes.size() ? static_cast<void*>(bytes.data() + filled) : &spare;
-            zip_uint64_t room = filled < bytes.size() ? bytes.size() - filled : 1;
-            zip_int64_t got = zip.Fread(file, into, room);
+            zip_int64_t got = zip.Fread(file, chunk.data(), chunk.size());
             if (got < 0) {
                 damage = Damage{Place(entry) + " cannot be read: " + zip.FileStrerror(file)};
                 break;
             }
             if (got == 0)
                 break;
-            if (filled >= stat.size) {
+            if (static_cast<zip_uint64_t>(got) > stat.size - filled) {
                 damage = Damage{Place(entry) + " holds more than its recorded size"};
+                break;
+            }
+            if (!take(chunk.data(), static_cast<size_t>(got))) {
+                damage = Damage{Place(entry) + " cannot be checked: its temporary copy could not be written", true};
                 break;
             }
             filled += static_cast<zip_uint64_t>(got);
         }
         zip.Fclose(file);
-        bytes.resize(filled);
         if (!damage && filled != stat.size)
             damage = Damage{Place(entry) + " ends before its recorded size"};
         return damage;
@@ -200,6 +215,24 @@ zip_t* OpenFromBytes(const platform::ZipLibrary& zip, const std::vector<unsigned
     return archive;
 }
 
+// An archive over an open file, which it then owns; null with `why` when it is not one, the file closed.
+zip_t* OpenFromFile(const platform::ZipLibrary& zip, std::FILE* file, std::string& why)
+{
+    zip_error_t error;
+    zip.ErrorInit(&error);
+    zip_source_t* source = zip.SourceFilepCreate(file, 0, -1, &error);
+    zip_t* archive = source ? zip.OpenFromSource(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!archive) {
+        why = zip.ErrorStrerror(&error);
+        if (source)
+            zip.SourceFree(source);
+        else
+            std::fclose(file);
+    }
+    zip.ErrorFini(&error);
+    return archive;
+}
+
 // The whole file, read with one call, when it is not empty and at most SmallFileLimit bytes; nullopt otherwise, or
 // when it cannot be read so, which leaves opening it by path to say why.
 std::optional<std::vector<unsigned char>> ReadWhenSmall(const std::filesystem::path& file)
@@ -223,6 +256,41 @@ std::optional<std::vector<unsigned char>> ReadWhenSmall(const std::filesystem::p
     }
     ::close(fd);
     return bytes;
+}
+
+// A nested pack archive, opened where libzip can seek in it: from `bytes` when it is small, otherwise from an
+// unnamed temporary file it is inflated into, so that a large pack costs no more memory than a small one. The
+// archive owns the file, which is gone once the archive is discarded.
+std::optional<Damage> OpenNested(const platform::ZipLibrary& zip, const Archive& outer, zip_uint64_t index,
+                                 std::vector<unsigned char>& bytes, zip_t*& opened)
+{
+    std::string place = outer.Place(zip.GetName(outer.Handle(), index, 0));
+    zip_stat_t stat;
+    bool small = zip.StatIndex(outer.Handle(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+                 stat.size <= static_cast<zip_uint64_t>(SmallFileLimit);
+    std::string why;
+    if (small) {
+        if (auto damage = outer.Read(index, NestedPackLimit, bytes))
+            return damage;
+        opened = OpenFromBytes(zip, bytes, why);
+    } else {
+        std::FILE* spool = std::tmpfile();
+        if (!spool)
+            return Damage{place + " cannot be checked: no temporary file (" + std::strerror(errno) + ")", true};
+        auto damage = outer.Stream(index, NestedPackLimit, [spool](const unsigned char* data, size_t size) {
+            return std::fwrite(data, 1, size, spool) == size;
+        });
+        if (!damage && std::fflush(spool) != 0)
+            damage = Damage{place + " cannot be checked: its temporary copy could not be written", true};
+        if (damage) {
+            std::fclose(spool);
+            return damage;
+        }
+        opened = OpenFromFile(zip, spool, why);
+    }
+    if (!opened)
+        return Damage{place + " is not a zip archive: " + why};
+    return std::nullopt;
 }
 
 std::optional<Damage> CheckArchive(const platform::ZipLibrary& zip, const Archive& archive, int depth,
@@ -266,12 +334,9 @@ std::optional<Damage> CheckArchive(const platform::ZipLibrary& zip, const Archiv
         if (depth >= NestingLimit)
             return Damage{archive.Place(name) + " is a pack archive inside a pack archive"};
         std::vector<unsigned char> bytes;
-        if (auto damage = archive.Read(index, NestedPackLimit, bytes))
+        zip_t* inner = nullptr;
+        if (auto damage = OpenNested(zip, archive, index, bytes, inner))
             return damage;
-        std::string why;
-        zip_t* inner = OpenFromBytes(zip, bytes, why);
-        if (!inner)
-            return Damage{archive.Place(name) + " is not a zip archive: " + why};
         Archive innerArchive(zip, inner, archive.Place(name));
         if (auto damage = CheckArchive(zip, innerArchive, depth + 1, packs))
             return damage;
@@ -302,7 +367,7 @@ AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle)
     if (!damage)
         damage = MissingDependency(packs);
     if (damage)
-        return {AddonCheck::Outcome::Damaged, damage->problem};
+        return {damage->unchecked ? AddonCheck::Outcome::Unchecked : AddonCheck::Outcome::Damaged, damage->problem};
     return {};
 }
 

@@ -5,7 +5,9 @@
 // parses, with a format_version, a header whose uuid is a UUID and whose version is three non-negative integers,
 // and modules; every dependency given by uuid names a pack of the same file; and no entry leads out of the
 // archive's folder. A file of up to 64 KB is read whole with one call; of a larger one only the central directories
-// and the manifests are read, so its check costs far less than one read of it. Any thread.
+// and the manifests are read, so its check costs far less than one read of it. A nested pack archive must be
+// inflated whole to be opened: one over 64 KB goes to an unnamed temporary file, so memory stays bounded. Any
+// thread.
 
 #include <filesystem>
 #include <string>

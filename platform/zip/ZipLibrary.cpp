@@ -13,6 +13,7 @@ OpenedLibrary<ZipLibrary> Open()
     bool bound = shared.IsOpen() && shared.Bind(z.Open, "zip_open") &&
                  shared.Bind(z.OpenFromSource, "zip_open_from_source") &&
                  shared.Bind(z.SourceBufferCreate, "zip_source_buffer_create") &&
+                 shared.Bind(z.SourceFilepCreate, "zip_source_filep_create") &&
                  shared.Bind(z.SourceFree, "zip_source_free") && shared.Bind(z.Discard, "zip_discard") &&
                  shared.Bind(z.Strerror, "zip_strerror") &&
                  shared.Bind(z.ErrorInit, "zip_error_init") && shared.Bind(z.ErrorInitWithCode, "zip_error_init_with_code") &&

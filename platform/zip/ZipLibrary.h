@@ -14,6 +14,7 @@ struct ZipLibrary {
     decltype(&zip_open) Open;
     decltype(&zip_open_from_source) OpenFromSource;
     decltype(&zip_source_buffer_create) SourceBufferCreate;
+    decltype(&zip_source_filep_create) SourceFilepCreate;
     decltype(&zip_source_free) SourceFree;
     decltype(&zip_discard) Discard;
     decltype(&zip_strerror) Strerror;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <sys/resource.h>
 
 namespace {
@@ -71,6 +72,8 @@ TEST(AddonCheck, FindsTheFirstProblemOfEachDamagedFixture)
         {"nested_bad_version.mcaddon", "Fixture_RP.mcpack > manifest.json: header.version"},
         {"nested_not_a_zip.mcaddon", "Fixture_BP.mcpack is not a zip archive"},
         {"nested_false_size.mcaddon", "Fixture_BP.mcpack ends before its recorded size"},
+        {"sound_nested_large.mcaddon", ""},
+        {"nested_large_bad_version.mcaddon", "Fixture_RP.mcpack > manifest.json: header.version"},
     };
     // Small files are read whole and checked from memory, larger ones opened by path: each fixture both ways.
     TempDir large;
@@ -95,18 +98,26 @@ TEST(AddonCheck, FindsTheFirstProblemOfEachDamagedFixture)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(large.Path()), {}), std::size(cases) - 2);
 }
 
-// The nested pack's headers claim 200 MB for a few hundred bytes: the check must not take the memory on their word.
-TEST(AddonCheck, ASizeClaimedByTheHeadersCostsNoMemoryTheDataDoesNotFill)
+// Memory follows what a check needs, not what a file says or holds: a nested pack whose headers claim 200 MB for a
+// few hundred bytes, and nested packs of 16 MB each, which are checked from a temporary file.
+TEST(AddonCheck, NeitherAClaimedSizeNorALargeNestedPackCostsMemory)
 {
     auto peakBytes = [] {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         return static_cast<long long>(usage.ru_maxrss) * 1024;
     };
-    long long before = peakBytes();
-    AddonCheck::Result result = AddonCheck::Check(Fixtures / "nested_false_size.mcaddon");
-    EXPECT_EQ(result.outcome, AddonCheck::Outcome::Damaged);
-    EXPECT_LT(peakBytes() - before, 32ll << 20);
+    const std::pair<const char*, AddonCheck::Outcome> cases[] = {
+        {"nested_false_size.mcaddon", AddonCheck::Outcome::Damaged},
+        {"sound_nested_large.mcaddon", AddonCheck::Outcome::Sound},
+    };
+    for (auto [file, outcome] : cases) {
+        SCOPED_TRACE(file);
+        long long before = peakBytes();
+        AddonCheck::Result result = AddonCheck::Check(Fixtures / file);
+        EXPECT_EQ(result.outcome, outcome) << result.problem;
+        EXPECT_LT(peakBytes() - before, 8ll << 20);
+    }
 }
 
 } // namespace
