@@ -1,5 +1,6 @@
 #include "app/mods/AddonCheck.h"
 
+#include "platform/files/UnnamedTemporaryFile.h"
 #include "platform/zip/ZipLibrary.h"
 
 #include <nlohmann/json.hpp>
@@ -8,7 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <optional>
@@ -274,9 +274,10 @@ std::optional<Damage> OpenNested(const platform::ZipLibrary& zip, const Archive&
             return damage;
         opened = OpenFromBytes(zip, bytes, why);
     } else {
-        std::FILE* spool = std::tmpfile();
+        std::string cause;
+        std::FILE* spool = platform::OpenUnnamedTemporaryFile(cause);
         if (!spool)
-            return Damage{place + " cannot be checked: no temporary file (" + std::strerror(errno) + ")", true};
+            return Damage{place + " cannot be checked: " + cause, true};
         auto damage = outer.Stream(index, NestedPackLimit, [spool](const unsigned char* data, size_t size) {
             return std::fwrite(data, 1, size, spool) == size;
         });

@@ -1,6 +1,7 @@
 #include "platform/prefs/PreferencesStore.h"
 
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -55,31 +56,6 @@ std::vector<std::string> FileNames(const std::filesystem::path& dir)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// Sets an environment variable for one scope, or unsets it for std::nullopt.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name_, std::optional<std::string> value) : name(name_)
-    {
-        if (const char* old = std::getenv(name))
-            previous = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (previous)
-            ::setenv(name, previous->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 TEST(PreferencesStore, FloatsAndStringsSurviveAReload)
 {
