@@ -1,20 +1,17 @@
 #include "app/mods/AddonCheck.h"
 
 #include "platform/files/UnnamedTemporaryFile.h"
+#include "platform/files/WholeFile.h"
 #include "platform/zip/ZipLibrary.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,7 +28,7 @@ constexpr int NestingLimit = 1;
 // Up to this size the file is read whole with one call and checked from memory: libzip opening it by path makes a
 // dozen seeks and small reads, which cost a small add-on a third of its check; beyond it reading the whole file
 // costs more than the central directory and manifests that libzip reads.
-constexpr off_t SmallFileLimit = off_t{64} << 10;
+constexpr size_t SmallFileLimit = size_t{64} << 10;
 
 struct Damage {
     std::string problem;
@@ -237,25 +234,10 @@ zip_t* OpenFromFile(const platform::ZipLibrary& zip, std::FILE* file, std::strin
 // when it cannot be read so, which leaves opening it by path to say why.
 std::optional<std::vector<unsigned char>> ReadWhenSmall(const std::filesystem::path& file)
 {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    platform::WholeFile read = platform::ReadWholeFile(file, "the add-on", SmallFileLimit);
+    if (!read.success || read.bytes.empty())
         return std::nullopt;
-    std::optional<std::vector<unsigned char>> bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= SmallFileLimit) {
-        bytes.emplace(static_cast<size_t>(info.st_size));
-        ssize_t got = -1;
-        do
-            got = ::read(fd, bytes->data(), bytes->size());
-        while (got < 0 && errno == EINTR);
-        // A file that shrank since fstat is checked as it now is.
-        if (got > 0)
-            bytes->resize(static_cast<size_t>(got));
-        else
-            bytes.reset();
-    }
-    ::close(fd);
-    return bytes;
+    return std::move(read.bytes);
 }
 
 // A nested pack archive, opened where libzip can seek in it: from `bytes` when it is small, otherwise from an
@@ -267,7 +249,7 @@ std::optional<Damage> OpenNested(const platform::ZipLibrary& zip, const Archive&
     std::string place = outer.Place(zip.GetName(outer.Handle(), index, 0));
     zip_stat_t stat;
     bool small = zip.StatIndex(outer.Handle(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
-                 stat.size <= static_cast<zip_uint64_t>(SmallFileLimit);
+                 stat.size <= SmallFileLimit;
     std::string why;
     if (small) {
         if (auto damage = outer.Read(index, NestedPackLimit, bytes))

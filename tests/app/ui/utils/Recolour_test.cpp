@@ -4,18 +4,12 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Image.h"
 
+#include "support/ExpectColor.h"
+
 #include <gtest/gtest.h>
 
 namespace CoreV2::UI::Utils {
 namespace {
-
-void ExpectColor(platform::Color actual, platform::Color expected)
-{
-    EXPECT_NEAR(actual.r, expected.r, 1e-6);
-    EXPECT_NEAR(actual.g, expected.g, 1e-6);
-    EXPECT_NEAR(actual.b, expected.b, 1e-6);
-    EXPECT_NEAR(actual.a, expected.a, 1e-6);
-}
 
 TEST(Recolour, TintsFromTheTargetAtZeroToWhiteAtOneAlwaysOpaque)
 {
