@@ -223,6 +223,10 @@ std::optional<std::string> MinecraftPlugin::PackagedHash(const std::string& modN
 
 bool MinecraftPlugin::IsInstalled(const std::string& modName)
 {
+    // Only a recorded add-on's packaged file is hashed: the list asks for every entry when it first shows, on the UI
+    // thread, and reading add-ons that were never installed would tell nothing.
+    if (!Installed().Find(modName))
+        return false;
     std::optional<std::string> hash = PackagedHash(modName);
     return hash && Installed().IsInstalled(modName, *hash);
 }
