@@ -130,6 +130,17 @@ print(f"  cp + sync FILE FOLDER:                       {ms(cp_sync)} per copy")
 alone = f" (add-on copy / cp alone = {copy / cp_alone:.2f}x)" if copy and cp_alone else ""
 print(f"  cp alone, without fsync (not on disk yet):   {ms(cp_alone)} per copy{alone}")
 
+hashed = ns("BM_Sha256OfFile/real_time")
+summed = ns("BM_Sha256sum/real_time")
+def rate(name):
+    b = medians.get(name)
+    return f"{b['bytes_per_second'] / 1e9:.2f} GB/s" if b and b.get("bytes_per_second") else "not measured"
+if hashed and summed:
+    ratio = hashed / summed
+    print(f"SHA-256 of a 150 MB file / sha256sum = {ratio:.2f}x ({verdict(ratio <= 1.2)}: at most 1.2x)")
+print(f"  Sha256HexOfFile, from the page cache:        {ms(hashed)} per file ({rate('BM_Sha256OfFile/real_time')})")
+print(f"  sha256sum of the same file:                  {ms(summed)} per file ({rate('BM_Sha256sum/real_time')})")
+
 # Pages of the shipped app, laid out and drawn at 540x960 while they move, against the clear-only frame above.
 for label, name in (("gallery frame, carousel gliding between two panels", "BM_GalleryGlideFrame"),
                     ("mods list frame, the list dragged by a finger", "BM_ModsListDragFrame")):

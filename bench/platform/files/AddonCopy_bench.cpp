@@ -9,25 +9,21 @@
 // tools/make_addons.py --large, against one read of the same file.
 
 #include "app/mods/AddonCheck.h"
+#include "bench/support/RunProgram.h"
 #include "platform/files/AssetFiles.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/PrivateStorage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -101,24 +97,6 @@ private:
     std::string error;
 };
 
-// Runs a program with its arguments, no shell; true when it exits with 0.
-bool Run(std::vector<std::string> argv)
-{
-    std::vector<char*> pointers;
-    for (auto& argument : argv)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    pid_t pid = -1;
-    if (::posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
-        return false;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Times `copy` once per iteration, each time into a file that does not exist yet.
 template <class Copy>
 void MeasureCopies(benchmark::State& state, Copy copy)
@@ -160,14 +138,16 @@ BENCHMARK(BM_AddonCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CpThenSync(benchmark::State& state)
 {
     MeasureCopies(state, [](const CopyScene& scene) {
-        return Run({"cp", scene.Source(), scene.Target()}) && Run({"sync", scene.Target(), scene.TargetFolder()});
+        return bench::RunProgram({"cp", scene.Source(), scene.Target()}) &&
+               bench::RunProgram({"sync", scene.Target(), scene.TargetFolder()});
     });
 }
 BENCHMARK(BM_CpThenSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CpAlone(benchmark::State& state)
 {
-    MeasureCopies(state, [](const CopyScene& scene) { return Run({"cp", scene.Source(), scene.Target()}); });
+    MeasureCopies(state,
+                  [](const CopyScene& scene) { return bench::RunProgram({"cp", scene.Source(), scene.Target()}); });
 }
 BENCHMARK(BM_CpAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -176,7 +156,7 @@ const std::string& LargePack()
 {
     static const std::string path = [] {
         std::string file = (fs::temp_directory_path() / ("modshelf-bench-large-" + std::to_string(::getpid()) + ".mcaddon")).string();
-        if (!Run({"python3", MODSHELF_SOURCE_DIR "/tools/make_addons.py", "--large", file, "64"}))
+        if (!bench::RunProgram({"python3", MODSHELF_SOURCE_DIR "/tools/make_addons.py", "--large", file, "64"}))
             return std::string();
         std::atexit([] {
             std::error_code ignored;
