@@ -14,7 +14,7 @@
 #include "platform/opener/ContentOpener.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
-#include "platform/util/Sha256.h"
+#include "platform/crypto/Sha256.h"
 
 #include <atomic>
 #include <optional>

@@ -1,16 +1,15 @@
 #include "platform/automation/StorageCommands.h"
 
 #include "platform/automation/ScriptRunner.h"
+#include "platform/crypto/Sha256.h"
 #include "platform/host/RunFolders.h"
 #include "platform/opener/ContentOpener.h"
 #include "platform/prefs/PreferencesStore.h"
-#include "platform/util/Sha256.h"
 
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace platform {
 
@@ -30,10 +29,10 @@ std::filesystem::path Resolve(const RunFolders& folders, const std::string& path
 
 std::string Digest(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return Sha256Hex(bytes.str());
+    std::optional<std::string> digest = Sha256HexOfFile(file);
+    if (!digest)
+        throw ScriptFailure(file.string() + " cannot be hashed; the log says why");
+    return *digest;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/files/WholeFile.h"
 
+#include "platform/files/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,24 +14,6 @@
 namespace platform {
 
 namespace {
-
-// Closes the descriptor on every way out of ReadWholeFile.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd; }
-
-private:
-    int fd;
-};
 
 WholeFile Failed(std::string error)
 {

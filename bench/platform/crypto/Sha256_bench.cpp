@@ -5,7 +5,7 @@
 // benchmarks check that their digest is the other's.
 
 #include "bench/support/RunProgram.h"
-#include "platform/util/Sha256.h"
+#include "platform/crypto/Sha256.h"
 
 #include <benchmark/benchmark.h>
 
