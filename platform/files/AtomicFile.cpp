@@ -1,5 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
+#include "platform/files/FileDescriptor.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -37,6 +39,11 @@ bool IsLowerHex(std::string_view digits)
     return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+void Discard(int fd, const std::filesystem::path& temporary)
+{
+    ::close(fd);
+    ::unlink(temporary.c_str());
+}
 
 // Flushes, closes and renames the written temporary over the target, then syncs the folder so that the rename
 // survives a power cut. The temporary is removed on failure.
@@ -44,8 +51,7 @@ std::string CommitTemporary(int fd, const std::filesystem::path& temporary, cons
 {
     if (::fsync(fd) != 0) {
         int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
+        Discard(fd, temporary);
         return Failure("Cannot flush", temporary, error);
     }
     if (::close(fd) != 0) {
@@ -76,9 +82,14 @@ struct CopyError {
 
 // A buffer of this size bounds the memory a copy takes where the kernel cannot copy between the files itself.
 constexpr size_t CopyBufferSize = size_t{128} << 10;
+// What the kernel is asked to copy at a time: few calls for a large file, and progress that moves.
+constexpr size_t KernelCopyPiece = size_t{8} << 20;
 
-CopyError CopyThroughBuffer(int in, int out)
+using Progress = std::function<void(std::uint64_t bytesCopied)>;
+
+CopyError CopyThroughBuffer(int in, int out, const Progress& progress)
 {
+    std::uint64_t copied = 0;
     std::vector<unsigned char> buffer(CopyBufferSize);
     while (true) {
         ssize_t got = ::read(in, buffer.data(), buffer.size());
@@ -99,18 +110,19 @@ CopyError CopyThroughBuffer(int in, int out)
             data += written;
             left -= static_cast<size_t>(written);
         }
+        copied += static_cast<std::uint64_t>(got);
+        if (progress)
+            progress(copied);
     }
 }
 
-// Copies the whole of `in` (of `size` bytes when it was opened) to `out`: inside the kernel where it offers
-// copy_file_range for these two files, else through the bounded buffer. Reads on to the end, so a file that grew
-// since is still copied whole.
-CopyError CopyContent(int in, int out, std::uint64_t size)
+// Copies the whole of `in` to `out`: inside the kernel where it offers copy_file_range for these two files, else
+// through the bounded buffer. Reads on to the end, so a file that grew since it was opened is still copied whole.
+CopyError CopyContent(int in, int out, const Progress& progress)
 {
-    bool copiedAny = false;
+    std::uint64_t copiedAll = 0;
     while (true) {
-        size_t chunk = static_cast<size_t>(std::clamp<std::uint64_t>(size, CopyBufferSize, std::uint64_t{1} << 30));
-        ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+        ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, KernelCopyPiece, 0);
         if (copied < 0 && errno == EINTR)
             continue;
         if (copied < 0) {
@@ -118,13 +130,15 @@ CopyError CopyContent(int in, int out, std::uint64_t size)
             // Before any byte has moved, a kernel or file system without the call leaves the plain way open.
             bool unsupported = error == ENOSYS || error == EXDEV || error == EINVAL || error == EOPNOTSUPP ||
                                error == EBADF || error == EPERM;
-            if (!copiedAny && unsupported)
-                return CopyThroughBuffer(in, out);
+            if (copiedAll == 0 && unsupported)
+                return CopyThroughBuffer(in, out, progress);
             return {error, error == ENOSPC || error == EDQUOT || error == EFBIG ? Side::Target : Side::Source};
         }
         if (copied == 0)
             return {};
-        copiedAny = true;
+        copiedAll += static_cast<std::uint64_t>(copied);
+        if (progress)
+            progress(copiedAll);
     }
 }
 } // namespace
@@ -157,8 +171,7 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::span<c
             continue;
         if (written <= 0) {
             int error = written < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(temporary.c_str());
+            Discard(fd, temporary);
             return Failure("Cannot write", temporary, error);
         }
         data += written;
@@ -167,32 +180,32 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::span<c
     return CommitTemporary(fd, temporary, target);
 }
 
-std::string CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target)
+std::string CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+                               const Progress& progress)
 {
-    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.IsOpen())
         return Failure("Cannot open", source, errno);
     struct stat status {};
-    int statError = ::fstat(in, &status) != 0 ? errno : (S_ISREG(status.st_mode) ? 0 : EINVAL);
-    if (statError != 0) {
-        int error = statError;
-        ::close(in);
-        return Failure("Cannot copy", source, error);
-    }
+    int statError = ::fstat(in.Get(), &status) != 0 ? errno : (S_ISREG(status.st_mode) ? 0 : EINVAL);
+    if (statError != 0)
+        return Failure("Cannot copy", source, statError);
     std::filesystem::path temporary = TemporaryBeside(target);
     int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (out < 0) {
-        int error = errno;
-        ::close(in);
-        return Failure("Cannot create", temporary, error);
+    if (out < 0)
+        return Failure("Cannot create", temporary, errno);
+    CopyError copy;
+    try {
+        copy = CopyContent(in.Get(), out, progress);
+    } catch (...) {
+        Discard(out, temporary);
+        throw;
     }
-    auto [error, failedFile] = CopyContent(in, out, static_cast<std::uint64_t>(status.st_size));
-    ::close(in);
-    if (error != 0) {
-        ::close(out);
-        ::unlink(temporary.c_str());
-        return Failure(failedFile == Side::Source ? "Cannot read" : "Cannot write",
-                       failedFile == Side::Source ? source : temporary, error);
+    in.Close();
+    if (copy.error != 0) {
+        Discard(out, temporary);
+        return Failure(copy.side == Side::Source ? "Cannot read" : "Cannot write",
+                       copy.side == Side::Source ? source : temporary, copy.error);
     }
     return CommitTemporary(out, temporary, target);
 }

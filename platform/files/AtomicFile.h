@@ -5,7 +5,9 @@
 // synced so the rename itself survives a power cut. Until the rename the old file, if any, stays as it was.
 // Any thread; two writers of one path at once end with one of the two whole files.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +29,9 @@ std::optional<pid_t> TemporaryFileWriter(std::string_view fileName);
 [[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes);
 [[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
 // The same for a copy of the regular file `source`, streamed in bounded memory (inside the kernel where it can).
-[[nodiscard]] std::string CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target);
+// `progress`, when given, is called on the calling thread after each piece with the bytes copied so far, the last
+// time with the whole size; if it throws, the copy stops as a failed one does, and the exception goes on.
+[[nodiscard]] std::string CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+                                             const std::function<void(std::uint64_t bytesCopied)>& progress = {});
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/VariedBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bytes that are not one value repeated, so a piece hashed twice, skipped or taken whole when partly read shows.
-std::string Varied(size_t size)
-{
-    std::string bytes(size, '\0');
-    std::uint32_t state = 1;
-    for (char& byte : bytes) {
-        state = state * 1664525 + 1013904223;
-        byte = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
 // Over three pieces of the file read, the last one partial.
-const std::string Large = Varied((size_t{3} << 20) + 17);
+const std::string Large = VariedBytes((size_t{3} << 20) + 17);
 
 TEST(Sha256, BytesAndTheirFileGiveTheKnownDigest)
 {
@@ -108,7 +97,7 @@ TEST(Sha256, ThreadsHashingAtOnceEachGetTheirDigest)
 {
     std::vector<std::string> inputs;
     for (size_t i = 0; i < 4; ++i)
-        inputs.push_back(Varied(100000 + i));
+        inputs.push_back(VariedBytes(100000 + i));
     std::vector<std::string> digests(inputs.size());
     {
         std::vector<std::jthread> threads;

@@ -1,16 +1,22 @@
 #include "platform/files/AtomicFile.h"
 
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/VariedBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -115,6 +121,89 @@ TEST(AtomicFile, FailedWriteLeavesEverythingAsItWas)
         EXPECT_NE(error.find(dir.Path().string()), std::string::npos) << c.name << ": \"" << error << "\"";
         // The old file is whole and no temporary file is left.
         EXPECT_EQ(Snapshot(dir.Path()), before) << c.name;
+    }
+}
+
+TEST(AtomicFile, CopyEqualsTheSourceAndProgressGrowsToItsSize)
+{
+    struct Case {
+        const char* name;
+        // Where the source is: beside the target, where the kernel copies, or on another file system, where it
+        // may refuse to and the copy goes through a buffer.
+        const char* sourceTmpdir;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"empty", nullptr, 0},
+        {"beside the target", nullptr, (size_t{9} << 20) + 5},
+        {"from another file system", "/dev/shm", (size_t{1} << 20) + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sourceTmpdir && !fs::is_directory(c.sourceTmpdir))
+            continue;
+        TempDir dir;
+        std::optional<ScopedEnv> tmpdir;
+        if (c.sourceTmpdir)
+            tmpdir.emplace("TMPDIR", c.sourceTmpdir);
+        TempDir sourceDir;
+        const std::string content = VariedBytes(c.size);
+        sourceDir.Write("pack.mcaddon", content);
+        std::vector<std::uint64_t> reported;
+
+        auto record = [&reported](std::uint64_t bytesCopied) { reported.push_back(bytesCopied); };
+        ASSERT_EQ(platform::CopyFileAtomically(sourceDir.Path() / "pack.mcaddon", dir.Path() / "copy.mcaddon", record), "");
+
+        EXPECT_TRUE(Read(dir.Path() / "copy.mcaddon") == content);
+        EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+        for (size_t i = 1; i < reported.size(); ++i)
+            EXPECT_GT(reported[i], reported[i - 1]) << i;
+        EXPECT_EQ(reported.empty() ? 0 : reported.back(), c.size);
+        // A large file moves the bar more than once.
+        if (c.size > (size_t{1} << 20)) {
+            EXPECT_GT(reported.size(), 1u);
+        }
+    }
+}
+
+TEST(AtomicFile, FailedCopyLeavesEverythingAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* target;
+        bool progressThrows;
+    };
+    const Case cases[] = {
+        {"source missing", "addons/gone.mcaddon", "addons/a.mcaddon", false},
+        {"source a directory", "addons/dir.mcaddon", "addons/a.mcaddon", false},
+        {"target folder missing", "addons/b.mcaddon", "gone/a.mcaddon", false},
+        {"progress throws", "addons/b.mcaddon", "addons/a.mcaddon", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("addons/a.mcaddon", "old content");
+        dir.Write("addons/b.mcaddon", std::string(300 * 1024, 'b'));
+        dir.Write("addons/dir.mcaddon/inside.txt", "kept");
+        auto before = Snapshot(dir.Path());
+        std::function<void(std::uint64_t)> progress;
+        if (c.progressThrows)
+            progress = [](std::uint64_t) { throw std::runtime_error("cancelled"); };
+
+        std::string error;
+        bool threw = false;
+        try {
+            error = platform::CopyFileAtomically(dir.Path() / c.source, dir.Path() / c.target, progress);
+        } catch (const std::runtime_error&) {
+            threw = true;
+        }
+
+        EXPECT_EQ(threw, c.progressThrows);
+        if (!c.progressThrows) {
+            EXPECT_NE(error.find(dir.Path().string()), std::string::npos) << "\"" << error << "\"";
+        }
+        EXPECT_EQ(Snapshot(dir.Path()), before);
     }
 }
 
