@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <exception>
 
 namespace platform {
 
@@ -145,6 +145,19 @@ void AddonPlugin::ApplyMod(const std::string& source, const std::string& saveNam
 AddonPlugin::Report AddonPlugin::Save(const std::string& source, const std::string& saveName, PluginSave outcome,
                                       const std::string& errorText) const
 {
+    // The app shows "Saving..." until a report comes, so nothing may end the save without one.
+    try {
+        return SaveFile(source, saveName, outcome, errorText);
+    } catch (const std::exception& error) {
+        return {false, "Cannot save " + source + ": " + error.what()};
+    } catch (...) {
+        return {false, "Cannot save " + source + "."};
+    }
+}
+
+AddonPlugin::Report AddonPlugin::SaveFile(const std::string& source, const std::string& saveName, PluginSave outcome,
+                                          const std::string& errorText) const
+{
     // Without a save name (a downloaded add-on) the file keeps the name it has.
     std::string name = saveName.empty() ? std::filesystem::path(source).filename().string() : saveName;
     if (!IsPlainFileName(name))
@@ -154,14 +167,10 @@ AddonPlugin::Report AddonPlugin::Save(const std::string& source, const std::stri
     std::error_code error;
     if (!std::filesystem::is_regular_file(source, error))
         return {false, "Cannot read " + source + ": it is not a file."};
-    std::ifstream in(source, std::ios::binary | std::ios::ate);
-    std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
-    if (!in || !in.seekg(0) || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-        return {false, "Cannot read " + source + "."};
-    std::filesystem::create_directories(publicFolder, error);
-    if (error)
-        return {false, "Cannot create " + publicFolder.string() + ": " + error.message()};
-    std::string failure = WriteFileAtomically(publicFolder / name, bytes);
+    // Its failure, like any exception here, becomes the report in Save.
+    std::filesystem::create_directories(publicFolder);
+    // Streamed, so that an add-on of any size takes the same bounded memory.
+    std::string failure = CopyFileAtomically(source, publicFolder / name);
     if (!failure.empty())
         return {false, failure};
     return {true, {}};
@@ -188,8 +197,16 @@ void AddonPlugin::DeliverUnclaimed()
         proxy = callbacks;
         due.swap(unclaimed);
     }
-    for (const Report& each : due)
-        Invoke(proxy, each);
+    // An app object that throws from one report still gets the others.
+    for (const Report& each : due) {
+        try {
+            Invoke(proxy, each);
+        } catch (const std::exception& error) {
+            Log::Exception(std::string(CallbackInterface) + " threw from a save's report: " + error.what());
+        } catch (...) {
+            Log::Exception(std::string(CallbackInterface) + " threw a non-exception from a save's report.");
+        }
+    }
 }
 
 void AddonPlugin::Invoke(const BridgeProxyHandle& proxy, const Report& report)

@@ -7,9 +7,10 @@
 //
 // ApplyMod returns at once; the save runs on the plugin's own worker thread, which then calls exactly one of the
 // proxy's onSuccess or onError(message) for that call, on the worker thread, unless the report is held (see
-// PluginSave::Hold). A report that comes before SetCallbacks named a proxy is kept and delivered, in order, once one
-// is named. Saves run one at a time in the order they were asked for. The file is written under the save
-// name into the public folder, replacing a file of that name atomically.
+// PluginSave::Hold); whatever fails in the save, an exception included, is an onError. A report that comes before
+// SetCallbacks named a proxy is kept and delivered, in order, once one is named. Saves run one at a time in the
+// order they were asked for. The file is streamed under the save name into the public folder, in bounded memory,
+// replacing a file of that name atomically.
 //
 // Any thread may call the bridge methods; the script controls below are for the UI thread between frames.
 // NOTE: the plugin's state keeps its own lock, as an SDK's would: its worker reads the callbacks and the held reports.
@@ -80,9 +81,11 @@ private:
 
     void ExpectInitialised() const;
     void ApplyMod(const std::string& source, const std::string& saveName);
-    // Worker thread.
+    // Worker thread. Save never throws: whatever goes wrong in SaveFile, returned or thrown, is a failed report.
     Report Save(const std::string& source, const std::string& saveName, PluginSave outcome,
                 const std::string& errorText) const;
+    Report SaveFile(const std::string& source, const std::string& saveName, PluginSave outcome,
+                    const std::string& errorText) const;
     void Deliver(const Report& report);
     void DeliverUnclaimed();
     static void Invoke(const BridgeProxyHandle& proxy, const Report& report);

@@ -2,6 +2,7 @@
 
 #include "platform/bridge/PlatformBridge.h"
 #include "tests/platform/bridge/CallbackRecorder.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -112,17 +114,24 @@ TEST_F(AddonPluginTest, EveryApplyModReportsExactlyOnce)
         const char* name;
         PluginSave outcome;
         const char* source;
+        // A file where the public folder should be, so that making the folder throws.
+        bool publicIsAFile;
         const char* report;
         bool saved;
     };
+    const char* const pack = "private/addons/pack.mcaddon";
     const Case cases[] = {
-        {"saved", PluginSave::Ok, "private/addons/pack.mcaddon", "onSuccess", true},
-        {"refused by the device", PluginSave::Error, "private/addons/pack.mcaddon", "onError(Disk is full)", false},
-        {"source missing", PluginSave::Ok, "private/addons/gone.mcaddon", "onError(Cannot read ", false},
+        {"saved", PluginSave::Ok, pack, false, "onSuccess", true},
+        {"refused by the device", PluginSave::Error, pack, false, "onError(Disk is full)", false},
+        {"source missing", PluginSave::Ok, "private/addons/gone.mcaddon", false, "onError(Cannot read ", false},
+        {"source a folder", PluginSave::Ok, "private/addons", false, "onError(Cannot read ", false},
+        {"public folder cannot be made", PluginSave::Ok, pack, true, "onError(Cannot save ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir.Path() / "Public");
+        if (c.publicIsAFile)
+            dir.Write("Public", "not a folder");
         recorder->calls.clear();
         plugin.SetSaveOutcome(c.outcome, "Disk is full");
 
@@ -137,6 +146,33 @@ TEST_F(AddonPluginTest, EveryApplyModReportsExactlyOnce)
         EXPECT_EQ(fs::exists(Public("a.mcaddon")), c.saved);
         EXPECT_EQ(fs::exists(Public("b.mcaddon")), c.saved);
     }
+}
+
+TEST_F(AddonPluginTest, AnAppObjectThatThrowsFromOneReportStillGetsTheNext)
+{
+    class ThrowsFromTheFirst : public CallbackRecorder {
+    public:
+        BridgeValue Invoke(const std::string& method, const BridgeArgs& args) override
+        {
+            CallbackRecorder::Invoke(method, args);
+            if (calls.size() == 1)
+                throw std::runtime_error("the app object failed");
+            return {};
+        }
+    };
+    auto throwing = std::make_shared<ThrowsFromTheFirst>();
+    // Both reports wait for a proxy, so that they are delivered together once one is named.
+    Call("SetCallbacks", {BridgeProxyHandle{}});
+    ApplyMod("a.mcaddon");
+    ApplyMod("..");
+    plugin.WaitForIdle();
+    LogCapture log;
+
+    Call("SetCallbacks", {bridge.ImplementInterface(AddonPlugin::CallbackInterface, throwing)});
+    plugin.WaitForIdle();
+
+    EXPECT_THAT(throwing->calls, ElementsAre("onSuccess", "onError(The save name \"..\" is not a plain file name.)"));
+    EXPECT_EQ(log.Count(LogLevel::Exception, "the app object failed"), 1u);
 }
 
 TEST_F(AddonPluginTest, HeldReportsComeOnlyWhenDeliveredAndEachOnce)
