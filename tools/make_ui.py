@@ -157,6 +157,12 @@ def message():
         {"type": "UniversalMessageView", "messageText": "Message/MessageText", "yesButton": "Message/YesButton"})
 
 
+def progress_track(placement):
+    """A bar whose fill the page's AddonProgress stretches from the left as the add-on is checked and copied."""
+    return obj("Track", placement, image(SURFACE_RAISED, 8),
+               children=[obj("Fill", rect((0, 0), (0, 1)), image(PRIMARY, 8))])
+
+
 def saving():
     return popup(
         "Saving", POPUP_ORDER, 420,
@@ -164,8 +170,8 @@ def saving():
              children=[obj("Grass", rect((0, 0.62), (1, 1)), image(PRIMARY, 20, raycast=False)),
                        obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(PRIMARY, raycast=False))]),
          text_object("Text", "saving", BODY_SIZE, TEXT, card_rect(420, 120, 100)),
-         obj("Track", card_rect(420, 70, 16, 560), image(SURFACE_RAISED, 8),
-             children=[obj("Fill", rect((0, 0), (0.6, 1)), image(PRIMARY, 8))])])
+         progress_track(card_rect(420, 70, 16, 560))],
+        {"type": "AddonProgress", "fill": "Saving/Track/Fill"})
 
 
 def header(title_key):
@@ -577,6 +583,7 @@ def install():
     return page_root(
         page, image(BACKGROUND),
         {"type": "InstallScreenController"},
+        {"type": "AddonProgress", "fill": f"{page}/Preparing/Track/Fill", "panel": f"{page}/Preparing"},
         {"type": "InstallScreenView", "backButton": f"{page}/BackButton", "rateUsButton": f"{page}/RateUsButton",
          "installModButton": f"{page}/InstallModButton", "installModManuallyButton": f"{page}/InstallModManuallyButton"},
         children=top_bar("BackButton", localized_title("title_install"))
@@ -585,7 +592,13 @@ def install():
         + option("Manual", second, lambda n, size, at: folder_icon(n, size, at, (0.5, 1)),
                  "install_manual_title", "install_manual_text", "InstallModManuallyButton", "install_manual_button",
                  PRIMARY_DARK)
-        + [button("RateUsButton", "rate_us", bottom_bar_rect(0, 600), SURFACE_RAISED)])
+        + [button("RateUsButton", "rate_us", bottom_bar_rect(0, 600), SURFACE_RAISED),
+           # Over the whole page while a large add-on is checked and copied, taking the taps meant for the buttons.
+           obj("Preparing", rect(), image(DIM), active=False, children=[
+               obj("Card", centred((CARD_WIDTH, 360)), image(SURFACE, 48)),
+               text_object("Text", "install_preparing", BODY_SIZE, TEXT, centred((CARD_WIDTH - 120, 160), (0, 50))),
+               progress_track(centred((CARD_WIDTH - 200, 16), (0, -80))),
+           ])])
 
 
 def install_result():
@@ -596,7 +609,8 @@ def install_result():
         {"type": "InstallResultScreenView", "backButton": f"{page}/BackButton",
          "rateUsButton": f"{page}/RateUsButton", "backToModsButton": f"{page}/BackToModsButton",
          "handedOverText": f"{page}/Text", "savedText": f"{page}/SavedText",
-         "savedWhere": f"{page}/SavedWhere", "savedWherePath": f"{page}/SavedWhere/Path"},
+         "savedWhere": f"{page}/SavedWhere", "savedWherePath": f"{page}/SavedWhere/Path",
+         "alsoNeeds": f"{page}/AlsoNeeds", "alsoNeedsNames": f"{page}/AlsoNeeds/Names"},
         children=top_bar("BackButton", localized_title("title_install_result")) + [
             obj("Badge", centred((280, 280), (0, -HEADER_HEIGHT - 230), (0.5, 1)), image(PRIMARY, 140, raycast=False),
                 children=[obj("Check", rect(), label(170, TEXT, "\u2713"))]),
@@ -613,6 +627,13 @@ def install_result():
                 active=False, children=[
                     text_object("Title", "saved_where", 38, TEXT_MUTED, rect((0, 0.64), (1, 1), (0.5, 0.5), (0, -6), (-60, 0))),
                     obj("Path", rect((0, 0), (1, 0.64), (0.5, 0.5), (0, 4), (-60, -8)), label(40, TEXT)),
+                ]),
+            # Shown when the add-on needs packs that neither it nor the game holds: what else to get.
+            obj("AlsoNeeds", centred((960, 170), (0, BANNER_RESERVE + 30 + 2 * BUTTON_HEIGHT + 70 + 85), (0.5, 0)),
+                image(SURFACE_RAISED, CORNER), active=False, children=[
+                    text_object("Title", "result_also_needs", 38, TEXT_MUTED,
+                                rect((0, 0.6), (1, 1), (0.5, 0.5), (0, -6), (-60, 0))),
+                    obj("Names", rect((0, 0), (1, 0.6), (0.5, 0.5), (0, 4), (-60, -8)), label(38, TEXT)),
                 ]),
             button("BackToModsButton", "back_to_menu",
                    rect((0.5, 0), (0.5, 0), (0.5, 0), (0, BANNER_RESERVE + 30 + BUTTON_HEIGHT + 40), (840, BUTTON_HEIGHT)),

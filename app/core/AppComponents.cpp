@@ -7,6 +7,7 @@
 #include "app/core/SoundsManager.h"
 #include "app/mods/ModDescriptionsSO.h"
 #include "app/mods/ModImagesSO.h"
+#include "app/ui/items/AddonProgress.h"
 #include "app/ui/items/ImageAutoFit.h"
 #include "app/ui/items/ModSelectScrollViewItem.h"
 #include "app/ui/items/PaginItem.h"
@@ -72,6 +73,7 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<UniversalMessage::UniversalMessageController>("UniversalMessageController");
     registry.Register<UniversalMessage::UniversalMessageView>("UniversalMessageView");
     registry.Register<Utils::SafeZoneFitter>("SafeZoneFitter");
+    registry.Register<Items::AddonProgress>("AddonProgress");
     registry.Register<Items::ImageAutoFit>("ImageAutoFit");
     registry.Register<Items::ModSelectScrollViewItem>("ModSelectScrollViewItem");
     registry.Register<Items::PaginItem>("PaginItem");

@@ -88,7 +88,8 @@ void AppCore::SetSavingResult(SavingResult status)
         return;
     }
     windowsManager->HideSavingPopup();
-    windowsManager->ShowInstallModResultScreen(MinecraftPlugin::Instance(GetEngine()).LastSavedLocation());
+    MinecraftPlugin& bridge = MinecraftPlugin::Instance(GetEngine());
+    windowsManager->ShowInstallModResultScreen(bridge.LastSavedLocation(), bridge.LastSavedAlsoNeeds());
     windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaved));
 }
 

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class AddonCheck {
 public:
@@ -20,6 +21,8 @@ public:
         Outcome outcome = Outcome::Sound;
         // The first problem found, naming the entry (Damaged), or why the file could not be checked (Unchecked).
         std::string problem;
+        std::vector<std::string> warnings;
+        std::vector<std::string> missingDependencies;
     };
 
     static Result Check(const std::filesystem::path& file);

@@ -1,14 +1,13 @@
 #include "app/mods/MinecraftPlugin.h"
 
 #include "app/core/StoredPreferences.h"
-#include "app/mods/AddonCheck.h"
 #include "app/mods/McPluginCallback.h"
 #include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
-#include "platform/files/AtomicFile.h"
 #include "platform/files/PlainFileName.h"
 #include "platform/files/PrivateStorage.h"
+#include "platform/jobs/BackgroundWorker.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/opener/ContentOpener.h"
@@ -59,6 +58,14 @@ std::optional<std::string> RefusedName(const std::string& name)
     std::string cause = "The add-on file name \"" + name + "\" is not a plain file name; nothing was copied.";
     Log::Error(cause);
     return cause;
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string all;
+    for (const std::string& name : names)
+        all += (all.empty() ? "" : ", ") + name;
+    return all;
 }
 
 std::string AddonRelative(const std::string& modName) { return std::string(AddonsFolder) + "/" + modName; }
@@ -126,6 +133,7 @@ void MinecraftPlugin::SetCallbacks(std::function<void()> onSuccess, std::functio
                 if (pendingSave) {
                     Installed().Record(pendingSave->modName, pendingSave->sha256, InstalledAddons::Way::Manual);
                     lastSavedLocation = pendingSave->location;
+                    lastSavedAlsoNeeds = pendingSave->alsoNeeds;
                 }
                 pendingSave.reset();
             },
@@ -159,12 +167,14 @@ void MinecraftPlugin::CallAddModNative(const std::string& modName, const std::st
     Plugin().CallStatic("ApplyMod", {addonsPath + modName, saveFileName, authority});
 }
 
-std::optional<MinecraftPlugin::Refusal> MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName)
+void MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName, Copied onCopied, Refused onRefused)
 {
-    if (auto refused = RefusedName(modName))
-        return Refusal{*refused, false};
+    if (auto refused = RefusedName(modName)) {
+        onRefused(Refusal{*refused, false});
+        return;
+    }
     // The old copy is not deleted first: the new one replaces it in one step once it is whole.
-    return MoveModToPersistFolder(modName);
+    MoveModToPersistFolder(modName, std::move(onCopied), std::move(onRefused));
 }
 
 std::filesystem::path MinecraftPlugin::PackagedPath(const std::string& modName) const
@@ -172,32 +182,63 @@ std::filesystem::path MinecraftPlugin::PackagedPath(const std::string& modName) 
     return Service<platform::AssetFiles>(GetEngine()).Root() / AddonRelative(modName);
 }
 
-std::optional<MinecraftPlugin::Refusal> MinecraftPlugin::MoveModToPersistFolder(const std::string& modName)
+void MinecraftPlugin::MoveModToPersistFolder(const std::string& modName, Copied onCopied, Refused onRefused)
 {
-    auto failed = [&modName](const std::string& error) {
-        std::string cause = "Cannot copy the add-on " + modName + ": " + error;
-        Log::Error(cause);
-        return Refusal{cause, false};
-    };
-    // The packaged file is checked before anything is copied, so a damaged one never replaces a sound copy.
-    std::filesystem::path packaged = PackagedPath(modName);
-    std::error_code missing;
-    if (!std::filesystem::is_regular_file(packaged, missing))
-        return failed("the packaged file " + packaged.string() + " does not exist");
-    AddonCheck::Result check = AddonCheck::Check(packaged);
-    if (check.outcome == AddonCheck::Outcome::Damaged) {
-        std::string cause = "The add-on " + modName + " is damaged: " + check.problem + "; it was not installed.";
-        Log::Error(cause);
-        return Refusal{cause, true};
-    }
-    if (check.outcome == AddonCheck::Outcome::Unchecked)
-        return failed("it could not be checked: " + check.problem);
     CheckDirectory();
-    std::string copyFailure =
-        platform::CopyFileAtomically(packaged, Service<platform::PrivateStorage>(GetEngine()).Root() / AddonRelative(modName));
-    if (!copyFailure.empty())
-        return failed(copyFailure);
-    return std::nullopt;
+    auto progress = std::make_shared<InstallProgress>();
+    preparing = progress;
+    std::optional<std::string> known;
+    if (auto found = packagedHashes.find(modName); found != packagedHashes.end())
+        known = found->second;
+    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
+    platform::Weak<const platform::Object> self(this);
+    // The worker touches only the two files and the progress; the rest waits for the UI thread.
+    Service<platform::BackgroundWorker>(GetEngine())
+        .Post([this, self, &dispatcher, modName, known, progress, onCopied = std::move(onCopied),
+               onRefused = std::move(onRefused), packaged = PackagedPath(modName),
+               target = Service<platform::PrivateStorage>(GetEngine()).Root() / AddonRelative(modName)] {
+            AddonPreparation prepared = PrepareAddon(packaged, target, known, *progress);
+            dispatcher.Enqueue(
+                [this, modName, progress, prepared = std::move(prepared), onCopied, onRefused] {
+                    if (preparing == progress)
+                        preparing.reset();
+                    if (!prepared.sha256.empty())
+                        packagedHashes.emplace(modName, prepared.sha256);
+                    ReportPreparation(modName, prepared);
+                    if (prepared.outcome == AddonPreparation::Outcome::Ready)
+                        onCopied(prepared);
+                    else if (prepared.outcome == AddonPreparation::Outcome::Damaged)
+                        onRefused(Refusal{"The add-on " + modName + " is damaged: " + prepared.cause +
+                                              "; it was not installed.",
+                                          true});
+                    else
+                        onRefused(Refusal{"Cannot copy the add-on " + modName + ": " + prepared.cause, false});
+                },
+                self);
+        });
+}
+
+void MinecraftPlugin::ReportPreparation(const std::string& modName, const AddonPreparation& prepared) const
+{
+    for (const std::string& warning : prepared.check.warnings)
+        Log::Warning("The add-on " + modName + " has something the game may not take: " + warning +
+                     "; it is installed all the same.");
+    if (!prepared.check.missingDependencies.empty())
+        Log::Info("The add-on " + modName + " needs packs it does not hold: " + Joined(prepared.check.missingDependencies) + ".");
+    if (prepared.outcome == AddonPreparation::Outcome::Damaged)
+        Log::Error("The add-on " + modName + " is damaged: " + prepared.cause + "; it was not installed.");
+    else if (prepared.outcome == AddonPreparation::Outcome::Failed)
+        Log::Error("Cannot copy the add-on " + modName + ": " + prepared.cause);
+}
+
+void MinecraftPlugin::ReportSaveFailure(const std::string& modName, const std::string& cause)
+{
+    // Nothing reaches the plugin, so no report of its would ever end the save: the failure takes the plugin's own
+    // way of reporting one.
+    if (saveReports)
+        saveReports->OnOperationError(cause);
+    else
+        Log::Warning("No one is told that the add-on " + modName + " was not saved: no save reports are registered.");
 }
 
 InstalledAddons& MinecraftPlugin::Installed()
@@ -234,36 +275,42 @@ bool MinecraftPlugin::IsInstalled(const std::string& modName)
 void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const std::string& saveFileName,
                                             Damaged onDamaged)
 {
-    if (auto failure = MoveToPersistFolderInternal(modName)) {
-        if (failure->damaged && onDamaged) {
-            onDamaged(failure->cause);
-            return;
-        }
-        // Nothing reaches the plugin, so no report of its would ever end the save: the failure takes the plugin's
-        // own way of reporting one.
-        if (saveReports)
-            saveReports->OnOperationError(failure->cause);
-        else
-            Log::Warning("No one is told that the add-on " + modName + " was not saved: no save reports are registered.");
-        return;
-    }
-    // The private copy has the packaged file's bytes, whose hash is known once per run.
-    std::optional<std::string> hash = PackagedHash(modName);
-    if (hash)
-        pendingSave = PendingSave{modName, *hash, PublicLocation(GetEngine(), saveFileName)};
-    else
-        pendingSave.reset();
-    CallAddModNative(modName, saveFileName);
+    MoveToPersistFolderInternal(
+        modName,
+        [this, modName, saveFileName](const AddonPreparation& prepared) {
+            // The private copy has the packaged file's bytes, whose hash the preparation gave.
+            if (!prepared.sha256.empty())
+                pendingSave = PendingSave{modName, prepared.sha256, PublicLocation(GetEngine(), saveFileName),
+                                          prepared.check.missingDependencies};
+            else
+                pendingSave.reset();
+            CallAddModNative(modName, saveFileName);
+        },
+        [this, modName, onDamaged](const Refusal& refusal) {
+            if (refusal.damaged && onDamaged)
+                onDamaged(refusal.cause);
+            else
+                ReportSaveFailure(modName, refusal.cause);
+        });
 }
 
-void MinecraftPlugin::AddModFromApp(const std::string& modName, NotHandedOver onNotHandedOver)
+void MinecraftPlugin::AddModFromApp(const std::string& modName, HandingOver onHandingOver, NotHandedOver onNotHandedOver)
 {
-    if (auto failure = MoveToPersistFolderInternal(modName)) {
-        if (onNotHandedOver)
-            onNotHandedOver(*failure);
-        return;
-    }
-    std::string hash = PackagedHash(modName).value_or("");
+    MoveToPersistFolderInternal(
+        modName,
+        [this, modName, onHandingOver, onNotHandedOver](const AddonPreparation& prepared) {
+            if (onHandingOver)
+                onHandingOver(prepared.check.missingDependencies);
+            HandOver(modName, prepared.sha256, onNotHandedOver);
+        },
+        [onNotHandedOver](const Refusal& refusal) {
+            if (onNotHandedOver)
+                onNotHandedOver(refusal);
+        });
+}
+
+void MinecraftPlugin::HandOver(const std::string& modName, const std::string& hash, const NotHandedOver& onNotHandedOver)
+{
     // The opener may learn of the failure on a thread of its own, and before OpenFile returns or later: the install
     // is recorded once it returns without one, and the record put back as it was if one comes after.
     std::optional<InstalledAddons::Entry> earlier = Installed().Find(modName);
@@ -306,7 +353,16 @@ void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::strin
 
 void MinecraftPlugin::SaveCheckedDownload(const std::string& modName)
 {
-    AddonCheck::Result check = AddonCheck::Check(addonsPath + modName);
+    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
+    platform::Weak<const platform::Object> self(this);
+    Service<platform::BackgroundWorker>(GetEngine()).Post([this, self, &dispatcher, modName, file = addonsPath + modName] {
+        AddonCheck::Result check = AddonCheck::Check(file);
+        dispatcher.Enqueue([this, modName, check = std::move(check)] { SaveDownloadChecked(modName, check); }, self);
+    });
+}
+
+void MinecraftPlugin::SaveDownloadChecked(const std::string& modName, const AddonCheck::Result& check)
+{
     if (check.outcome == AddonCheck::Outcome::Sound) {
         CallAddModNative(modName, "");
         return;

@@ -6,6 +6,8 @@
 // through which the plugin reports saves. One exists per run, created on first use on an object of its own.
 // UI thread; the plugin's reports arrive on the plugin's thread (see McPluginCallback).
 
+#include "app/mods/AddonPreparation.h"
+#include "app/mods/InstallProgress.h"
 #include "app/mods/InstalledAddons.h"
 #include "platform/bridge/BridgeObject.h"
 #include "platform/jobs/Job.h"
@@ -18,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -42,18 +45,28 @@ public:
         std::string cause;
         bool damaged = false;
     };
+    // An install checks, hashes and copies the packaged file on the background worker, then goes on on the UI
+    // thread; while it does, Preparing() tells how far it has come.
+    //
     // Told, on the UI thread, when the packaged file is damaged: nothing is copied or saved. Without it a damaged
     // file ends like any other failed copy, through the save reports.
     using Damaged = std::function<void(const std::string& problem)>;
     void AddModFromAppManually(const std::string& modName, const std::string& saveFileName, Damaged onDamaged = {});
+    // Told, on the UI thread, just before the copy is handed to the system's open-with, with the packs the add-on
+    // needs that neither it nor the game holds (see AlsoNeeds).
+    using HandingOver = std::function<void(const std::vector<std::string>& alsoNeeds)>;
     // Told, with the cause and on the UI thread, when the add-on could not be handed to the game: it is damaged, the
-    // copy failed or nothing could open it. The cause is logged as well.
+    // copy failed or nothing could open it (then after HandingOver). The cause is logged as well.
     using NotHandedOver = std::function<void(const Refusal& refusal)>;
-    void AddModFromApp(const std::string& modName, NotHandedOver onNotHandedOver = {});
+    void AddModFromApp(const std::string& modName, HandingOver onHandingOver = {}, NotHandedOver onNotHandedOver = {});
+    // The progress of the install being prepared, or null when none is.
+    const InstallProgress* Preparing() const { return preparing.get(); }
     // Whether the packaged add-on, as it is now, was installed from this app (recorded across runs).
     bool IsInstalled(const std::string& modName);
     // Where the last manual save reported as done put the file: the public folder's name and the file name.
     const std::string& LastSavedLocation() const { return lastSavedLocation; }
+    // The packs that the last manually saved add-on needs and does not hold, by name where known, else by uuid.
+    const std::vector<std::string>& LastSavedAlsoNeeds() const { return lastSavedAlsoNeeds; }
     void AddModFromNetwork(const std::string& url, const std::string& modName);
 
     const std::string& PersistPath() const { return persistPath; }
@@ -68,10 +81,19 @@ private:
     void CallAddModNative(const std::string& modName, const std::string& saveFileName);
     // A downloaded add-on goes to the plugin's save only when it passes the check; a damaged one is removed.
     void SaveCheckedDownload(const std::string& modName);
-    // The refusal, also logged as an error, when the packaged add-on is damaged or could not be copied; an earlier
-    // copy then stays.
-    [[nodiscard]] std::optional<Refusal> MoveToPersistFolderInternal(const std::string& modName);
-    [[nodiscard]] std::optional<Refusal> MoveModToPersistFolder(const std::string& modName);
+    // Copies the packaged add-on into the add-ons folder on the background worker, then calls `onCopied` on the UI
+    // thread; a refusal (damaged, or not copied, an earlier copy then staying) is logged as an error and goes to
+    // `onRefused` instead. The check's warnings are logged.
+    using Copied = std::function<void(const AddonPreparation& prepared)>;
+    using Refused = std::function<void(const Refusal& refusal)>;
+    void MoveToPersistFolderInternal(const std::string& modName, Copied onCopied, Refused onRefused);
+    void MoveModToPersistFolder(const std::string& modName, Copied onCopied, Refused onRefused);
+    void ReportPreparation(const std::string& modName, const AddonPreparation& prepared) const;
+    // The plugin's own way of reporting a failed save, for a save that never reached the plugin.
+    void ReportSaveFailure(const std::string& modName, const std::string& cause);
+    // Opens the private copy with the system and records the install unless that fails at once.
+    void HandOver(const std::string& modName, const std::string& hash, const NotHandedOver& onNotHandedOver);
+    void SaveDownloadChecked(const std::string& modName, const AddonCheck::Result& check);
     InstalledAddons& Installed();
     std::filesystem::path PackagedPath(const std::string& modName) const;
     // The SHA-256 of the packaged file, read once per run (packaged files never change); none when unreadable.
@@ -92,7 +114,11 @@ private:
         std::string modName;
         std::string sha256;
         std::string location;
+        std::vector<std::string> alsoNeeds;
     };
     std::optional<PendingSave> pendingSave;
     std::string lastSavedLocation;
+    std::vector<std::string> lastSavedAlsoNeeds;
+    // The install being prepared on the background worker; the worker holds it too while it runs.
+    std::shared_ptr<InstallProgress> preparing;
 };

@@ -7,7 +7,7 @@ namespace platform {
 const char* CommandLine::Usage()
 {
     return "usage: modshelf [--headless --script FILE] [--assets DIR] [--data-dir DIR] [--prefs FILE]\n"
-           "                [--public-dir DIR] [--device FILE] [--screenshots DIR]";
+           "                [--public-dir DIR] [--device FILE] [--screenshots DIR] [--live-workers]";
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& result)
@@ -20,8 +20,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--headless") {
-            result.headless = true;
+        if (arg == "--headless" || arg == "--live-workers") {
+            (arg == "--headless" ? result.headless : result.liveWorkers) = true;
             continue;
         }
         auto option = valued.find(arg);
@@ -35,6 +35,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         return "--script runs only with --headless";
     if (result.headless && result.script.empty())
         return "--headless needs --script FILE";
+    if (result.liveWorkers && !result.headless)
+        return "--live-workers runs only with --headless";
     return std::nullopt;
 }
 

@@ -10,6 +10,9 @@ namespace platform {
 
 struct CommandLine {
     bool headless = false;
+    // Headless, the platform's worker threads run as soon as they have work, as in a window, instead of before each
+    // frame: for measuring how frames feel while work runs. A script's output may then differ between runs.
+    bool liveWorkers = false;
     std::string script;
     std::string assets;
     std::string dataDir;

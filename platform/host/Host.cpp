@@ -14,6 +14,7 @@
 #include "platform/host/PlatformServices.h"
 #include "platform/host/RunFolders.h"
 #include "platform/host/WindowLoop.h"
+#include "platform/jobs/BackgroundWorker.h"
 #include "platform/log/MemoryLogSink.h"
 #include "platform/log/StdoutLogSink.h"
 #include "platform/prefs/PreferencesStore.h"
@@ -123,7 +124,9 @@ int RunHost(int argc, char** argv, const AppDescription& app)
             app.registerScriptCommands(runner, engine);
         status = runner.Run(options.script);
     }
-    // Saves asked for just before the window closed still reach the public folder, within a bound.
+    // An add-on being checked or copied is finished rather than cut off, within a bound; then saves asked for just
+    // before the window closed still reach the public folder, within one too.
+    services.worker.Finish(std::chrono::seconds(10));
     services.plugin.FinishSaves(std::chrono::seconds(5));
     // An orderly end keeps what was written without a flush (the sound level, the last downloaded mod).
     services.prefs.Flush();

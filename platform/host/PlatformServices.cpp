@@ -6,6 +6,7 @@
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
 #include "platform/files/PrivateStorage.h"
+#include "platform/jobs/BackgroundWorker.h"
 #include "platform/localization/Localization.h"
 #include "platform/net/HttpClient.h"
 #include "platform/opener/ContentOpener.h"
@@ -28,26 +29,34 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
                                         const RunFolders& folders)
 {
     bool headless = options.headless;
+    // Headless runs take their workers' results in before each frame, so that a script gives the same output on
+    // every run.
+    bool waited = headless && !options.liveWorkers;
+    SerialWorker::Start workerStart = waited ? SerialWorker::Start::WhenWaitedFor : SerialWorker::Start::AtOnce;
     auto& prefs = engine.AddService(std::make_unique<PreferencesStore>(folders.prefs));
     engine.AddService(std::make_unique<AssetFiles>(folders.assets));
     engine.AddService(std::make_unique<PrivateStorage>(folders.data));
     auto& http = engine.AddService(std::make_unique<HttpClient>(
-        headless ? HttpClient::Delivery::AtWaitForIdle : HttpClient::Delivery::AsItArrives));
+        waited ? HttpClient::Delivery::AtWaitForIdle : HttpClient::Delivery::AsItArrives));
     auto& opener = engine.AddService(
         std::make_unique<ContentOpener>(headless ? ContentOpener::Mode::Record : ContentOpener::Mode::Launch));
 
+    auto& worker = engine.AddService(std::make_unique<BackgroundWorker>(workerStart));
     auto& bridge = engine.AddService(std::make_unique<PlatformBridge>());
     auto& plugin = engine.AddService(std::make_unique<AddonPlugin>(
-        device.plugin, folders.publicFolder, headless ? SerialWorker::Start::WhenWaitedFor : SerialWorker::Start::AtOnce));
+        device.plugin, folders.publicFolder, workerStart));
     plugin.Register(bridge);
-    if (headless) {
+    if (waited) {
         // First of all in a frame: what the workers finished is taken in before anything of the frame runs.
-        engine.AddFrameStage(FrameStage::Input, [&plugin, &http] {
+        // The app's own work first: what it finishes may hand a file to the plugin within the same frame.
+        engine.AddFrameStage(FrameStage::Input, [&worker, &plugin, &http] {
+            worker.WaitForIdle();
             plugin.WaitForIdle();
             http.WaitForIdle();
         });
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    if (headless)
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Headless, the dummy device opens at the first sound: a run that plays none does not wait for its thread.
     engine.AddService(std::make_unique<AudioSystem>(
         folders.assets, headless ? AudioSystem::Open::OnFirstUse : AudioSystem::Open::AtOnce));
@@ -75,7 +84,7 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     reviewService.InstallFrameStages();
     // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
     engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });
-    return {ui, events, renderer, prefs, plugin, opener, ads, reviewService};
+    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService};
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@ namespace platform {
 
 class AdNetworks;
 class AddonPlugin;
+class BackgroundWorker;
 class ContentOpener;
 class Engine;
 class EventSystem;
@@ -29,6 +30,7 @@ struct PlatformServices {
     EventSystem& events;
     SurfaceRenderer& renderer;
     PreferencesStore& prefs;
+    BackgroundWorker& worker;
     AddonPlugin& plugin;
     ContentOpener& opener;
     AdNetworks& ads;

@@ -140,12 +140,18 @@ void WindowsManager::ShowInstallModScreen(int id)
 
 void WindowsManager::HideInstallModScreen() { HideWindow(PageType::Install); }
 
-void WindowsManager::ShowInstallModResultScreen(const std::string& savedWhere)
+void WindowsManager::ShowInstallModResultScreen(const std::string& savedWhere, const std::vector<std::string>& alsoNeeds)
 {
     HideWindow(PageType::Install);
     PageConfigBuilder config(PageType::InstallResult);
     if (!savedWhere.empty())
         config.AddData("savedWhere", savedWhere);
+    // Page data holds text: the names go as one list.
+    std::string names;
+    for (const std::string& name : alsoNeeds)
+        names += (names.empty() ? "" : ", ") + name;
+    if (!names.empty())
+        config.AddData("alsoNeeds", names);
     ShowWindow(config.Build(), false);
 }
 

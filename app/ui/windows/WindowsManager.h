@@ -36,8 +36,9 @@ public:
     void ShowModDescriptionScreen(int id);
     void ShowInstallModScreen(int id);
     void HideInstallModScreen();
-    // `savedWhere`, after a manual save: where the file went, which the page then shows.
-    void ShowInstallModResultScreen(const std::string& savedWhere = {});
+    // `savedWhere`, after a manual save: where the file went; `alsoNeeds`: the packs the add-on needs and does not
+    // hold, by name or uuid. The page shows each that is given.
+    void ShowInstallModResultScreen(const std::string& savedWhere = {}, const std::vector<std::string>& alsoNeeds = {});
     void HideInstallModResultScreen();
     void ShowWatchAdPopup(PageConfig::Callback onOkCallback, PageConfig::Callback onCancelCallback);
     void ShowVersionsPopup(int id);

@@ -132,7 +132,9 @@ TEST(AppCore, SaveReportsFromThePluginThreadChangePagesOnTheUiThreadAtTheNextDis
         LogCapture log;
 
         MinecraftPlugin::Instance(app.run.engine).AddModFromAppManually("01_Dragons.mcaddon", "Dragons .mcaddon");
-        // The plugin saves and reports on its worker; the app only queues the report.
+        // The copy is made on the background worker and handed to the plugin in the next frame; the plugin saves and
+        // reports on its worker, and the app only queues the report.
+        app.run.RunFrame();
         app.run.plugin->WaitForIdle();
         EXPECT_EQ(app.scene.Stack(), saving);
         EXPECT_EQ(app.scene.Page(PageType::Message), nullptr);

@@ -89,6 +89,8 @@ TEST(MinecraftPlugin, AddonsPathEndsWithASlashAndAutomaticInstallOpensThePrivate
     EXPECT_EQ(bridge.AddonsPath(), root + "/addons/");
 
     bridge.AddModFromApp("x.mcaddon");
+    // Checked and copied on the background worker, which the next frame waits for.
+    run.RunFrame();
     EXPECT_EQ(run.opener.OpenedFiles(), Strings{root + "/addons/x.mcaddon"});
     EXPECT_EQ(ReadFile(run.PrivateAddon("x.mcaddon")), run.Packaged("x.mcaddon"));
 }
@@ -104,9 +106,11 @@ TEST(MinecraftPlugin, InstallingAgainRewritesThePrivateCopyFromThePackagedFile)
         HeadlessRun run;
         auto& bridge = MinecraftPlugin::Instance(run.engine);
         install(bridge);
+        run.RunFrame();
         run.dir.Write("data/addons/x.mcaddon", "changed since");
         run.Package("x.mcaddon", AddonBytes('y'));
         install(bridge);
+        run.RunFrame();
         EXPECT_EQ(FilesUnder(run.PrivateAddon("")), (std::map<std::string, std::string>{{"x.mcaddon", AddonBytes('y')}}));
     }
 }
@@ -175,7 +179,8 @@ TEST(MinecraftPlugin, ManualInstallMakesThePluginSaveTheFileByteForByteUnderTheS
     bridge.SetCallbacks([&] { reports.push_back("success"); },
                         [&](const std::string& error) { reports.push_back("error " + error); });
     bridge.AddModFromAppManually("x.mcaddon", "x .mcaddon");
-    run.RunFrame();
+    // A frame for the copy on the background worker, one for the plugin's save.
+    run.RunFrames(2);
     EXPECT_EQ(FilesUnder(run.PublicRoot()),
               (std::map<std::string, std::string>{{"x .mcaddon", run.Packaged("x.mcaddon")}}));
     EXPECT_EQ(reports, Strings{"success"});
@@ -270,6 +275,8 @@ TEST(MinecraftPlugin, NetworkAddonAlreadyInTheFolderIsSavedAtOnceWithoutADownloa
     bridge.OnDownloadProgress.AddListener([&](float) { ++events; });
 
     bridge.AddModFromNetwork(server.Url("/there.mcaddon"), "there.mcaddon");
+    // Checked on the background worker first.
+    run.RunFrame();
     run.plugin->WaitForIdle();
     EXPECT_EQ(FilesUnder(run.PublicRoot()), (std::map<std::string, std::string>{{"there.mcaddon", AddonBytes('h')}}));
 
@@ -282,7 +289,7 @@ TEST(MinecraftPlugin, NetworkAddonAlreadyInTheFolderIsSavedAtOnceWithoutADownloa
 
 TEST(MinecraftPlugin, ADamagedDownloadIsNotSavedButRemovedWithTheProblemReported)
 {
-    const std::string damaged = ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/no_modules.mcaddon");
+    const std::string damaged = ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/bad_uuid.mcaddon");
     LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", damaged)}}});
     HeadlessRun run;
     auto& bridge = MinecraftPlugin::Instance(run.engine);
@@ -294,7 +301,7 @@ TEST(MinecraftPlugin, ADamagedDownloadIsNotSavedButRemovedWithTheProblemReported
     run.RunUntil(0.5);
 
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_THAT(reports[0], HasSubstr("dl.mcaddon is damaged: Fixture_RP/manifest.json has no modules"));
+    EXPECT_THAT(reports[0], HasSubstr("dl.mcaddon is damaged: Fixture_BP/manifest.json: header.uuid is not a UUID"));
     EXPECT_EQ(Errors(log).size(), 1u) << ::testing::PrintToString(log.Lines());
     EXPECT_TRUE(FilesUnder(run.PrivateAddon("")).empty());
     EXPECT_TRUE(FilesUnder(run.PublicRoot()).empty());

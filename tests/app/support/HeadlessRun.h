@@ -4,14 +4,15 @@
 // temp folders for the packaged assets (with addons/x.mcaddon and the click sound), private storage and the public
 // folder; the bridge with the desktop add-on plugin, whose saves run only while someone waits for them; a recording
 // content opener; an HTTP client whose requests are taken in at the frame boundary; the preferences store;
-// localization with two locales; audio on SDL's dummy driver. Each frame first waits for the plugin's and the HTTP
-// client's workers, as the host does, so what they deliver lands at a frame boundary and tests stay deterministic.
+// localization with two locales; audio on SDL's dummy driver; the background worker. Each frame first waits for the
+// background worker, the plugin's and the HTTP client's workers, as the host does, so what they deliver lands at a frame boundary and tests stay deterministic.
 // Tests that stand in their own platform-side plugin class ask for a run without the desktop plugin.
 
 #include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
 #include "platform/files/PrivateStorage.h"
+#include "platform/jobs/BackgroundWorker.h"
 #include "platform/localization/Localization.h"
 #include "platform/net/HttpClient.h"
 #include "platform/opener/ContentOpener.h"
@@ -89,6 +90,7 @@ public:
             plugin->Register(bridge);
         }
         engine.AddFrameStage(platform::FrameStage::Input, [this] {
+            worker.WaitForIdle();
             if (plugin)
                 plugin->WaitForIdle();
             http.WaitForIdle();
@@ -128,6 +130,8 @@ public:
         engine.AddService(std::make_unique<platform::PrivateStorage>(dir.Path() / "data" / ""));
     platform::HttpClient& http =
         engine.AddService(std::make_unique<platform::HttpClient>(platform::HttpClient::Delivery::AtWaitForIdle));
+    platform::BackgroundWorker& worker = engine.AddService(
+        std::make_unique<platform::BackgroundWorker>(platform::SerialWorker::Start::WhenWaitedFor));
     platform::ContentOpener& opener =
         engine.AddService(std::make_unique<platform::ContentOpener>(platform::ContentOpener::Mode::Record));
     platform::Localization& localization = engine.AddService(std::make_unique<platform::Localization>());

@@ -9,6 +9,7 @@
 #include "platform/runtime/Engine.h"
 
 #include <string>
+#include <vector>
 
 namespace CoreV2::UI::InstallScreen {
 
@@ -17,29 +18,28 @@ InstallFlow::InstallFlow(platform::Engine& e, WindowsManager& w, Core::SoundsMan
 {
 }
 
-void InstallFlow::OnInstallAutoButtonClick(int modId, const platform::Object* owner)
+void InstallFlow::OnInstallAutoButtonClick(int modId)
 {
     soundsManager.PlayClick();
-    if (MinecraftPlugin::Instance(engine).CheckMcpeInstalled()) {
-        windowsManager.ShowInstallModResultScreen();
-        engine.Jobs().Start(InstallAutoJob(engine, windowsManager, appCore, modId), owner);
+    MinecraftPlugin& bridge = MinecraftPlugin::Instance(engine);
+    // A second tap before the progress panel covers the page would prepare the same add-on twice.
+    if (bridge.Preparing())
+        return;
+    if (!bridge.CheckMcpeInstalled()) {
+        windowsManager.ShowUniversalMessage(std::string(ModTextKeys::NotInstalled));
         return;
     }
-    // The result page is not hidden here: that would pop the message's entry while the install page stays shown.
-    windowsManager.ShowUniversalMessage(std::string(ModTextKeys::NotInstalled));
-}
-
-platform::Job InstallFlow::InstallAutoJob(platform::Engine& engine, WindowsManager& windowsManager,
-                                          Core::AppCore& appCore, int modId)
-{
-    co_await platform::Wait::EndOfFrame();
-    ModDescription entry = appCore.GetModDescription(modId);
-    // The result page is already up: a failure must not be left looking like success.
-    MinecraftPlugin::Instance(engine).AddModFromApp(entry.fileName, [&windowsManager](const MinecraftPlugin::Refusal& refusal) {
-        platform::Log::Error("The add-on could not be handed to the game: " + refusal.cause);
-        windowsManager.ShowUniversalMessage(
-            std::string(refusal.damaged ? ModTextKeys::AddonDamaged : ModTextKeys::NotHandedOver));
-    });
+    // The result page opens once the copy is ready to be handed over, so a refusal never shows beneath a page that
+    // reads as success.
+    WindowsManager& windows = windowsManager;
+    bridge.AddModFromApp(
+        appCore.GetModDescription(modId).fileName,
+        [&windows](const std::vector<std::string>& alsoNeeds) { windows.ShowInstallModResultScreen({}, alsoNeeds); },
+        [&windows](const MinecraftPlugin::Refusal& refusal) {
+            platform::Log::Error("The add-on could not be handed to the game: " + refusal.cause);
+            windows.ShowUniversalMessage(
+                std::string(refusal.damaged ? ModTextKeys::AddonDamaged : ModTextKeys::NotHandedOver));
+        });
 }
 
 void InstallFlow::OnInstallManuallyButtonClick(int modId, const platform::Object* owner)

@@ -1,6 +1,7 @@
 #include "app/ui/screens/InstallScreen/InstallScreenController.h"
 
 #include "app/core/AppCore.h"
+#include "app/mods/MinecraftPlugin.h"
 #include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
@@ -46,7 +47,14 @@ void InstallScreenController::Init(const PageConfig& cfg)
     modId = cfg.RequiredData<int>("id");
 }
 
-void InstallScreenController::OnInstallAutoButtonClick() { flow->OnInstallAutoButtonClick(modId, nullptr); }
+void InstallScreenController::OnBackKey()
+{
+    if (MinecraftPlugin::Instance(GetEngine()).Preparing())
+        return;
+    InstallScreenBaseController::OnBackKey();
+}
+
+void InstallScreenController::OnInstallAutoButtonClick() { flow->OnInstallAutoButtonClick(modId); }
 
 void InstallScreenController::OnInstallManuallyButtonClick() { flow->OnInstallManuallyButtonClick(modId, nullptr); }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The install page of one mod (page data "id"): the automatic and the manual way of installing it. The jobs the
-// handlers start are not tied to the page, which the first of them already hides. UI thread only.
+// handlers start are not tied to the page, which the result page hides. While an add-on is being prepared the
+// page's progress panel covers it (after a moment) and the back key does nothing. UI thread only.
 
 #include "app/ui/screens/InstallScreen/InstallFlow.h"
 #include "app/ui/screens/InstallScreen/InstallScreenBaseController.h"
@@ -25,6 +26,8 @@ protected:
     void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void Subscribe() override;
+    // Nothing while the add-on is being prepared: the result page is about to open over this one.
+    void OnBackKey() override;
 
 private:
     void OnInstallAutoButtonClick();

@@ -15,6 +15,17 @@
 
 namespace CoreV2::UI::InstallScreen {
 
+namespace {
+
+// The text under `key` when the page data holds one.
+const std::string* OptionalData(const PageConfig& cfg, const std::string& key)
+{
+    auto found = cfg.PageData().find(key);
+    return found == cfg.PageData().end() ? nullptr : std::any_cast<std::string>(&found->second);
+}
+
+} // namespace
+
 void InstallScreenResultController::CheckNeeds(const platform::Needs& need) const
 {
     need.OnSameObject<InstallResultScreenView>(*this);
@@ -31,8 +42,7 @@ void InstallScreenResultController::Awake()
 void InstallScreenResultController::Init(const PageConfig& cfg)
 {
     InstallScreenBaseController::Init(cfg);
-    auto found = cfg.PageData().find("savedWhere");
-    const std::string* where = found == cfg.PageData().end() ? nullptr : std::any_cast<std::string>(&found->second);
+    const std::string* where = OptionalData(cfg, "savedWhere");
     bool saved = where && !where->empty();
     if (auto* path = currentView->SavedWherePath())
         path->SetText(saved ? *where : std::string());
@@ -43,6 +53,12 @@ void InstallScreenResultController::Init(const PageConfig& cfg)
     show(currentView->SavedWhere(), saved);
     show(currentView->SavedText(), saved);
     show(currentView->HandedOverText(), !saved);
+
+    const std::string* needs = OptionalData(cfg, "alsoNeeds");
+    bool needsMore = needs && !needs->empty();
+    if (auto* label = currentView->AlsoNeedsNames())
+        label->SetText(needsMore ? *needs : std::string());
+    show(currentView->AlsoNeeds(), needsMore);
 }
 
 void InstallScreenResultController::Subscribe()

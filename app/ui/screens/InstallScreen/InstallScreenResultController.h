@@ -2,7 +2,8 @@
 
 // The page after an install: besides back and rate-us, the way back to the main menu, which hides both install
 // pages, opens the menu and asks for the banner once a paced interstitial has closed (or at once when none shows).
-// A second tap before that has happened does nothing. After a manual save it says where the file went. UI thread only, except the interstitial's callback.
+// A second tap before that has happened does nothing. After a manual save it says where the file went.
+// UI thread only, except the interstitial's callback.
 
 #include "app/ui/screens/InstallScreen/InstallScreenBaseController.h"
 #include "platform/jobs/Job.h"
@@ -14,7 +15,8 @@ class InstallResultScreenView;
 class InstallScreenResultController : public InstallScreenBaseController {
 public:
     // A "savedWhere" text in the page data (a manual save) is shown as the place of the file, under the text for a
-    // saved file; without it the page has the text for a hand-over to the game and no place.
+    // saved file; without it the page has the text for a hand-over to the game and no place. An "alsoNeeds" text
+    // (a list of names) shows the note that the add-on needs those packs too.
     void Init(const PageConfig& cfg) override;
 
 protected:

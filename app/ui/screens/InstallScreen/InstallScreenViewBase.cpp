@@ -29,6 +29,8 @@ void InstallResultScreenView::Visit(platform::Fields& f)
     f.Field("savedText", savedText);
     f.Field("savedWhere", savedWhere);
     f.Field("savedWherePath", savedWherePath);
+    f.Field("alsoNeeds", alsoNeeds);
+    f.Field("alsoNeedsNames", alsoNeedsNames);
 }
 
 } // namespace CoreV2::UI::InstallScreen

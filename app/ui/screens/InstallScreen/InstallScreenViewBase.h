@@ -1,7 +1,8 @@
 #pragma once
 
 // The widgets both install pages share, and those of each: back and rate-us on both; the two ways of installing on
-// the install page; the way back to the main menu and where a manually saved file went on the result page.
+// the install page; the way back to the main menu, where a manually saved file went and what else the add-on needs on the result
+// page.
 
 #include "app/ui/windows/BaseScreenView.h"
 
@@ -48,6 +49,9 @@ public:
     // The lines that say where a manually saved file went, and the label of the place itself.
     platform::GameObject* SavedWhere() const { return savedWhere; }
     platform::Label* SavedWherePath() const { return savedWherePath; }
+    // The note on the packs the add-on needs and does not hold, and the label of their names.
+    platform::GameObject* AlsoNeeds() const { return alsoNeeds; }
+    platform::Label* AlsoNeedsNames() const { return alsoNeedsNames; }
 
 private:
     platform::Button* backToModsButton = nullptr;
@@ -55,6 +59,8 @@ private:
     platform::GameObject* savedText = nullptr;
     platform::GameObject* savedWhere = nullptr;
     platform::Label* savedWherePath = nullptr;
+    platform::GameObject* alsoNeeds = nullptr;
+    platform::Label* alsoNeedsNames = nullptr;
 };
 
 } // namespace CoreV2::UI::InstallScreen

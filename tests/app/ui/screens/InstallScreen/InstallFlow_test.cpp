@@ -56,26 +56,26 @@ struct InstallRun {
     InstallFlow flow{run.engine, *scene.wm, *scene.sounds, *scene.core};
 };
 
-TEST(InstallFlow, AutomaticWithTheGameShowsTheResultAtOnceAndCopiesAndOpensAtTheEndOfTheFrame)
+// The add-on is checked and copied on the background worker, which a headless frame waits for first: the result page
+// opens and the copy is opened in the frame after the tap, the page staying until then.
+TEST(InstallFlow, AutomaticWithTheGameCopiesOnTheWorkerThenShowsTheResultAndOpensTheCopy)
 {
     InstallRun app;
     app.OpenInstallPage(0);
-    std::vector<bool> copiedByRender;
-    app.run.engine.AddFrameStage(platform::FrameStage::Render, [&] {
-        copiedByRender.push_back(app.Copied("01_Dragons.mcaddon") || !app.run.opener.OpenedFiles().empty());
-    });
 
-    app.flow.OnInstallAutoButtonClick(0, nullptr);
-    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "InstallResult"}));
-    EXPECT_EQ(app.scene.Active(), Strings{"InstallResult"});
+    app.flow.OnInstallAutoButtonClick(0);
+    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install"}));
     EXPECT_FALSE(app.Copied("01_Dragons.mcaddon"));
     EXPECT_TRUE(app.run.opener.OpenedFiles().empty());
+    EXPECT_NE(MinecraftPlugin::Instance(app.run.engine).Preparing(), nullptr);
 
     app.run.RunFrame();
-    EXPECT_EQ(copiedByRender, std::vector<bool>{false}) << "copied before the end of the frame";
+    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "InstallResult"}));
+    EXPECT_EQ(app.scene.Active(), Strings{"InstallResult"});
     EXPECT_EQ(ReadFile(app.run.PrivateAddon("01_Dragons.mcaddon")), app.run.Packaged("01_Dragons.mcaddon"));
     EXPECT_EQ(app.run.opener.OpenedFiles(),
               Strings{MinecraftPlugin::Instance(app.run.engine).AddonsPath() + "01_Dragons.mcaddon"});
+    EXPECT_EQ(MinecraftPlugin::Instance(app.run.engine).Preparing(), nullptr);
 }
 
 TEST(InstallFlow, AutomaticWithoutTheGameShowsNotInstalledOverTheInstallPageAndCopiesNothing)
@@ -90,7 +90,7 @@ TEST(InstallFlow, AutomaticWithoutTheGameShowsNotInstalledOverTheInstallPageAndC
         InstallRun app;
         if (c.resultPageShownBefore) {
             app.OpenInstallPage(1);
-            app.flow.OnInstallAutoButtonClick(1, nullptr);
+            app.flow.OnInstallAutoButtonClick(1);
             app.run.RunFrame();
             app.scene.wm->GoBack();
             app.scene.wm->ShowInstallModScreen(0);
@@ -100,7 +100,7 @@ TEST(InstallFlow, AutomaticWithoutTheGameShowsNotInstalledOverTheInstallPageAndC
         const Strings opened = app.run.opener.OpenedFiles();
         app.run.plugin->SetGameInstalled(false);
 
-        app.flow.OnInstallAutoButtonClick(0, nullptr);
+        app.flow.OnInstallAutoButtonClick(0);
         app.run.RunUntil(Time::TimeSinceStart() + 0.5);
         EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install", "Message"}));
         EXPECT_EQ(app.scene.Active(), (Strings{"Install", "Message"}));
@@ -179,12 +179,13 @@ TEST(InstallFlow, ACopyThatFailsEndsWithAMessageSayingSoAndTheCauseInTheLog)
             LogCapture log;
 
             if (automatic)
-                app.flow.OnInstallAutoButtonClick(c.modId, nullptr);
+                app.flow.OnInstallAutoButtonClick(c.modId);
             else
                 app.flow.OnInstallManuallyButtonClick(c.modId, nullptr);
             app.run.RunUntil(Time::TimeSinceStart() + 0.3);
 
-            const Strings expected = automatic ? Strings{"MainMenu", "InstallResult", "Message"}
+            // The automatic way refuses over the install page: the result page never opens beneath a refusal.
+            const Strings expected = automatic ? Strings{"MainMenu", "Install", "Message"}
                                                : Strings{"MainMenu", "Install", "InstallResult", "Message"};
             EXPECT_EQ(app.scene.Stack(), expected);
             const std::string reason = automatic ? "[error] The add-on could not be handed to the game: "

@@ -1,4 +1,4 @@
-#include "platform/bridge/SerialWorker.h"
+#include "platform/jobs/SerialWorker.h"
 
 #include <gtest/gtest.h>
 
