@@ -170,6 +170,18 @@ whole = medians.get("BM_InstallRoad/manual_time", {}).get("whole_run_ms")
 print(f"  launch to the main menu (the baseline):  {ms(launch)} per run"
       + (f"; the same launch with the road, whole: {whole:.1f} ms" if whole else ""))
 
+large = ns("BM_LargeManualInstall/iterations:5/manual_time")
+tools = ns("BM_LargeManualInstallBaseline/iterations:5/real_time")
+longest = medians.get("BM_LargeManualInstall/iterations:5/manual_time", {}).get("longest_frame_ms")
+if large and tools:
+    ratio = large / tools
+    print(f"manual install of a 150 MB add-on, real time / sha256sum + cp + sync = {ratio:.2f}x"
+          f" ({verdict(ratio <= 1.3)}: at most 1.3x)")
+if longest is not None:
+    print(f"  longest UI frame while it runs:           {longest:.1f} ms ({verdict(longest <= 16)}: at most 16 ms)")
+print(f"  tap on \"Save the file\" to \"File saved\":   {ms(large)} per install")
+print(f"  sha256sum, cp twice, sync of copies and folders: {ms(tools)}")
+
 memory = medians.get("BM_PeakMemoryEveryDescriptionPage/iterations:1")
 if memory and "every_page_mib" in memory:
     pages, menu = memory["every_page_mib"], memory["main_menu_mib"]

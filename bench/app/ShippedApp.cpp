@@ -87,7 +87,7 @@ ScriptFile::~ScriptFile()
     std::filesystem::remove(path, ignored);
 }
 
-int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra)
+int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra, const AppOptions& options)
 {
     platform::AppDescription app;
     app.scene = "scenes/main.scene.json";
@@ -99,7 +99,9 @@ int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra)
             extra(runner, engine);
     };
     std::vector<std::string> args = {"modshelf", "--headless", "--script", script.Path().string(), "--assets",
-                                     MODSHELF_ASSETS_DIR};
+                                     options.assets.string()};
+    if (options.liveWorkers)
+        args.push_back("--live-workers");
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

@@ -41,8 +41,15 @@ private:
     std::filesystem::path path;
 };
 
+// How the app is started: on the shipped assets or another folder of them; with its workers taken in before each
+// frame (the scenarios' determinism) or running at once, as in a window.
+struct AppOptions {
+    std::filesystem::path assets = MODSHELF_ASSETS_DIR;
+    bool liveWorkers = false;
+};
+
 // The run's exit status: 0 when every line of the script held.
-int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra = {});
+int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra = {}, const AppOptions& options = {});
 
 // Runs the app through `script`, then the command "bench measure", which calls `measure` with the running app:
 // the benchmark's loop runs there. A script that fails, or never reaches the command, fails the benchmark.
