@@ -157,10 +157,10 @@ def message():
         {"type": "UniversalMessageView", "messageText": "Message/MessageText", "yesButton": "Message/YesButton"})
 
 
-def progress_track(placement):
-    """A bar whose fill the page's AddonProgress stretches from the left as the add-on is checked and copied."""
+def progress_track(placement, fill="Fill"):
+    """A bar whose fill a controller stretches from the left as the work it shows goes on."""
     return obj("Track", placement, image(SURFACE_RAISED, 8),
-               children=[obj("Fill", rect((0, 0), (0, 1)), image(PRIMARY, 8))])
+               children=[obj(fill, rect((0, 0), (0, 1)), image(PRIMARY, 8))])
 
 
 def saving():
@@ -475,12 +475,11 @@ def image_sets():
 
 
 def wait_overlay(page):
-    dots = [obj(f"Dot{i}", centred((40, 40), ((i - 1) * 80, 0)), image(PRIMARY, 20, raycast=False))
-            for i in range(3)]
+    # The bar fills over the wait; the controller stretches WaitProgress, the fill.
     return obj("WaitPage", rect(), image(DIM), active=False, children=[
         obj("Card", centred((CARD_WIDTH, 420)), image(SURFACE, 48)),
-        obj("Dots", centred((300, 60), (0, 70)), children=dots),
-        text_object("Text", "wait_preparing", BODY_SIZE, TEXT, centred((CARD_WIDTH - 120, 140), (0, -70))),
+        text_object("Text", "wait_preparing", BODY_SIZE, TEXT, centred((CARD_WIDTH - 120, 140), (0, 50))),
+        progress_track(centred((CARD_WIDTH - 200, 16), (0, -80)), "WaitProgress"),
     ])
 
 
@@ -511,6 +510,7 @@ def mod_description():
          "contentScroll": f"{page}/ContentScroll", "contentSizeFitter": body,
          "imagesData": [f"{page}/ImageSets/{stem}" for stem, *_rest in MODS],
          "itemPrefab": "prefabs/gallery_panel.prefab.json", "waitPage": f"{page}/WaitPage",
+         "waitProgress": f"{page}/WaitPage/Track/WaitProgress",
          "headerText": f"{page}/HeaderText", "descriptionText": f"{body}/DescriptionText",
          "scrollSnap": f"{body}/Gallery", "installedBadge": f"{body}/Gallery/InstalledBadge"},
         children=top_bar("CloseButton", obj("HeaderText", title_rect(), label(HEADING_SIZE, TEXT, horizontal="Left")))

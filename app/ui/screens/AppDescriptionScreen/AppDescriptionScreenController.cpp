@@ -10,11 +10,13 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "platform/runtime/Time.h"
 #include "platform/runtime/TypeName.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Needs.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
 
@@ -101,7 +103,10 @@ void AppDescriptionScreenController::OnInstallButtonClick()
     // The popup may call this on an ad network's thread: it only hands the wait to the UI thread.
     platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
     platform::Weak<const platform::Object> self(this);
-    auto onOk = [&dispatcher, self, this] { dispatcher.Enqueue([this] { StartJob(TimerCoroutine()); }, self); };
+    // The wait is for this mod, whichever the page shows when it ends.
+    auto onOk = [&dispatcher, self, this, watchedFor = modId] {
+        dispatcher.Enqueue([this, watchedFor] { StartJob(TimerCoroutine(watchedFor)); }, self);
+    };
     Windows().ShowWatchAdPopup(std::move(onOk), nullptr);
 }
 
@@ -161,12 +166,27 @@ platform::Job AppDescriptionScreenController::DoWithDelayJob()
     SetTexts();
 }
 
-platform::Job AppDescriptionScreenController::TimerCoroutine()
+void AppDescriptionScreenController::OnBackKey()
 {
+    if (waiting)
+        return;
+    BaseScreenControllerWithHeader::OnBackKey();
+}
+
+platform::Job AppDescriptionScreenController::TimerCoroutine(int watchedFor)
+{
+    constexpr float WaitSeconds = 3;
+    waiting = true;
     if (auto* wait = currentView->WaitPage())
         wait->SetActive(true);
-    co_await platform::Wait::Seconds(3);
-    Windows().ShowInstallModScreen(modId);
+    platform::RectTransform* bar = currentView->WaitProgress();
+    for (float waited = 0; waited < WaitSeconds; waited += platform::Time::DeltaTime()) {
+        if (bar)
+            bar->anchorMax.x = waited / WaitSeconds;
+        co_await platform::Wait::NextFrame();
+    }
+    waiting = false;
+    Windows().ShowInstallModScreen(watchedFor);
 }
 
 } // namespace CoreV2::UI::AppDescriptionScreen

@@ -4,7 +4,8 @@
 // install page (watch-ad popup, then a 3-second wait behind an overlay) or to the versions popup. Init builds the
 // gallery from empty with the image set of the page's "id"; an id without an image set keeps the set used before
 // (an empty gallery when there was none). Returning by going back keeps gallery and texts; closing empties the
-// gallery. The wait is not tied to the page: the install page opens when it ends, also if the page was left.
+// gallery. The wait is modal (its overlay takes the taps, the back key does nothing) and shows its progress; it
+// opens the install page of the mod the ad was watched for, whatever the page shows by then.
 // UI thread only, except the install continuation, which any thread may call.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
@@ -26,6 +27,8 @@ public:
     void Visit(platform::Fields& f) override;
     void Init(const PageConfig& cfg) override;
     void OnCloseEvent() override;
+    // Closes the page, except during the wait.
+    void OnBackKey() override;
 
 protected:
     void CheckNeeds(const platform::Needs& need) const override;
@@ -44,11 +47,12 @@ private:
     void ShowInstalledBadge();
     platform::Job UpdateContentSizeFitter();
     platform::Job DoWithDelayJob();
-    platform::Job TimerCoroutine();
+    platform::Job TimerCoroutine(int watchedFor);
 
     AppDescriptionScreenView* currentView = nullptr;
     const ModImagesSO* currData = nullptr;
     int modId = 0;
+    bool waiting = false;
     Subscriptions listeners;
     Core::AppCore* appCore = nullptr;
 };

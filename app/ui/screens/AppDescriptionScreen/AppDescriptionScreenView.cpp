@@ -3,6 +3,7 @@
 #include "app/mods/ModImagesSO.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Label.h"
@@ -21,6 +22,7 @@ void AppDescriptionScreenView::Visit(platform::Fields& f)
     f.Required("imagesData", imagesData, 1);
     f.Required("itemPrefab", itemPrefab);
     f.Field("waitPage", waitPage);
+    f.Field("waitProgress", waitProgress);
     f.Required("headerText", headerText);
     f.Required("descriptionText", descriptionText);
     f.Required("scrollSnap", scrollSnap);

@@ -14,6 +14,7 @@ class Button;
 class ContentSizeFitter;
 class GameObject;
 class Label;
+class RectTransform;
 class ScrollRect;
 class ScrollSnap;
 } // namespace platform
@@ -33,6 +34,8 @@ public:
     const std::vector<ModImagesSO*>& ImagesData() const { return imagesData; }
     const platform::PrefabRef& ItemPrefab() const { return itemPrefab; }
     platform::GameObject* WaitPage() const { return waitPage; }
+    // The wait overlay's bar fill, stretched as the wait goes on.
+    platform::RectTransform* WaitProgress() const { return waitProgress; }
     platform::Label* HeaderText() const { return headerText; }
     platform::Label* DescriptionText() const { return descriptionText; }
     platform::ScrollSnap* ScrollSnap() const { return scrollSnap; }
@@ -46,6 +49,7 @@ private:
     std::vector<ModImagesSO*> imagesData;
     platform::PrefabRef itemPrefab;
     platform::GameObject* waitPage = nullptr;
+    platform::RectTransform* waitProgress = nullptr;
     platform::Label* headerText = nullptr;
     platform::Label* descriptionText = nullptr;
     platform::ScrollSnap* scrollSnap = nullptr;
