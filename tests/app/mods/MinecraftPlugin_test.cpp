@@ -282,7 +282,7 @@ TEST(MinecraftPlugin, NetworkAddonAlreadyInTheFolderIsSavedAtOnceWithoutADownloa
 
 TEST(MinecraftPlugin, ADamagedDownloadIsNotSavedButRemovedWithTheProblemReported)
 {
-    const std::string damaged = ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/no_modules.mcaddon");
+    const std::string damaged = ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/bad_uuid.mcaddon");
     LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", damaged)}}});
     HeadlessRun run;
     auto& bridge = MinecraftPlugin::Instance(run.engine);
@@ -294,7 +294,7 @@ TEST(MinecraftPlugin, ADamagedDownloadIsNotSavedButRemovedWithTheProblemReported
     run.RunUntil(0.5);
 
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_THAT(reports[0], HasSubstr("dl.mcaddon is damaged: Fixture_RP/manifest.json has no modules"));
+    EXPECT_THAT(reports[0], HasSubstr("dl.mcaddon is damaged: Fixture_BP/manifest.json: header.uuid is not a UUID"));
     EXPECT_EQ(Errors(log).size(), 1u) << ::testing::PrintToString(log.Lines());
     EXPECT_TRUE(FilesUnder(run.PrivateAddon("")).empty());
     EXPECT_TRUE(FilesUnder(run.PublicRoot()).empty());
