@@ -569,7 +569,7 @@ def write_many(path, count):
     textures = [("Fixture_RP/textures/blocks/b%05d.png" % i, b"\x89PNG\r\n\x1a\n")
                 for i in range(count - len(packs))]
     with open(path, "wb") as out:
-        out.write(folder_addon(packs, textures, stored=tuple(name for name, _ in textures)))
+        out.write(folder_addon(packs, textures, stored={name for name, _ in textures}))
 
 
 def main():
