@@ -80,7 +80,7 @@ private:
     Clock::time_point deadline;
 };
 
-// Windows-made zips separate names with `\`; the game reads both, so both count.
+// Zips made on Windows may separate names with `\`, and the game imports them: both separators count.
 std::string WithSlashes(std::string name)
 {
     std::replace(name.begin(), name.end(), '\\', '/');
@@ -250,11 +250,11 @@ std::optional<std::vector<unsigned char>> ReadWhenSmall(const std::filesystem::p
 // A nested pack archive, opened where libzip can seek in it: from `bytes` when it is small, otherwise from an
 // unnamed temporary file it is inflated into, so that a large pack costs no more memory than a small one. The
 // archive owns the file, which is gone once the archive is discarded. `opened` stays null, with `why`, when the
-// entry is read whole but is not a zip archive.
+// entry could be read but is not a zip archive.
 std::optional<Damage> OpenNested(const platform::ZipLibrary& zip, const Archive& outer, zip_uint64_t index,
-                                 std::vector<unsigned char>& bytes, zip_t*& opened, std::string& why)
+                                 const std::string& place, std::vector<unsigned char>& bytes, zip_t*& opened,
+                                 std::string& why)
 {
-    std::string place = outer.Place(zip.GetName(outer.Handle(), index, 0));
     zip_stat_t stat;
     bool small = zip.StatIndex(outer.Handle(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
                  stat.size <= SmallFileLimit;
@@ -384,7 +384,7 @@ private:
         std::vector<unsigned char> bytes;
         zip_t* opened = nullptr;
         std::string why;
-        if (auto damage = OpenNested(zip, outer, index, bytes, opened, why))
+        if (auto damage = OpenNested(zip, outer, index, place, bytes, opened, why))
             return damage;
         if (!opened) {
             warnings.push_back(place + " is not a zip archive: " + why);
