@@ -196,6 +196,15 @@ for arg, what in ((0, "largest shipped pack"), (1, "64 MB pack")):
     if check and read:
         print(f"add-on check / one read, {what} = {check / read:.2f}x ({verdict(check <= read)}: at most 1x);"
               f" check {show(check, 'us')}, read {show(read, 'us')}")
+    elif check:
+        print(f"add-on check, {what} = {show(check, 'us')} (one read not measured)")
+# Many tiny entries, as in the game's own packs: the check walks every entry, so its cost is per entry.
+many = medians.get("BM_AddonCheck/large:2/real_time", {})
+check = ns("BM_AddonCheck/large:2/real_time")
+read = ns("BM_ReadOnce/large:2/real_time")
+if check and many.get("entries"):
+    print(f"add-on check of {many['entries']:.0f} tiny entries = {ms(check)}, {show(check / many['entries'])} per entry"
+          + (f"; one read of the file: {show(read, 'us')}" if read else ""))
 
 sys.exit(1 if failed else 0)
 PY

@@ -7,8 +7,9 @@ Writes into assets/ (or the folder given as the first argument):
   images/mods/NN_Name_K.png    the screenshots of each catalogue entry, 456x266
 
 With --large FILE MEGABYTES it writes one sound add-on of about that size (its resource pack carries a stored
-texture of random bytes), for the benchmarks. With --fixtures DIR it writes instead the small add-ons the unit tests check (tests/fixtures/addons/): a sound one
-with nested pack archives, and one for each way a file can be damaged, named after it.
+texture of random bytes), and with --entries FILE COUNT one of that many tiny entries, for the benchmarks. With
+--fixtures DIR it writes instead the small add-ons the unit tests check (tests/fixtures/addons/): sound ones, named
+sound_*, each in a shape people make and the game imports, and one for each way a file can be damaged, named after it.
 
 The output is deterministic (name-derived uuids, fixed zip timestamps and attributes, fixed random seeds), so a
 second run gives byte-identical files. The scene's catalogue and the text tables name these files; keep them in step.
@@ -390,15 +391,24 @@ def check_addon(path):
     assert all(m["format_version"] == 2 for m in manifests), path
 
 
-def zip_bytes(entries, stored=()):
-    """A zip of (name, bytes) entries, deflated but for the names in `stored`."""
+# External attributes of an entry, with the host that gives them their meaning: a Unix file of mode 644 (with no
+# file type, as the fixtures have always had), a Unix symbolic link, and a DOS file marked for archiving, as Windows'
+# own zipper writes it.
+UNIX_FILE = (3, 0o644 << 16)
+UNIX_LINK = (3, 0o120777 << 16)
+WINDOWS_FILE = (0, 0x20)
+
+
+def zip_bytes(entries, stored=(), links=(), windows=False):
+    """A zip of (name, bytes) entries, deflated but for the names in `stored`; those in `links` are symbolic links
+    whose bytes are the target, and `windows` makes every entry a Windows one."""
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w") as archive:
         for entry_name, data in entries:
             info = zipfile.ZipInfo(entry_name, date_time=ZIP_TIME)
             info.compress_type = zipfile.ZIP_STORED if entry_name in stored else zipfile.ZIP_DEFLATED
-            info.create_system = 3
-            info.external_attr = 0o644 << 16
+            info.create_system, info.external_attr = (
+                WINDOWS_FILE if windows else UNIX_LINK if entry_name in links else UNIX_FILE)
             archive.writestr(info, data)
     return buffer.getvalue()
 
@@ -417,9 +427,13 @@ def fixture_packs(edit_behaviour=None, edit_resources=None):
     return packs
 
 
-def folder_addon(packs, extra=()):
-    entries = [(folder + "/manifest.json", (json.dumps(data, indent=2) + "\n").encode()) for folder, data in packs]
-    return zip_bytes(entries + list(extra))
+def manifest_text(data):
+    return (json.dumps(data, indent=2) + "\n").encode()
+
+
+def folder_addon(packs, extra=(), separator="/", **options):
+    entries = [(folder + separator + "manifest.json", manifest_text(data)) for folder, data in packs]
+    return zip_bytes(entries + list(extra), **options)
 
 
 def claiming_size(archive, size):
@@ -430,6 +444,15 @@ def claiming_size(archive, size):
     central = data.rindex(b"PK\x01\x02")
     data[central + 24:central + 28] = size.to_bytes(4, "little")
     return bytes(data)
+
+
+def hand_written(data):
+    """A manifest as people write them and the game still reads: a byte order mark, a comment, a raw newline in a
+    string and trailing commas."""
+    text = json.dumps(data, indent=2).replace('"A fixture."', '"A fixture,\nin two lines."')
+    text = text.replace('"header": {', '"header": { // who we are', 1)
+    text = text.replace("\n  }", ",\n  }").replace("\n    }", ",\n    }").replace("\n  ]", ",\n  ]")
+    return b"\xef\xbb\xbf" + text.encode() + b"\n"
 
 
 def write_fixtures(folder):
@@ -443,39 +466,81 @@ def write_fixtures(folder):
             (data[part] if part else data)[key] = value
         return edit
 
-    def nested_addon(packs, padding=0):
+    def depend(*dependencies):
+        def edit(data):
+            data["dependencies"] = data.get("dependencies", []) + list(dependencies)
+        return edit
+
+    def format_3(data):
+        data["format_version"] = 3
+        data["header"]["version"] = "1.0.0"
+        for part in data["modules"] + data.get("dependencies", []):
+            part["version"] = "1.0.0"
+
+    def nested_addon(packs, padding=0, extra=()):
         # With `padding`, each pack archive also stores that many zero bytes as a texture: megabytes of pack that
         # the add-on's deflate shrinks to kilobytes of file.
         texture = "textures/blank.png"
         return zip_bytes([(name + ".mcpack",
                            zip_bytes([("manifest.json", (json.dumps(data) + "\n").encode())] +
                                      ([(texture, bytes(padding))] if padding else []), stored=(texture,)))
-                          for name, data in packs])
+                          for name, data in packs] + list(extra))
 
     sound = folder_addon(fixture_packs())
     nested = nested_addon(fixture_packs())
-    bad_nested = nested_addon(fixture_packs(edit_resources=put("version", [1, 0], "header")))
+    short_version = put("version", [1, 0], "header")
+    behaviour, resources = fixture_packs()
     cases = {
+        # Sound, with the warnings and missing dependencies the tests expect of each.
         "sound_folders.mcaddon": sound,
         "sound_nested.mcaddon": nested,
+        "sound_nested_large.mcaddon": nested_addon(fixture_packs(), 16 << 20),
+        "sound_format_3.mcaddon": folder_addon(fixture_packs(format_3, format_3)),
+        "sound_prerelease_version.mcaddon":
+            folder_addon(fixture_packs(edit_resources=put("version", "2.1.0-beta", "header"))),
+        "sound_missing_dependency.mcaddon": folder_addon([behaviour]),
+        "sound_missing_module.mcaddon": folder_addon(fixture_packs(
+            edit_behaviour=depend({"module_name": "@example/helpers", "version": "1.0.0"}))),
+        "sound_game_module.mcaddon": folder_addon(fixture_packs(edit_behaviour=depend(
+            {"uuid": "b26a4d4c-afdf-4690-88f8-931846312678", "version": [0, 1, 0]},
+            {"module_name": "@minecraft/server-ui", "version": "1.1.0"}))),
+        # The resource pack named in upper case, as some manifests do, and the behaviour pack itself.
+        "sound_odd_dependencies.mcaddon": folder_addon(fixture_packs(edit_behaviour=depend(
+            {"uuid": pack_uuid("F0_Fixture", "resources/header").upper(), "version": [1, 0, 0]},
+            {"uuid": pack_uuid("F0_Fixture", "behaviour/header"), "version": [1, 0, 0]}))),
+        "sound_windows_names.mcaddon": folder_addon(fixture_packs(), separator="\\", windows=True),
+        "sound_hand_written_manifest.mcaddon": zip_bytes([("Fixture_BP/manifest.json", hand_written(behaviour[1])),
+                                                          ("Fixture_RP/manifest.json", manifest_text(resources[1]))]),
+        "sound_macosx_folder.mcaddon":
+            folder_addon(fixture_packs(), [("__MACOSX/Fixture_BP/._manifest.json", b"\x00\x05\x16\x07")]),
+        "sound_nested_not_a_zip.mcaddon": folder_addon(fixture_packs(), [("Extra.mcpack", b"not a zip\n")]),
+        "sound_nested_two_deep.mcaddon":
+            folder_addon(fixture_packs(), [("Extra.mcpack", zip_bytes([("Inner.mcpack", nested)]))]),
+        "sound_no_format_version.mcaddon": folder_addon(fixture_packs(edit_behaviour=drop("format_version"))),
+        "sound_negative_version.mcaddon":
+            folder_addon(fixture_packs(edit_resources=put("version", [1, -1, 0], "header"))),
+        "sound_no_modules.mcaddon": folder_addon(fixture_packs(edit_resources=drop("modules"))),
+        "sound_nested_bad_version.mcaddon": nested_addon(fixture_packs(edit_resources=short_version)),
+        "sound_nested_large_bad_version.mcaddon":
+            nested_addon(fixture_packs(edit_resources=short_version), 16 << 20),
+        # Damaged, each named after what makes it so.
         "not_a_zip.mcaddon": b"This is not an archive at all.\n",
         "truncated.mcaddon": sound[: len(sound) // 2],
         "no_pack.mcaddon": zip_bytes([("readme.txt", b"no pack here\n")]),
         "pack_without_manifest.mcaddon": zip_bytes([("Fixture_BP/pack_icon.png", b"\x89PNG")]),
         "manifest_not_json.mcaddon": zip_bytes([("Fixture_BP/manifest.json", b"{ format_version: 2,")]),
-        "no_format_version.mcaddon": folder_addon(fixture_packs(edit_behaviour=drop("format_version"))),
         "bad_uuid.mcaddon": folder_addon(fixture_packs(edit_behaviour=put("uuid", "not-a-uuid", "header"))),
-        "negative_version.mcaddon": folder_addon(fixture_packs(edit_resources=put("version", [1, -1, 0], "header"))),
-        "no_modules.mcaddon": folder_addon(fixture_packs(edit_resources=drop("modules"))),
-        "missing_dependency.mcaddon": folder_addon(fixture_packs()[:1]),
+        "nested_bad_uuid.mcaddon": nested_addon(fixture_packs(edit_resources=put("uuid", "", "header"))),
         "parent_entry.mcaddon": folder_addon(fixture_packs(), [("../escape.txt", b"out\n")]),
         "absolute_entry.mcaddon": folder_addon(fixture_packs(), [("/tmp/escape.txt", b"out\n")]),
-        "nested_bad_version.mcaddon": bad_nested,
+        "windows_parent_entry.mcaddon":
+            folder_addon(fixture_packs(), [("Fixture_BP\\..\\..\\escape.txt", b"out\n")], "\\", windows=True),
+        "drive_entry.mcaddon":
+            folder_addon(fixture_packs(), [("C:\\escape.txt", b"out\n")], "\\", windows=True),
+        "symlink_entry.mcaddon": folder_addon(fixture_packs(), [("Fixture_BP/textures", b"/etc")],
+                                              links=("Fixture_BP/textures",)),
         "nested_not_a_zip.mcaddon": zip_bytes([("Fixture_BP.mcpack", b"not a zip\n")]),
         "nested_false_size.mcaddon": claiming_size(zip_bytes([("Fixture_BP.mcpack", nested)]), 200 << 20),
-        "sound_nested_large.mcaddon": nested_addon(fixture_packs(), 16 << 20),
-        "nested_large_bad_version.mcaddon":
-            nested_addon(fixture_packs(edit_resources=put("version", [1, 0], "header")), 16 << 20),
     }
     os.makedirs(folder, exist_ok=True)
     for name, data in cases.items():
@@ -498,9 +563,21 @@ def write_large(path, megabytes):
         out.write(buffer.getvalue())
 
 
+def write_many(path, count):
+    """A sound add-on of `count` entries, tiny textures beside the two manifests, as many as the game's own packs."""
+    packs = fixture_packs()
+    textures = [("Fixture_RP/textures/blocks/b%05d.png" % i, b"\x89PNG\r\n\x1a\n")
+                for i in range(count - len(packs))]
+    with open(path, "wb") as out:
+        out.write(folder_addon(packs, textures, stored={name for name, _ in textures}))
+
+
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--large":
         write_large(sys.argv[2], int(sys.argv[3]))
+        return
+    if len(sys.argv) == 4 and sys.argv[1] == "--entries":
+        write_many(sys.argv[2], int(sys.argv[3]))
         return
     if len(sys.argv) == 3 and sys.argv[1] == "--fixtures":
         write_fixtures(sys.argv[2])

@@ -1,75 +1,100 @@
 #include "app/mods/AddonCheck.h"
 
+#include "app/mods/GameModules.h"
+#include "app/mods/PackManifest.h"
 #include "platform/files/UnnamedTemporaryFile.h"
 #include "platform/files/WholeFile.h"
 #include "platform/zip/ZipLibrary.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
 
-// Bounds on what is read: a manifest is a few kilobytes, a nested pack at most the whole add-on.
+// A manifest is a few kilobytes; nested packs are bounded by the budget alone.
 constexpr zip_uint64_t ManifestLimit = zip_uint64_t{1} << 20;
-constexpr zip_uint64_t NestedPackLimit = zip_uint64_t{256} << 20;
+constexpr zip_uint64_t NoLimit = std::numeric_limits<zip_uint64_t>::max();
 // Entries are read through a buffer of this size at most.
 constexpr zip_uint64_t ReadChunk = zip_uint64_t{64} << 10;
-// An add-on holds packs, and a pack archive in it holds one pack: deeper nesting is not an add-on.
+// An add-on holds packs, and a pack archive in it holds one pack: the game does not look deeper.
 constexpr int NestingLimit = 1;
 // Up to this size the file is read whole with one call and checked from memory: libzip opening it by path makes a
 // dozen seeks and small reads, which cost a small add-on a third of its check; beyond it reading the whole file
 // costs more than the central directory and manifests that libzip reads.
 constexpr size_t SmallFileLimit = size_t{64} << 10;
+// The file-type bits of a Unix mode, which zip keeps in the high half of an entry's external attributes.
+constexpr zip_uint32_t UnixFileType = 0170000;
+constexpr zip_uint32_t UnixSymbolicLink = 0120000;
 
 struct Damage {
     std::string problem;
-    // What stopped the check was this machine (no room for a temporary copy), not the file.
+    // What stopped the check was this machine (no room for a temporary copy, no time left), not the file.
     bool unchecked = false;
 };
 
-struct PackManifest {
-    std::string where;
-    std::string uuid;
-    std::vector<std::string> dependencies;
+// What is left of a check's budget, spent by every archive it opens.
+class Allowance {
+public:
+    explicit Allowance(const AddonCheck::Budget& budget)
+        : total(budget.bytes), left(budget.bytes), time(budget.time), deadline(Clock::now() + budget.time)
+    {
+    }
+
+    // Says when `size` inflated bytes, up to the entry at `place`, are more than there are left.
+    std::optional<Damage> Afford(const std::string& place, zip_uint64_t size) const
+    {
+        if (size > left)
+            return Damage{place + ": the add-on's packs inflate to more than " + std::to_string(total) + " bytes"};
+        return std::nullopt;
+    }
+
+    std::optional<Damage> Spend(const std::string& place, zip_uint64_t size)
+    {
+        auto over = Afford(place, size);
+        if (!over)
+            left -= size;
+        return over;
+    }
+
+    std::optional<Damage> Overdue(const std::string& place) const
+    {
+        if (Clock::now() < deadline)
+            return std::nullopt;
+        auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time).count();
+        return Damage{place + " cannot be checked: the check took more than " + std::to_string(seconds) + " seconds",
+                      true};
+    }
+
+private:
+    std::uint64_t total;
+    std::uint64_t left;
+    Clock::duration time;
+    Clock::time_point deadline;
 };
 
-bool IsUuid(const std::string& text)
+// Zips made on Windows may separate names with `\`, and the game imports them: both separators count.
+std::string WithSlashes(std::string name)
 {
-    if (text.size() != 36)
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    }
-    return true;
-}
-
-bool IsVersion(const Json& version)
-{
-    return version.is_array() && version.size() == 3 &&
-           std::all_of(version.begin(), version.end(), [](const Json& part) { return part.is_number_unsigned(); });
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
 }
 
 // An absolute name, a drive, or a ".." part would put the entry outside the folder the archive is unpacked into.
 bool LeavesFolder(const std::string& name)
 {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))
+    if (name.empty() || name[0] == '/' || (name.size() > 1 && name[1] == ':'))
         return true;
     size_t start = 0;
     while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
+        size_t end = std::min(name.find('/', start), name.size());
         if (name.compare(start, end - start, "..") == 0)
             return true;
         start = end + 1;
@@ -89,7 +114,10 @@ bool EndsWithPackExtension(const std::string& name)
 
 class Archive {
 public:
-    Archive(const platform::ZipLibrary& z, zip_t* archive, std::string label) : zip(z), handle(archive), name(std::move(label)) {}
+    Archive(const platform::ZipLibrary& z, zip_t* archive, std::string label, Allowance& budget)
+        : zip(z), handle(archive), name(std::move(label)), allowance(budget)
+    {
+    }
     ~Archive() { zip.Discard(handle); }
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
@@ -97,6 +125,15 @@ public:
     zip_t* Handle() const { return handle; }
     // How an entry is named in a problem: with the archive it sits in when that is nested.
     std::string Place(const std::string& entry) const { return name.empty() ? entry : name + " > " + entry; }
+
+    // A link unpacked could point anywhere, and the game cannot use one.
+    bool IsSymbolicLink(zip_uint64_t index) const
+    {
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        return zip.FileGetExternalAttributes(handle, index, 0, &system, &attributes) == 0 &&
+               system == ZIP_OPSYS_UNIX && ((attributes >> 16) & UnixFileType) == UnixSymbolicLink;
+    }
 
     // The entry's bytes, at most `limit` of them, or the damage that stops them being read.
     std::optional<Damage> Read(zip_uint64_t index, zip_uint64_t limit, std::vector<unsigned char>& bytes) const
@@ -110,45 +147,52 @@ public:
         });
     }
 
-    // Hands the entry's bytes to `take` as they arrive, at most `limit` of them; the damage that stops them being
-    // read, or an unchecked outcome when `take` could not keep them.
+    // Hands the entry's bytes to `take` as they arrive, at most `limit` of them and no more than the budget has
+    // left; the damage that stops them being read, or an unchecked outcome when `take` could not keep them or the
+    // time ran out.
     template <class Take>
     std::optional<Damage> Stream(zip_uint64_t index, zip_uint64_t limit, Take take) const
     {
-        std::string entry = zip.GetName(handle, index, 0);
+        std::string entry = Place(zip.GetName(handle, index, 0));
         zip_stat_t stat;
         if (zip.StatIndex(handle, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-            return Damage{Place(entry) + " cannot be read: " + zip.Strerror(handle)};
+            return Damage{entry + " cannot be read: " + zip.Strerror(handle)};
         if (stat.size > limit)
-            return Damage{Place(entry) + " is larger than " + std::to_string(limit) + " bytes"};
+            return Damage{entry + " is larger than " + std::to_string(limit) + " bytes"};
+        // The size is taken before a byte is inflated, and more data than it is refused below, so a forged size
+        // cannot spend more than the budget either.
+        if (auto over = allowance.Spend(entry, stat.size))
+            return over;
         zip_file_t* file = zip.FopenIndex(handle, index, 0);
         if (!file)
-            return Damage{Place(entry) + " cannot be read: " + zip.Strerror(handle)};
+            return Damage{entry + " cannot be read: " + zip.Strerror(handle)};
         // One byte of room more than the size, so that reading to the end is what checks the CRC.
         std::vector<unsigned char> chunk(std::min(stat.size, ReadChunk - 1) + 1);
         zip_uint64_t filled = 0;
         std::optional<Damage> damage;
         while (true) {
+            if ((damage = allowance.Overdue(entry)))
+                break;
             zip_int64_t got = zip.Fread(file, chunk.data(), chunk.size());
             if (got < 0) {
-                damage = Damage{Place(entry) + " cannot be read: " + zip.FileStrerror(file)};
+                damage = Damage{entry + " cannot be read: " + zip.FileStrerror(file)};
                 break;
             }
             if (got == 0)
                 break;
             if (static_cast<zip_uint64_t>(got) > stat.size - filled) {
-                damage = Damage{Place(entry) + " holds more than its recorded size"};
+                damage = Damage{entry + " holds more than its recorded size"};
                 break;
             }
             if (!take(chunk.data(), static_cast<size_t>(got))) {
-                damage = Damage{Place(entry) + " cannot be checked: its temporary copy could not be written", true};
+                damage = Damage{entry + " cannot be checked: its temporary copy could not be written", true};
                 break;
             }
             filled += static_cast<zip_uint64_t>(got);
         }
         zip.Fclose(file);
         if (!damage && filled != stat.size)
-            damage = Damage{Place(entry) + " ends before its recorded size"};
+            damage = Damage{entry + " ends before its recorded size"};
         return damage;
     }
 
@@ -156,45 +200,8 @@ private:
     const platform::ZipLibrary& zip;
     zip_t* handle;
     std::string name;
+    Allowance& allowance;
 };
-
-std::optional<Damage> CheckManifest(const Archive& archive, zip_uint64_t index, const std::string& where,
-                                    std::vector<PackManifest>& packs)
-{
-    std::vector<unsigned char> bytes;
-    if (auto damage = archive.Read(index, ManifestLimit, bytes))
-        return damage;
-    const std::string place = archive.Place(where);
-    Json manifest = Json::parse(bytes.begin(), bytes.end(), nullptr, false, true);
-    if (manifest.is_discarded() || !manifest.is_object())
-        return Damage{place + " is not a JSON object"};
-    if (!manifest.contains("format_version"))
-        return Damage{place + " has no format_version"};
-    const Json* header = manifest.contains("header") ? &manifest["header"] : nullptr;
-    if (!header || !header->is_object())
-        return Damage{place + " has no header"};
-    if (!header->contains("uuid") || !(*header)["uuid"].is_string() || !IsUuid((*header)["uuid"].get<std::string>()))
-        return Damage{place + ": header.uuid is not a UUID"};
-    if (!header->contains("version") || !IsVersion((*header)["version"]))
-        return Damage{place + ": header.version is not three non-negative integers"};
-    if (!manifest.contains("modules") || !manifest["modules"].is_array() || manifest["modules"].empty())
-        return Damage{place + " has no modules"};
-    PackManifest pack{place, (*header)["uuid"].get<std::string>(), {}};
-    if (manifest.contains("dependencies")) {
-        const Json& dependencies = manifest["dependencies"];
-        if (!dependencies.is_array())
-            return Damage{place + ": dependencies is not a list"};
-        for (const Json& dependency : dependencies) {
-            if (dependency.is_object() && dependency.contains("uuid")) {
-                if (!dependency["uuid"].is_string())
-                    return Damage{place + ": a dependency's uuid is not text"};
-                pack.dependencies.push_back(dependency["uuid"].get<std::string>());
-            }
-        }
-    }
-    packs.push_back(std::move(pack));
-    return std::nullopt;
-}
 
 // An archive over bytes that outlive it; null with `why` when they are not one.
 zip_t* OpenFromBytes(const platform::ZipLibrary& zip, const std::vector<unsigned char>& bytes, std::string& why)
@@ -242,133 +249,225 @@ std::optional<std::vector<unsigned char>> ReadWhenSmall(const std::filesystem::p
 
 // A nested pack archive, opened where libzip can seek in it: from `bytes` when it is small, otherwise from an
 // unnamed temporary file it is inflated into, so that a large pack costs no more memory than a small one. The
-// archive owns the file, which is gone once the archive is discarded.
+// archive owns the file, which is gone once the archive is discarded. `opened` stays null, with `why`, when the
+// entry could be read but is not a zip archive.
 std::optional<Damage> OpenNested(const platform::ZipLibrary& zip, const Archive& outer, zip_uint64_t index,
-                                 std::vector<unsigned char>& bytes, zip_t*& opened)
+                                 const std::string& place, std::vector<unsigned char>& bytes, zip_t*& opened,
+                                 std::string& why)
 {
-    std::string place = outer.Place(zip.GetName(outer.Handle(), index, 0));
     zip_stat_t stat;
     bool small = zip.StatIndex(outer.Handle(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
                  stat.size <= SmallFileLimit;
-    std::string why;
     if (small) {
-        if (auto damage = outer.Read(index, NestedPackLimit, bytes))
+        if (auto damage = outer.Read(index, SmallFileLimit, bytes))
             return damage;
         opened = OpenFromBytes(zip, bytes, why);
-    } else {
-        std::string cause;
-        std::FILE* spool = platform::OpenUnnamedTemporaryFile(cause);
-        if (!spool)
-            return Damage{place + " cannot be checked: " + cause, true};
-        auto damage = outer.Stream(index, NestedPackLimit, [spool](const unsigned char* data, size_t size) {
-            return std::fwrite(data, 1, size, spool) == size;
-        });
-        if (!damage && std::fflush(spool) != 0)
-            damage = Damage{place + " cannot be checked: its temporary copy could not be written", true};
-        if (damage) {
-            std::fclose(spool);
-            return damage;
-        }
-        opened = OpenFromFile(zip, spool, why);
+        return std::nullopt;
     }
-    if (!opened)
-        return Damage{place + " is not a zip archive: " + why};
+    std::string cause;
+    std::FILE* spool = platform::OpenUnnamedTemporaryFile(cause);
+    if (!spool)
+        return Damage{place + " cannot be checked: " + cause, true};
+    auto damage = outer.Stream(index, NoLimit, [spool](const unsigned char* data, size_t size) {
+        return std::fwrite(data, 1, size, spool) == size;
+    });
+    if (!damage && std::fflush(spool) != 0)
+        damage = Damage{place + " cannot be checked: its temporary copy could not be written", true};
+    if (damage) {
+        std::fclose(spool);
+        return damage;
+    }
+    opened = OpenFromFile(zip, spool, why);
     return std::nullopt;
 }
 
-std::optional<Damage> CheckArchive(const platform::ZipLibrary& zip, const Archive& archive, int depth,
-                                   std::vector<PackManifest>& packs)
-{
-    zip_int64_t count = zip.GetNumEntries(archive.Handle(), 0);
-    std::optional<zip_uint64_t> rootManifest;
-    std::map<std::string, std::optional<zip_uint64_t>> folders;
-    std::vector<zip_uint64_t> nested;
-    for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
-        const char* raw = zip.GetName(archive.Handle(), i, 0);
-        if (!raw)
-            return Damage{archive.Place("entry " + std::to_string(i)) + " has no name"};
-        std::string name = raw;
-        if (LeavesFolder(name))
-            return Damage{archive.Place("\"" + name + "\"") + " would leave the archive's folder"};
-        size_t slash = name.find('/');
-        if (slash == std::string::npos) {
-            if (name == "manifest.json")
-                rootManifest = i;
-            else if (EndsWithPackExtension(name))
-                nested.push_back(i);
-            continue;
+struct FoundPack {
+    std::string where;
+    PackManifest manifest;
+};
+
+// Walks an add-on and the pack archives nested in it, collecting their packs and the warnings about them.
+class Walk {
+public:
+    Walk(const platform::ZipLibrary& z, Allowance& budget) : zip(z), allowance(budget) {}
+
+    const std::vector<FoundPack>& Packs() const { return packs; }
+    std::vector<std::string>& Warnings() { return warnings; }
+
+    std::optional<Damage> CheckArchive(const Archive& archive, int depth)
+    {
+        zip_int64_t count = zip.GetNumEntries(archive.Handle(), 0);
+        std::optional<zip_uint64_t> rootManifest;
+        std::map<std::string, std::optional<zip_uint64_t>> folders;
+        std::vector<zip_uint64_t> nested;
+        for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+            const char* raw = zip.GetName(archive.Handle(), i, 0);
+            if (!raw)
+                return Damage{archive.Place("entry " + std::to_string(i)) + " has no name"};
+            std::string name = WithSlashes(raw);
+            if (LeavesFolder(name))
+                return Damage{archive.Place("\"" + std::string(raw) + "\"") + " would leave the archive's folder"};
+            if (archive.IsSymbolicLink(i))
+                return Damage{archive.Place("\"" + std::string(raw) + "\"") + " is a symbolic link"};
+            size_t slash = name.find('/');
+            if (slash == std::string::npos) {
+                if (name == "manifest.json")
+                    rootManifest = i;
+                else if (EndsWithPackExtension(name))
+                    nested.push_back(i);
+                continue;
+            }
+            auto& manifest = folders[name.substr(0, slash)];
+            if (name.compare(slash, std::string::npos, "/manifest.json") == 0)
+                manifest = i;
         }
-        auto& manifest = folders[name.substr(0, slash)];
-        if (name.compare(slash, std::string::npos, "/manifest.json") == 0)
-            manifest = i;
+        // A manifest at the root makes the archive one pack, whose folders are its content.
+        if (rootManifest)
+            return CheckManifest(archive, *rootManifest, "manifest.json");
+        for (auto& [folder, manifest] : folders) {
+            if (!manifest)
+                warnings.push_back(archive.Place(folder + "/") + " has no manifest.json");
+            else if (auto damage = CheckManifest(archive, *manifest, folder + "/manifest.json"))
+                return damage;
+        }
+        if (depth < NestingLimit) {
+            if (auto over = AffordNested(archive, nested))
+                return over;
+        }
+        for (zip_uint64_t index : nested) {
+            if (depth >= NestingLimit)
+                warnings.push_back(archive.Place(zip.GetName(archive.Handle(), index, 0)) +
+                                   " is a pack archive inside a pack archive");
+            else if (auto damage = CheckNested(archive, index, depth))
+                return damage;
+        }
+        return std::nullopt;
     }
-    if (rootManifest)
-        return CheckManifest(archive, *rootManifest, "manifest.json", packs);
-    if (folders.empty() && nested.empty())
-        return Damage{archive.Place("the archive") + " holds no pack"};
-    for (auto& [folder, manifest] : folders) {
-        if (!manifest)
-            return Damage{archive.Place(folder + "/") + " has no manifest.json"};
-        if (auto damage = CheckManifest(archive, *manifest, folder + "/manifest.json", packs))
-            return damage;
+
+private:
+    // Refuses before a byte is inflated when the sizes the directory records are already more than the budget has
+    // left: forty packs of 250 MB cost a look at the directory, not a gigabyte of temporary file. A size recorded
+    // too small is caught as the pack is read.
+    std::optional<Damage> AffordNested(const Archive& archive, const std::vector<zip_uint64_t>& nested) const
+    {
+        zip_uint64_t planned = 0;
+        for (zip_uint64_t index : nested) {
+            zip_stat_t stat;
+            if (zip.StatIndex(archive.Handle(), index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+                continue;
+            planned = stat.size > NoLimit - planned ? NoLimit : planned + stat.size;
+            if (auto over = allowance.Afford(archive.Place(zip.GetName(archive.Handle(), index, 0)), planned))
+                return over;
+        }
+        return std::nullopt;
     }
-    for (zip_uint64_t index : nested) {
-        std::string name = zip.GetName(archive.Handle(), index, 0);
-        if (depth >= NestingLimit)
-            return Damage{archive.Place(name) + " is a pack archive inside a pack archive"};
+
+    std::optional<Damage> CheckManifest(const Archive& archive, zip_uint64_t index, const std::string& where)
+    {
         std::vector<unsigned char> bytes;
-        zip_t* inner = nullptr;
-        if (auto damage = OpenNested(zip, archive, index, bytes, inner))
+        if (auto damage = archive.Read(index, ManifestLimit, bytes))
             return damage;
-        Archive innerArchive(zip, inner, archive.Place(name));
-        if (auto damage = CheckArchive(zip, innerArchive, depth + 1, packs))
-            return damage;
+        const std::string place = archive.Place(where);
+        PackManifest manifest =
+            PackManifest::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), place);
+        if (!manifest.problem.empty())
+            return Damage{manifest.problem};
+        warnings.insert(warnings.end(), manifest.warnings.begin(), manifest.warnings.end());
+        packs.push_back({place, std::move(manifest)});
+        return std::nullopt;
     }
-    return std::nullopt;
-}
 
-std::optional<Damage> MissingDependency(const std::vector<PackManifest>& packs)
+    std::optional<Damage> CheckNested(const Archive& outer, zip_uint64_t index, int depth)
+    {
+        std::string place = outer.Place(zip.GetName(outer.Handle(), index, 0));
+        // Declared before the archive over them, which must be discarded first.
+        std::vector<unsigned char> bytes;
+        zip_t* opened = nullptr;
+        std::string why;
+        if (auto damage = OpenNested(zip, outer, index, place, bytes, opened, why))
+            return damage;
+        if (!opened) {
+            warnings.push_back(place + " is not a zip archive: " + why);
+            return std::nullopt;
+        }
+        Archive inner(zip, opened, place, allowance);
+        size_t before = packs.size();
+        if (auto damage = CheckArchive(inner, depth + 1))
+            return damage;
+        if (packs.size() == before)
+            warnings.push_back(place + " holds no pack");
+        return std::nullopt;
+    }
+
+    const platform::ZipLibrary& zip;
+    Allowance& allowance;
+    std::vector<FoundPack> packs;
+    std::vector<std::string> warnings;
+};
+
+// What the packs need from outside the file and the game: for each, the name the dependency gives, else its uuid.
+std::vector<std::string> MissingDependencies(const std::vector<FoundPack>& packs, std::vector<std::string>& warnings)
 {
     std::set<std::string> present;
     for (auto& pack : packs)
-        present.insert(pack.uuid);
+        present.insert(pack.manifest.uuid);
+    std::vector<std::string> missing;
     for (auto& pack : packs) {
-        for (auto& uuid : pack.dependencies) {
-            if (!present.contains(uuid) || uuid == pack.uuid)
-                return Damage{pack.where + " depends on the pack " + uuid + ", which the add-on does not hold"};
+        for (auto& dependency : pack.manifest.dependencies) {
+            if (dependency.uuid == pack.manifest.uuid) {
+                warnings.push_back(pack.where + " depends on itself");
+                continue;
+            }
+            bool held = !dependency.uuid.empty() &&
+                        (present.contains(dependency.uuid) || GameModules::HasUuid(dependency.uuid));
+            if (held || GameModules::HasName(dependency.moduleName))
+                continue;
+            std::string what = dependency.moduleName.empty() ? dependency.uuid : dependency.moduleName;
+            if (std::find(missing.begin(), missing.end(), what) == missing.end())
+                missing.push_back(std::move(what));
         }
     }
-    return std::nullopt;
+    return missing;
 }
 
 // Checks an opened add-on, and closes it.
-AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle)
+AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle, const AddonCheck::Budget& budget)
 {
-    Archive archive(zip, handle, "");
-    std::vector<PackManifest> packs;
-    std::optional<Damage> damage = CheckArchive(zip, archive, 0, packs);
-    if (!damage)
-        damage = MissingDependency(packs);
-    if (damage)
-        return {damage->unchecked ? AddonCheck::Outcome::Unchecked : AddonCheck::Outcome::Damaged, damage->problem};
-    return {};
+    Allowance allowance(budget);
+    Archive archive(zip, handle, "", allowance);
+    Walk walk(zip, allowance);
+    std::optional<Damage> damage = walk.CheckArchive(archive, 0);
+    // Every warning before a pack is found says why a place held none; the first names the likeliest cause.
+    if (!damage && walk.Packs().empty())
+        damage = Damage{"the archive holds no pack" + (walk.Warnings().empty() ? "" : ": " + walk.Warnings().front())};
+    AddonCheck::Result result;
+    if (damage) {
+        result.outcome = damage->unchecked ? AddonCheck::Outcome::Unchecked : AddonCheck::Outcome::Damaged;
+        result.problem = damage->problem;
+    } else {
+        result.missingDependencies = MissingDependencies(walk.Packs(), walk.Warnings());
+    }
+    result.warnings = std::move(walk.Warnings());
+    return result;
 }
 
 } // namespace
 
-AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file)
+AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file) { return Check(file, Budget{}); }
+
+AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file, const Budget& budget)
 {
     std::string libraryError;
     const platform::ZipLibrary* zip = platform::OpenZipLibrary(&libraryError);
     if (!zip)
-        return {Outcome::Unchecked, libraryError};
+        return {Outcome::Unchecked, libraryError, {}, {}};
     std::optional<std::vector<unsigned char>> small = ReadWhenSmall(file);
     if (small) {
         std::string why;
         zip_t* handle = OpenFromBytes(*zip, *small, why);
         if (!handle)
-            return {Outcome::Damaged, "not a zip archive: " + why};
-        return CheckOpened(*zip, handle);
+            return {Outcome::Damaged, "not a zip archive: " + why, {}, {}};
+        return CheckOpened(*zip, handle, budget);
     }
     int code = 0;
     zip_t* handle = zip->Open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
@@ -380,7 +479,7 @@ AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file)
         // A file that cannot be opened or memory that runs out say nothing about the file's content.
         bool unreadable = code == ZIP_ER_OPEN || code == ZIP_ER_MEMORY || code == ZIP_ER_READ;
         return {unreadable ? Outcome::Unchecked : Outcome::Damaged,
-                (unreadable ? "cannot be read: " : "not a zip archive: ") + why};
+                (unreadable ? "cannot be read: " : "not a zip archive: ") + why, {}, {}};
     }
-    return CheckOpened(*zip, handle);
+    return CheckOpened(*zip, handle, budget);
 }

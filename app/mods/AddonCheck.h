@@ -1,14 +1,22 @@
 #pragma once
 
-// Whether an add-on file is whole enough to hand to the game: a zip archive whose every pack (a top-level folder or
-// a nested .mcpack archive, or the archive itself when manifest.json sits at its root) has a manifest.json that
-// parses, with a format_version, a header whose uuid is a UUID and whose version is three non-negative integers,
-// and modules; every dependency given by uuid names a pack of the same file; and no entry leads out of the
-// archive's folder. A file of up to 64 KB is read whole with one call; of a larger one only the central directories
-// and the manifests are read, so its check costs far less than one read of it. A nested pack archive must be
-// inflated whole to be opened: one over 64 KB goes to an unnamed temporary file, so memory stays bounded. Any
-// thread.
+// Whether an add-on file can work when handed to the game, refusing only what cannot. It is Damaged when it is not a
+// zip archive, or an entry the check reads (a manifest, a nested pack) is corrupt; when it holds no pack (no
+// manifest.json at its root, in a top-level folder or in a nested .mcpack archive); when a manifest is not JSON even
+// read as leniently as the game reads it, or its header.uuid is not a UUID (PackManifest); when an entry would lead
+// out of the archive's folder (`..`, absolute, a drive) or is a symbolic link; or when its nested packs and manifests
+// inflate to more than the budget's bytes. Entry names may use `\` as the separator, as zips made on Windows do.
+// Anything else odd (a version that is neither three numbers nor a semantic version, a top-level folder without
+// manifest.json, a nested pack that is not a zip or sits in another one, ...) is a warning naming its place. A
+// dependency on a pack that neither the file nor the game (GameModules) holds is listed, not refused.
+// It is Unchecked when this machine, not the file, stopped the check: the zip library or the file could not be opened,
+// a temporary copy could not be written, or the budget's time ran out, which a slower machine reaches sooner.
+// A file of up to 64 KB is read whole with one call; of a larger one only the central directories and the manifests
+// are read. A nested pack archive must be inflated whole to be opened: one over 64 KB goes to an unnamed temporary
+// file, so memory stays bounded. Any thread.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,9 +29,19 @@ public:
         Outcome outcome = Outcome::Sound;
         // The first problem found, naming the entry (Damaged), or why the file could not be checked (Unchecked).
         std::string problem;
+        // What looks odd but does not stop the game using the file, each naming its place.
         std::vector<std::string> warnings;
+        // What the packs depend on that neither the file nor the game holds, each once: the other pack's name where
+        // the dependency gives one, else its uuid.
         std::vector<std::string> missingDependencies;
     };
 
+    // What one check may spend on inflating nested packs and manifests, and how long it may take.
+    struct Budget {
+        std::uint64_t bytes = std::uint64_t{1} << 30;
+        std::chrono::steady_clock::duration time = std::chrono::seconds(30);
+    };
+
     static Result Check(const std::filesystem::path& file);
+    static Result Check(const std::filesystem::path& file, const Budget& budget);
 };

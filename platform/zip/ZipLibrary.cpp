@@ -19,7 +19,9 @@ OpenedLibrary<ZipLibrary> Open()
                  shared.Bind(z.ErrorInit, "zip_error_init") && shared.Bind(z.ErrorInitWithCode, "zip_error_init_with_code") &&
                  shared.Bind(z.ErrorStrerror, "zip_error_strerror") && shared.Bind(z.ErrorFini, "zip_error_fini") &&
                  shared.Bind(z.GetNumEntries, "zip_get_num_entries") && shared.Bind(z.GetName, "zip_get_name") &&
-                 shared.Bind(z.StatIndex, "zip_stat_index") && shared.Bind(z.FopenIndex, "zip_fopen_index") &&
+                 shared.Bind(z.StatIndex, "zip_stat_index") &&
+                 shared.Bind(z.FileGetExternalAttributes, "zip_file_get_external_attributes") &&
+                 shared.Bind(z.FopenIndex, "zip_fopen_index") &&
                  shared.Bind(z.Fread, "zip_fread") && shared.Bind(z.Fclose, "zip_fclose") &&
                  shared.Bind(z.FileStrerror, "zip_file_strerror");
     if (!bound)

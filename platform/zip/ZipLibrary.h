@@ -25,6 +25,7 @@ struct ZipLibrary {
     decltype(&zip_get_num_entries) GetNumEntries;
     decltype(&zip_get_name) GetName;
     decltype(&zip_stat_index) StatIndex;
+    decltype(&zip_file_get_external_attributes) FileGetExternalAttributes;
     decltype(&zip_fopen_index) FopenIndex;
     decltype(&zip_fread) Fread;
     decltype(&zip_fclose) Fclose;

@@ -5,8 +5,8 @@
 // (coreutils sync with file arguments fsyncs each one). `cp` alone leaves its data in the page cache, not on disk:
 // it is measured too, as the floor, and labelled so. Each copy goes to a file that does not exist yet (the old one
 // is removed outside the timing), and every benchmark starts with nothing dirty left over from the one before.
-// Then what the check of an add-on costs (AddonCheck::Check), on the largest shipped pack and on a 64 MB pack made by
-// tools/make_addons.py --large, against one read of the same file.
+// Then what the check of an add-on costs (AddonCheck::Check), on the largest shipped pack, on a 64 MB pack made by
+// tools/make_addons.py --large and on one of 20 000 tiny entries made by --entries, against one read of the same file.
 
 #include "app/mods/AddonCheck.h"
 #include "bench/support/RunProgram.h"
@@ -151,20 +151,46 @@ void BM_CpAlone(benchmark::State& state)
 }
 BENCHMARK(BM_CpAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The add-ons the check is timed on: the largest shipped one, and a 64 MB one made once per process.
+// An add-on made by tools/make_addons.py with `option` and `argument`, in the temporary folder, removed at exit.
+class MadePack {
+public:
+    MadePack(const std::string& option, int argument)
+        : path((fs::temp_directory_path() /
+                ("modshelf-bench-" + option.substr(2) + "-" + std::to_string(::getpid()) + ".mcaddon")).string())
+    {
+        if (!bench::RunProgram({"python3", MODSHELF_SOURCE_DIR "/tools/make_addons.py", option, path, std::to_string(argument)}))
+            path.clear();
+    }
+    ~MadePack()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            fs::remove(path, ignored);
+    }
+    MadePack(const MadePack&) = delete;
+    MadePack& operator=(const MadePack&) = delete;
+
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+};
+
+// As many entries as the game's own vanilla packs hold.
+constexpr int ManyEntries = 20000;
+
+// The add-ons the check is timed on: the largest shipped one, a 64 MB one and one of ManyEntries tiny entries, each
+// made once per process.
 const std::string& LargePack()
 {
-    static const std::string path = [] {
-        std::string file = (fs::temp_directory_path() / ("modshelf-bench-large-" + std::to_string(::getpid()) + ".mcaddon")).string();
-        if (!bench::RunProgram({"python3", MODSHELF_SOURCE_DIR "/tools/make_addons.py", "--large", file, "64"}))
-            return std::string();
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove(LargePack(), ignored);
-        });
-        return file;
-    }();
-    return path;
+    static const MadePack pack("--large", 64);
+    return pack.Path();
+}
+
+const std::string& ManyEntriesPack()
+{
+    static const MadePack pack("--entries", ManyEntries);
+    return pack.Path();
 }
 
 std::string LargestShippedPack()
@@ -178,7 +204,14 @@ std::string LargestShippedPack()
     return largest.string();
 }
 
-std::string PackOf(const benchmark::State& state) { return state.range(0) == 0 ? LargestShippedPack() : LargePack(); }
+std::string PackOf(const benchmark::State& state)
+{
+    switch (state.range(0)) {
+    case 0: return LargestShippedPack();
+    case 1: return LargePack();
+    default: return ManyEntriesPack();
+    }
+}
 
 void BM_AddonCheck(benchmark::State& state)
 {
@@ -190,8 +223,10 @@ void BM_AddonCheck(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(AddonCheck::Check(pack));
     state.SetItemsProcessed(state.iterations());
+    if (state.range(0) == 2)
+        state.counters["entries"] = ManyEntries;
 }
-BENCHMARK(BM_AddonCheck)->Arg(0)->Arg(1)->ArgName("large")->UseRealTime();
+BENCHMARK(BM_AddonCheck)->Arg(0)->Arg(1)->Arg(2)->ArgName("large")->UseRealTime();
 
 // One read of the whole file through a bounded buffer, from the page cache as the check reads it.
 void BM_ReadOnce(benchmark::State& state)
@@ -211,6 +246,6 @@ void BM_ReadOnce(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ReadOnce)->Arg(0)->Arg(1)->ArgName("large")->UseRealTime();
+BENCHMARK(BM_ReadOnce)->Arg(0)->Arg(1)->Arg(2)->ArgName("large")->UseRealTime();
 
 } // namespace

@@ -4,11 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -24,6 +28,8 @@ TEST(AddonCheck, EveryShippedAddonIsSound)
         SCOPED_TRACE(entry.path().string());
         AddonCheck::Result result = AddonCheck::Check(entry.path());
         EXPECT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
+        EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+        EXPECT_TRUE(result.missingDependencies.empty()) << result.missingDependencies.front();
         ++checked;
     }
     EXPECT_EQ(checked, 10);
@@ -47,33 +53,52 @@ std::string WithLongComment(std::string zip)
     return zip + std::string(0xffff, '#');
 }
 
-// Each fixture, made by tools/make_addons.py --fixtures, and a part of the first problem the check must name.
-TEST(AddonCheck, FindsTheFirstProblemOfEachDamagedFixture)
+// Each fixture, made by tools/make_addons.py --fixtures: the warnings and missing dependencies a sound one must
+// give, or a part of the first problem a damaged one must name.
+TEST(AddonCheck, RefusesOnlyWhatCannotWork)
 {
     struct Case {
         const char* file;
         const char* problem; // empty: sound
+        std::vector<std::string> warnings = {};
+        std::vector<std::string> missing = {};
     };
     const Case cases[] = {
         {"sound_folders.mcaddon", ""},
         {"sound_nested.mcaddon", ""},
+        {"sound_nested_large.mcaddon", ""},
+        {"sound_format_3.mcaddon", ""},
+        {"sound_prerelease_version.mcaddon", ""},
+        {"sound_game_module.mcaddon", ""},
+        {"sound_windows_names.mcaddon", ""},
+        {"sound_hand_written_manifest.mcaddon", ""},
+        {"sound_missing_dependency.mcaddon", "", {}, {"1aa3aab0-d0a4-52d9-ba0f-d8c3ba2a2308"}},
+        {"sound_missing_module.mcaddon", "", {}, {"@example/helpers"}},
+        {"sound_odd_dependencies.mcaddon", "", {"Fixture_BP/manifest.json depends on itself"}},
+        {"sound_macosx_folder.mcaddon", "", {"__MACOSX/ has no manifest.json"}},
+        {"sound_nested_not_a_zip.mcaddon", "", {"Extra.mcpack is not a zip archive: Not a zip archive"}},
+        {"sound_nested_two_deep.mcaddon", "",
+         {"Extra.mcpack > Inner.mcpack is a pack archive inside a pack archive", "Extra.mcpack holds no pack"}},
+        {"sound_no_format_version.mcaddon", "", {"Fixture_BP/manifest.json has no format_version"}},
+        {"sound_negative_version.mcaddon", "", {"Fixture_RP/manifest.json: header.version is not a version"}},
+        {"sound_no_modules.mcaddon", "", {"Fixture_RP/manifest.json has no modules"}},
+        {"sound_nested_bad_version.mcaddon", "", {"Fixture_RP.mcpack > manifest.json: header.version is not a version"}},
+        {"sound_nested_large_bad_version.mcaddon", "",
+         {"Fixture_RP.mcpack > manifest.json: header.version is not a version"}},
         {"not_a_zip.mcaddon", "not a zip archive"},
         {"truncated.mcaddon", "not a zip archive"},
-        {"no_pack.mcaddon", "holds no pack"},
-        {"pack_without_manifest.mcaddon", "Fixture_BP/ has no manifest.json"},
+        {"no_pack.mcaddon", "the archive holds no pack"},
+        {"pack_without_manifest.mcaddon", "the archive holds no pack: Fixture_BP/ has no manifest.json"},
+        {"nested_not_a_zip.mcaddon", "the archive holds no pack: Fixture_BP.mcpack is not a zip archive"},
         {"manifest_not_json.mcaddon", "Fixture_BP/manifest.json is not a JSON object"},
-        {"no_format_version.mcaddon", "Fixture_BP/manifest.json has no format_version"},
         {"bad_uuid.mcaddon", "Fixture_BP/manifest.json: header.uuid is not a UUID"},
-        {"negative_version.mcaddon", "Fixture_RP/manifest.json: header.version is not three non-negative integers"},
-        {"no_modules.mcaddon", "Fixture_RP/manifest.json has no modules"},
-        {"missing_dependency.mcaddon", "Fixture_BP/manifest.json depends on the pack"},
+        {"nested_bad_uuid.mcaddon", "Fixture_RP.mcpack > manifest.json: header.uuid is not a UUID"},
         {"parent_entry.mcaddon", "\"../escape.txt\" would leave the archive's folder"},
         {"absolute_entry.mcaddon", "\"/tmp/escape.txt\" would leave the archive's folder"},
-        {"nested_bad_version.mcaddon", "Fixture_RP.mcpack > manifest.json: header.version"},
-        {"nested_not_a_zip.mcaddon", "Fixture_BP.mcpack is not a zip archive"},
+        {"windows_parent_entry.mcaddon", "\"Fixture_BP\\..\\..\\escape.txt\" would leave the archive's folder"},
+        {"drive_entry.mcaddon", "\"C:\\escape.txt\" would leave the archive's folder"},
+        {"symlink_entry.mcaddon", "\"Fixture_BP/textures\" is a symbolic link"},
         {"nested_false_size.mcaddon", "Fixture_BP.mcpack ends before its recorded size"},
-        {"sound_nested_large.mcaddon", ""},
-        {"nested_large_bad_version.mcaddon", "Fixture_RP.mcpack > manifest.json: header.version"},
     };
     // Small files are read whole and checked from memory, larger ones opened by path: each fixture both ways.
     TempDir large;
@@ -88,6 +113,9 @@ TEST(AddonCheck, FindsTheFirstProblemOfEachDamagedFixture)
             AddonCheck::Result result = AddonCheck::Check(file);
             if (std::string(c.problem).empty()) {
                 EXPECT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
+                EXPECT_EQ(result.problem, "");
+                EXPECT_EQ(result.warnings, c.warnings);
+                EXPECT_EQ(result.missingDependencies, c.missing);
             } else {
                 EXPECT_EQ(result.outcome, AddonCheck::Outcome::Damaged);
                 EXPECT_THAT(result.problem, HasSubstr(c.problem));
@@ -96,6 +124,54 @@ TEST(AddonCheck, FindsTheFirstProblemOfEachDamagedFixture)
     }
     // Every archive but the two that are none was grown.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(large.Path()), {}), std::size(cases) - 2);
+    // Every fixture is in the table, under the name that says which side it is on.
+    size_t fixtures = 0;
+    for (auto& entry : std::filesystem::directory_iterator(Fixtures)) {
+        std::string name = entry.path().filename().string();
+        auto c = std::find_if(std::begin(cases), std::end(cases), [&name](const Case& k) { return name == k.file; });
+        ASSERT_NE(c, std::end(cases)) << name << " is not checked";
+        EXPECT_EQ(name.starts_with("sound_"), std::string(c->problem).empty()) << name;
+        ++fixtures;
+    }
+    EXPECT_EQ(fixtures, std::size(cases));
+}
+
+// What inflating nested packs and manifests may cost one check: past the bytes, the add-on is refused, at the
+// entry that crosses them; the directory's sizes already decide, so a pack beyond them is not inflated at all.
+TEST(AddonCheck, WhatTheAddonInflatesIsBounded)
+{
+    struct Case {
+        const char* file;
+        std::uint64_t bytes;
+        const char* problem; // empty: sound
+    };
+    const Case cases[] = {
+        {"sound_nested_large.mcaddon", 40 << 20, ""},
+        {"sound_nested_large.mcaddon", 24 << 20,
+         "Fixture_RP.mcpack: the add-on's packs inflate to more than 25165824 bytes"},
+        {"sound_nested_large.mcaddon", 8 << 20, "Fixture_BP.mcpack: the add-on's packs inflate to more than 8388608 bytes"},
+        {"sound_folders.mcaddon", 100, "Fixture_BP/manifest.json: the add-on's packs inflate to more than 100 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " in " + std::to_string(c.bytes) + " bytes");
+        AddonCheck::Budget budget;
+        budget.bytes = c.bytes;
+        AddonCheck::Result result = AddonCheck::Check(Fixtures / c.file, budget);
+        EXPECT_EQ(result.outcome, std::string(c.problem).empty() ? AddonCheck::Outcome::Sound : AddonCheck::Outcome::Damaged);
+        EXPECT_EQ(result.problem, c.problem);
+    }
+}
+
+// Time says more about this machine than about the file: a check that runs out of it is left unchecked.
+TEST(AddonCheck, ACheckOutOfTimeIsUnchecked)
+{
+    AddonCheck::Budget budget;
+    budget.time = std::chrono::seconds(0);
+    for (const char* file : {"sound_folders.mcaddon", "sound_nested_large.mcaddon"}) {
+        AddonCheck::Result result = AddonCheck::Check(Fixtures / file, budget);
+        EXPECT_EQ(result.outcome, AddonCheck::Outcome::Unchecked) << file;
+        EXPECT_THAT(result.problem, HasSubstr("cannot be checked: the check took more than 0 seconds")) << file;
+    }
 }
 
 // Memory follows what a check needs, not what a file says or holds: a nested pack whose headers claim 200 MB for a
