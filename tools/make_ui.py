@@ -612,24 +612,24 @@ def install_result():
          "savedWhere": f"{page}/SavedWhere", "savedWherePath": f"{page}/SavedWhere/Path",
          "alsoNeeds": f"{page}/AlsoNeeds", "alsoNeedsNames": f"{page}/AlsoNeeds/Names"},
         children=top_bar("BackButton", localized_title("title_install_result")) + [
-            obj("Badge", centred((280, 280), (0, -HEADER_HEIGHT - 230), (0.5, 1)), image(PRIMARY, 140, raycast=False),
-                children=[obj("Check", rect(), label(170, TEXT, "\u2713"))]),
+            obj("Badge", centred((220, 220), (0, -HEADER_HEIGHT - 150), (0.5, 1)), image(PRIMARY, 110, raycast=False),
+                children=[obj("Check", rect(), label(134, TEXT, "\u2713"))]),
             text_object("Heading", "result_title", TITLE_SIZE - 16, TEXT,
-                        centred((960, 130), (0, -HEADER_HEIGHT - 480), (0.5, 1))),
+                        centred((960, 130), (0, -HEADER_HEIGHT - 350), (0.5, 1))),
             # What comes next, after a hand-over to the game or after a manual save: one of the two shows, from the
             # same top line. The hand-over's text has the place's room below it too, which it needs in some languages.
-            obj("Text", centred((900, 520), (0, -HEADER_HEIGHT - 850), (0.5, 1)),
+            obj("Text", centred((900, 520), (0, -HEADER_HEIGHT - 700), (0.5, 1)),
                 label(BODY_SIZE, TEXT_MUTED, vertical="Top"), localized("result_text")),
-            obj("SavedText", centred((900, 340), (0, -HEADER_HEIGHT - 760), (0.5, 1)),
+            obj("SavedText", centred((900, 340), (0, -HEADER_HEIGHT - 610), (0.5, 1)),
                 label(BODY_SIZE, TEXT_MUTED, vertical="Top"), localized("result_text_saved"), active=False),
             # Shown after a manual save only: the public folder and the file's name, on two lines if it needs them.
-            obj("SavedWhere", centred((960, 180), (0, -HEADER_HEIGHT - 1030), (0.5, 1)), image(SURFACE, CORNER),
+            obj("SavedWhere", centred((960, 180), (0, -HEADER_HEIGHT - 860), (0.5, 1)), image(SURFACE, CORNER),
                 active=False, children=[
                     text_object("Title", "saved_where", 38, TEXT_MUTED, rect((0, 0.64), (1, 1), (0.5, 0.5), (0, -6), (-60, 0))),
                     obj("Path", rect((0, 0), (1, 0.64), (0.5, 0.5), (0, 4), (-60, -8)), label(40, TEXT)),
                 ]),
             # Shown when the add-on needs packs that neither it nor the game holds: what else to get.
-            obj("AlsoNeeds", centred((960, 170), (0, BANNER_RESERVE + 30 + 2 * BUTTON_HEIGHT + 70 + 85), (0.5, 0)),
+            obj("AlsoNeeds", centred((960, 150), (0, -HEADER_HEIGHT - 1035), (0.5, 1)),
                 image(SURFACE_RAISED, CORNER), active=False, children=[
                     text_object("Title", "result_also_needs", 38, TEXT_MUTED,
                                 rect((0, 0.6), (1, 1), (0.5, 0.5), (0, -6), (-60, 0))),

@@ -11,8 +11,10 @@ count=0
 for fixture in "$fixtures"/sound_*.mcaddon; do
   name=$(basename "$fixture")
   cp "$fixture" "$dir/assets/addons/01_Dragons.mcaddon"
-  script="$here/install.script"
-  [ "$name" = "sound_outside_dependency.mcaddon" ] && script="$here/also_needs.script"
+  case $name in
+    sound_missing_dependency.mcaddon) script="$here/also_needs.script" ;;
+    *) script="$here/install.script" ;;
+  esac
   rm -rf "$dir/data" "$dir/public" "$dir/prefs.json"
   if ! "$app" --headless --assets "$dir/assets" --data-dir "$dir/data" --public-dir "$dir/public" \
       --prefs "$dir/prefs.json" --script "$script" >"$dir/log" 2>&1; then
@@ -22,5 +24,5 @@ for fixture in "$fixtures"/sound_*.mcaddon; do
   fi
   count=$((count + 1))
 done
-[ "$count" -ge 6 ] || { echo "only $count sound fixtures found under $fixtures"; exit 1; }
+[ "$count" -ge 14 ] || { echo "only $count sound fixtures found under $fixtures"; exit 1; }
 echo "$count add-ons installed both ways"
