@@ -31,6 +31,7 @@ PRIMARY_DARK = "#2e7d32"
 EARTH = "#8d6e63"
 TEXT = "#eef2f7"
 TEXT_MUTED = "#9aa8bb"
+WARNING = "#f2b134"
 DIM = "#000000a6"
 
 TITLE_SIZE = 96
@@ -608,19 +609,27 @@ def install_result():
         {"type": "InstallScreenResultController"},
         {"type": "InstallResultScreenView", "backButton": f"{page}/BackButton",
          "rateUsButton": f"{page}/RateUsButton", "backToModsButton": f"{page}/BackToModsButton",
+         "title": f"{page}/Title", "badge": f"{page}/Badge", "failedBadge": f"{page}/FailedBadge",
+         "heading": f"{page}/Heading", "failedText": f"{page}/FailedText",
          "handedOverText": f"{page}/Text", "savedText": f"{page}/SavedText",
          "savedWhere": f"{page}/SavedWhere", "savedWherePath": f"{page}/SavedWhere/Path",
          "alsoNeeds": f"{page}/AlsoNeeds", "alsoNeedsNames": f"{page}/AlsoNeeds/Names"},
         children=top_bar("BackButton", localized_title("title_install_result")) + [
             obj("Badge", centred((220, 220), (0, -HEADER_HEIGHT - 150), (0.5, 1)), image(PRIMARY, 110, raycast=False),
                 children=[obj("Check", rect(), label(134, TEXT, "\u2713"))]),
-            text_object("Heading", "result_title", TITLE_SIZE - 16, TEXT,
-                        centred((960, 130), (0, -HEADER_HEIGHT - 350), (0.5, 1))),
+            # In the badge's place after a failure.
+            obj("FailedBadge", centred((220, 220), (0, -HEADER_HEIGHT - 150), (0.5, 1)), image(WARNING, 110, raycast=False),
+                active=False, children=[obj("Mark", rect(), label(134, BACKGROUND, "<b>!</b>"))]),
+            # Two lines' room: a failure's heading says what went wrong.
+            text_object("Heading", "result_title", TITLE_SIZE - 26, TEXT,
+                        centred((960, 170), (0, -HEADER_HEIGHT - 360), (0.5, 1))),
             # What comes next, after a hand-over to the game or after a manual save: one of the two shows, from the
             # same top line. The hand-over's text has the place's room below it too, which it needs in some languages.
-            obj("Text", centred((900, 520), (0, -HEADER_HEIGHT - 700), (0.5, 1)),
+            obj("Text", centred((900, 520), (0, -HEADER_HEIGHT - 720), (0.5, 1)),
                 label(BODY_SIZE, TEXT_MUTED, vertical="Top"), localized("result_text")),
-            obj("SavedText", centred((900, 340), (0, -HEADER_HEIGHT - 610), (0.5, 1)),
+            obj("FailedText", centred((900, 520), (0, -HEADER_HEIGHT - 720), (0.5, 1)),
+                label(BODY_SIZE, TEXT_MUTED, vertical="Top"), localized("result_failed_save_text"), active=False),
+            obj("SavedText", centred((900, 340), (0, -HEADER_HEIGHT - 630), (0.5, 1)),
                 label(BODY_SIZE, TEXT_MUTED, vertical="Top"), localized("result_text_saved"), active=False),
             # Shown after a manual save only: the public folder and the file's name, on two lines if it needs them.
             obj("SavedWhere", centred((960, 180), (0, -HEADER_HEIGHT - 860), (0.5, 1)), image(SURFACE, CORNER),

@@ -84,22 +84,24 @@ void AppCore::SetSavingResult(SavingResult status)
         throw std::logic_error("AppCore has no windows manager: the scene's installer binds none.");
     // A failed save makes the same page changes as a saved one, but says so.
     if (status == SavingResult::Unsuccessful) {
-        ShowSaveFailure(ModTextKeys::FileSaveFailed);
+        ShowSaveFailure(ModTextKeys::FileSaveFailed, InstallFailure::NotSaved);
         return;
     }
     windowsManager->HideSavingPopup();
     MinecraftPlugin& bridge = MinecraftPlugin::Instance(GetEngine());
     windowsManager->ShowInstallModResultScreen(bridge.LastSavedLocation(), bridge.LastSavedAlsoNeeds());
-    windowsManager->ShowUniversalMessage(std::string(ModTextKeys::FileSaved));
+    // A save the app could not note down still reached the public folder, but will not show as installed.
+    windowsManager->ShowUniversalMessage(
+        std::string(bridge.LastSaveRecorded() ? ModTextKeys::FileSaved : ModTextKeys::SavedNotRecorded));
 }
 
-void AppCore::ShowSaveFailure(std::string_view messageKey)
+void AppCore::ShowSaveFailure(std::string_view messageKey, InstallFailure failure)
 {
     if (!windowsManager)
         throw std::logic_error("AppCore has no windows manager: the scene's installer binds none.");
     windowsManager->HideWindow(PageType::Saving);
     windowsManager->ShowUniversalMessage(std::string(messageKey));
-    windowsManager->ShowInstallModResultScreen();
+    windowsManager->ShowInstallModFailureScreen(failure);
     windowsManager->ShowUniversalMessage(std::string(messageKey));
 }
 
@@ -107,7 +109,7 @@ void AppCore::SavingRefusedAsDamaged(const std::string& problem)
 {
     // The bridge has logged the problem as an error already.
     platform::Log::Info("The add-on was not saved: " + problem);
-    ShowSaveFailure(ModTextKeys::AddonDamaged);
+    ShowSaveFailure(ModTextKeys::AddonDamaged, InstallFailure::Damaged);
 }
 
 void AppCore::SavingSucceful() { SetSavingResult(SavingResult::Successful); }

@@ -7,6 +7,7 @@
 
 #include "app/core/SavingResult.h"
 #include "app/mods/ModDescription.h"
+#include "app/ui/windows/InstallFailure.h"
 #include "platform/jobs/Job.h"
 #include "platform/runtime/Component.h"
 
@@ -43,7 +44,8 @@ protected:
 
 private:
     platform::Job StartupRoutine();
-    void ShowSaveFailure(std::string_view messageKey);
+    // The page changes of a failed save: the message, over the result page in its failure state.
+    void ShowSaveFailure(std::string_view messageKey, InstallFailure failure);
 
     ModDescriptionsSO* modDescriptions = nullptr;
     WindowsManager* windowsManager = nullptr;

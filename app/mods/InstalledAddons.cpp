@@ -67,7 +67,7 @@ void InstalledAddons::Load()
     }
 }
 
-void InstalledAddons::Save() const
+bool InstalledAddons::Save() const
 {
     Json list = Json::array();
     for (auto& [file, entry] : entries)
@@ -75,13 +75,16 @@ void InstalledAddons::Save() const
     std::string failure = platform::WriteFileAtomically(recordPath, Json{{"addons", list}}.dump(2) + "\n");
     if (!failure.empty())
         Log::Error("Cannot keep the record of installed add-ons: " + failure);
+    return failure.empty();
 }
 
-void InstalledAddons::Record(const std::string& fileName, const std::string& sha256, Way way)
+bool InstalledAddons::Record(const std::string& fileName, const std::string& sha256, Way way)
 {
     entries[fileName] = {sha256, way, NowUtc()};
-    Save();
+    if (!Save())
+        return false;
     Log::Info("Recorded the " + std::string(WayName(way)) + " install of " + fileName);
+    return true;
 }
 
 std::optional<InstalledAddons::Entry> InstalledAddons::Find(const std::string& fileName) const
@@ -98,7 +101,7 @@ void InstalledAddons::Restore(const std::string& fileName, const std::optional<E
         entries[fileName] = *earlier;
     else
         entries.erase(fileName);
-    Save();
+    (void)Save();
 }
 
 bool InstalledAddons::IsInstalled(const std::string& fileName, const std::string& sha256) const

@@ -26,8 +26,9 @@ public:
     // Reads the record under `storageRoot`, the private storage's root.
     explicit InstalledAddons(std::filesystem::path storageRoot);
 
-    // Keeps the install and rewrites the record; a failed write is logged and the install is still known this run.
-    void Record(const std::string& fileName, const std::string& sha256, Way way);
+    // Keeps the install and rewrites the record; false when the write failed, which is logged: the install is then
+    // known this run only.
+    [[nodiscard]] bool Record(const std::string& fileName, const std::string& sha256, Way way);
     // The file's entry, if it has one.
     std::optional<Entry> Find(const std::string& fileName) const;
     // Puts back an entry found before an install that turned out to have failed after all (none: no entry).
@@ -37,7 +38,7 @@ public:
 
 private:
     void Load();
-    void Save() const;
+    [[nodiscard]] bool Save() const;
 
     std::filesystem::path recordPath;
     std::map<std::string, Entry> entries;

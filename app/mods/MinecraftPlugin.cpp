@@ -131,7 +131,8 @@ void MinecraftPlugin::SetCallbacks(std::function<void()> onSuccess, std::functio
         dispatcher.Enqueue(
             [this] {
                 if (pendingSave) {
-                    Installed().Record(pendingSave->modName, pendingSave->sha256, InstalledAddons::Way::Manual);
+                    lastSaveRecorded =
+                        Installed().Record(pendingSave->modName, pendingSave->sha256, InstalledAddons::Way::Manual);
                     lastSavedLocation = pendingSave->location;
                     lastSavedAlsoNeeds = pendingSave->alsoNeeds;
                 }
@@ -170,7 +171,7 @@ void MinecraftPlugin::CallAddModNative(const std::string& modName, const std::st
 void MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName, Copied onCopied, Refused onRefused)
 {
     if (auto refused = RefusedName(modName)) {
-        onRefused(Refusal{*refused, false});
+        onRefused(Refusal{*refused, Refusal::Kind::NotCopied});
         return;
     }
     // The old copy is not deleted first: the new one replaces it in one step once it is whole.
@@ -210,9 +211,10 @@ void MinecraftPlugin::MoveModToPersistFolder(const std::string& modName, Copied 
                     else if (prepared.outcome == AddonPreparation::Outcome::Damaged)
                         onRefused(Refusal{"The add-on " + modName + " is damaged: " + prepared.cause +
                                               "; it was not installed.",
-                                          true});
+                                          Refusal::Kind::Damaged});
                     else
-                        onRefused(Refusal{"Cannot copy the add-on " + modName + ": " + prepared.cause, false});
+                        onRefused(Refusal{"Cannot copy the add-on " + modName + ": " + prepared.cause,
+                                          Refusal::Kind::NotCopied});
                 },
                 self);
         });
@@ -287,21 +289,21 @@ void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const st
             CallAddModNative(modName, saveFileName);
         },
         [this, modName, onDamaged](const Refusal& refusal) {
-            if (refusal.damaged && onDamaged)
+            if (refusal.kind == Refusal::Kind::Damaged && onDamaged)
                 onDamaged(refusal.cause);
             else
                 ReportSaveFailure(modName, refusal.cause);
         });
 }
 
-void MinecraftPlugin::AddModFromApp(const std::string& modName, HandingOver onHandingOver, NotHandedOver onNotHandedOver)
+void MinecraftPlugin::AddModFromApp(const std::string& modName, HandedOver onHandedOver, NotHandedOver onNotHandedOver)
 {
     MoveToPersistFolderInternal(
         modName,
-        [this, modName, onHandingOver, onNotHandedOver](const AddonPreparation& prepared) {
-            if (onHandingOver)
-                onHandingOver(prepared.check.missingDependencies);
-            HandOver(modName, prepared.sha256, onNotHandedOver);
+        [this, modName, onHandedOver, onNotHandedOver](const AddonPreparation& prepared) {
+            bool recorded = HandOver(modName, prepared.sha256, onNotHandedOver);
+            if (onHandedOver)
+                onHandedOver(HandOverReport{prepared.check.missingDependencies, recorded});
         },
         [onNotHandedOver](const Refusal& refusal) {
             if (onNotHandedOver)
@@ -309,7 +311,7 @@ void MinecraftPlugin::AddModFromApp(const std::string& modName, HandingOver onHa
         });
 }
 
-void MinecraftPlugin::HandOver(const std::string& modName, const std::string& hash, const NotHandedOver& onNotHandedOver)
+bool MinecraftPlugin::HandOver(const std::string& modName, const std::string& hash, const NotHandedOver& onNotHandedOver)
 {
     // The opener may learn of the failure on a thread of its own, and before OpenFile returns or later: the install
     // is recorded once it returns without one, and the record put back as it was if one comes after.
@@ -324,13 +326,14 @@ void MinecraftPlugin::HandOver(const std::string& modName, const std::string& ha
             [this, onNotHandedOver, cause, modName, earlier] {
                 Installed().Restore(modName, earlier);
                 if (onNotHandedOver)
-                    onNotHandedOver(Refusal{cause, false});
+                    onNotHandedOver(Refusal{cause, Refusal::Kind::NotOpened});
             },
             self);
     };
     Service<platform::ContentOpener>(GetEngine()).OpenFile(addonsPath + modName, std::move(onFailed));
-    if (!failedAtOnce->load() && !hash.empty())
-        Installed().Record(modName, hash, InstalledAddons::Way::Automatic);
+    if (failedAtOnce->load() || hash.empty())
+        return true;
+    return Installed().Record(modName, hash, InstalledAddons::Way::Automatic);
 }
 
 void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::string& modName)

@@ -40,10 +40,12 @@ public:
     bool CheckAppInstalled(const std::string& packageName);
     bool CheckMcpeInstalled();
     void OpenApp(const std::string& packageName);
-    // Why an add-on did not reach the game or public storage; `damaged` when the check found the file damaged.
+    // Why an add-on did not reach the game or public storage: the check found it damaged, it could not be copied
+    // into private storage, or nothing opened the copy.
     struct Refusal {
+        enum class Kind { Damaged, NotCopied, NotOpened };
         std::string cause;
-        bool damaged = false;
+        Kind kind = Kind::NotCopied;
     };
     // An install checks, hashes and copies the packaged file on the background worker, then goes on on the UI
     // thread; while it does, Preparing() tells how far it has come.
@@ -52,13 +54,17 @@ public:
     // file ends like any other failed copy, through the save reports.
     using Damaged = std::function<void(const std::string& problem)>;
     void AddModFromAppManually(const std::string& modName, const std::string& saveFileName, Damaged onDamaged = {});
-    // Told, on the UI thread, just before the copy is handed to the system's open-with, with the packs the add-on
-    // needs that neither it nor the game holds (see AlsoNeeds).
-    using HandingOver = std::function<void(const std::vector<std::string>& alsoNeeds)>;
+    // Told, on the UI thread, once the copy has been handed to the system's open-with: the packs the add-on needs
+    // that neither it nor the game holds, and whether the install could be recorded.
+    struct HandOverReport {
+        std::vector<std::string> alsoNeeds;
+        bool recorded = true;
+    };
+    using HandedOver = std::function<void(const HandOverReport& report)>;
     // Told, with the cause and on the UI thread, when the add-on could not be handed to the game: it is damaged, the
-    // copy failed or nothing could open it (then after HandingOver). The cause is logged as well.
+    // copy failed, or nothing could open it (then after HandedOver). The cause is logged as well.
     using NotHandedOver = std::function<void(const Refusal& refusal)>;
-    void AddModFromApp(const std::string& modName, HandingOver onHandingOver = {}, NotHandedOver onNotHandedOver = {});
+    void AddModFromApp(const std::string& modName, HandedOver onHandedOver = {}, NotHandedOver onNotHandedOver = {});
     // The progress of the install being prepared, or null when none is.
     const InstallProgress* Preparing() const { return preparing.get(); }
     // Whether the packaged add-on, as it is now, was installed from this app (recorded across runs).
@@ -67,6 +73,8 @@ public:
     const std::string& LastSavedLocation() const { return lastSavedLocation; }
     // The packs that the last manually saved add-on needs and does not hold, by name where known, else by uuid.
     const std::vector<std::string>& LastSavedAlsoNeeds() const { return lastSavedAlsoNeeds; }
+    // Whether the last manual save reported as done could be recorded.
+    bool LastSaveRecorded() const { return lastSaveRecorded; }
     void AddModFromNetwork(const std::string& url, const std::string& modName);
 
     const std::string& PersistPath() const { return persistPath; }
@@ -91,8 +99,9 @@ private:
     void ReportPreparation(const std::string& modName, const AddonPreparation& prepared) const;
     // The plugin's own way of reporting a failed save, for a save that never reached the plugin.
     void ReportSaveFailure(const std::string& modName, const std::string& cause);
-    // Opens the private copy with the system and records the install unless that fails at once.
-    void HandOver(const std::string& modName, const std::string& hash, const NotHandedOver& onNotHandedOver);
+    // Opens the private copy with the system and records the install unless that fails at once; false when the
+    // record could not be written.
+    bool HandOver(const std::string& modName, const std::string& hash, const NotHandedOver& onNotHandedOver);
     void SaveDownloadChecked(const std::string& modName, const AddonCheck::Result& check);
     InstalledAddons& Installed();
     std::filesystem::path PackagedPath(const std::string& modName) const;
@@ -119,6 +128,7 @@ private:
     std::optional<PendingSave> pendingSave;
     std::string lastSavedLocation;
     std::vector<std::string> lastSavedAlsoNeeds;
+    bool lastSaveRecorded = true;
     // The install being prepared on the background worker; the worker holds it too while it runs.
     std::shared_ptr<InstallProgress> preparing;
 };

@@ -18,6 +18,13 @@ public:
     static constexpr std::string_view NotHandedOver = "msg_not_handed_over";
     // The universal message when the add-on's file failed its check, whichever the way of installing.
     static constexpr std::string_view AddonDamaged = "msg_addon_damaged";
+    // The universal message after an automatic install could not copy the add-on into private storage.
+    static constexpr std::string_view NotCopied = "msg_not_copied";
+    // The universal messages after an install that reached the public folder or the game but could not be recorded.
+    static constexpr std::string_view SavedNotRecorded = "msg_saved_not_recorded";
+    static constexpr std::string_view NotRecorded = "msg_not_recorded";
+    // The universal message when the catalogue gives the add-on no save name.
+    static constexpr std::string_view NoSaveName = "msg_no_save_name";
     // The badge of an add-on installed from the app whose packaged file is still the one installed.
     static constexpr std::string_view InstalledBadge = "badge_installed";
     // The result page's line after a manual save: where the file is, with {0} the folder and file name.

@@ -142,7 +142,6 @@ void WindowsManager::HideInstallModScreen() { HideWindow(PageType::Install); }
 
 void WindowsManager::ShowInstallModResultScreen(const std::string& savedWhere, const std::vector<std::string>& alsoNeeds)
 {
-    HideWindow(PageType::Install);
     PageConfigBuilder config(PageType::InstallResult);
     if (!savedWhere.empty())
         config.AddData("savedWhere", savedWhere);
@@ -152,7 +151,18 @@ void WindowsManager::ShowInstallModResultScreen(const std::string& savedWhere, c
         names += (names.empty() ? "" : ", ") + name;
     if (!names.empty())
         config.AddData("alsoNeeds", names);
-    ShowWindow(config.Build(), false);
+    ShowInstallResult(config.Build());
+}
+
+void WindowsManager::ShowInstallModFailureScreen(InstallFailure failure)
+{
+    ShowInstallResult(PageConfigBuilder(PageType::InstallResult).AddData("failure", std::string(PageDataCode(failure))).Build());
+}
+
+void WindowsManager::ShowInstallResult(const PageConfig& config)
+{
+    HideWindow(PageType::Install);
+    ShowWindow(config, false);
 }
 
 void WindowsManager::HideInstallModResultScreen() { HideWindow(PageType::InstallResult); }

@@ -6,6 +6,7 @@
 // Each back key press goes, once, to the screen on top (BackKeyReceiver.h), which decides what it does.
 // UI thread only: work that follows another thread's callback reaches it through the main-thread dispatcher.
 
+#include "app/ui/windows/InstallFailure.h"
 #include "app/ui/windows/Page.h"
 #include "app/ui/windows/PageConfig.h"
 #include "platform/runtime/Component.h"
@@ -39,6 +40,8 @@ public:
     // `savedWhere`, after a manual save: where the file went; `alsoNeeds`: the packs the add-on needs and does not
     // hold, by name or uuid. The page shows each that is given.
     void ShowInstallModResultScreen(const std::string& savedWhere = {}, const std::vector<std::string>& alsoNeeds = {});
+    // The same page in its failure state: what went wrong and what to try.
+    void ShowInstallModFailureScreen(InstallFailure failure);
     void HideInstallModResultScreen();
     void ShowWatchAdPopup(PageConfig::Callback onOkCallback, PageConfig::Callback onCancelCallback);
     void ShowVersionsPopup(int id);
@@ -58,6 +61,7 @@ protected:
 
 private:
     void HideCurrent();
+    void ShowInstallResult(const PageConfig& config);
     void ShowPage(PageType type, bool overPrevious);
 
     platform::GameObject* pagesRoot = nullptr;

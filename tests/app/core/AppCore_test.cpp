@@ -157,6 +157,29 @@ TEST(AppCore, SaveReportsFromThePluginThreadChangePagesOnTheUiThreadAtTheNextDis
     }
 }
 
+// A save that reached the public folder but could not be noted down says so: the add-on will not show as
+// installed. A record is written whole or not at all, and a non-empty folder in its place cannot be replaced.
+TEST(AppCore, ASaveThatCannotBeRecordedSaysSo)
+{
+    Launch app;
+    app.run.RunUntil(0.6);
+    auto& wm = *app.scene.wm;
+    wm.ShowMainScreen();
+    wm.ShowInstallModScreen(0);
+    wm.ShowSavingPopup();
+    MinecraftPlugin& bridge = MinecraftPlugin::Instance(app.run.engine);
+    // Read once, as the list's badges read it, before the record's place is taken.
+    EXPECT_FALSE(bridge.IsInstalled("01_Dragons.mcaddon"));
+    app.run.dir.Write("data/installed_addons.json/in_the_way", "");
+
+    bridge.AddModFromAppManually("01_Dragons.mcaddon", "Dragons .mcaddon");
+    app.run.RunFrames(3);
+    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install", "InstallResult", "Message"}));
+    // Hiding the saving popup shows "File saved" first; the message then says what it is.
+    EXPECT_EQ(app.scene.Inits(PageType::Message), (Strings{"file_saved", "msg_saved_not_recorded"}));
+    EXPECT_FALSE(bridge.LastSaveRecorded());
+}
+
 TEST(AppCore, GetModDescriptionGivesTheEntryOrThrowsOutOfRange)
 {
     Launch app;

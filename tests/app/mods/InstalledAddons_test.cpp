@@ -17,8 +17,8 @@ TEST(InstalledAddons, AnInstallIsKnownAfterARestartOnlyWithTheSameContent)
     TempDir dir;
     {
         InstalledAddons record(dir.Path());
-        record.Record("01_Dragons.mcaddon", "aaaa", InstalledAddons::Way::Manual);
-        record.Record("02_Furniture_Plus.mcaddon", "bbbb", InstalledAddons::Way::Automatic);
+        EXPECT_TRUE(record.Record("01_Dragons.mcaddon", "aaaa", InstalledAddons::Way::Manual));
+        EXPECT_TRUE(record.Record("02_Furniture_Plus.mcaddon", "bbbb", InstalledAddons::Way::Automatic));
     }
     InstalledAddons again(dir.Path());
     EXPECT_TRUE(again.IsInstalled("01_Dragons.mcaddon", "aaaa"));
@@ -36,9 +36,9 @@ TEST(InstalledAddons, RestorePutsBackTheEarlierEntryOrNone)
 {
     TempDir dir;
     InstalledAddons record(dir.Path());
-    record.Record("a.mcaddon", "old", InstalledAddons::Way::Manual);
+    EXPECT_TRUE(record.Record("a.mcaddon", "old", InstalledAddons::Way::Manual));
     auto earlier = record.Find("a.mcaddon");
-    record.Record("a.mcaddon", "new", InstalledAddons::Way::Automatic);
+    EXPECT_TRUE(record.Record("a.mcaddon", "new", InstalledAddons::Way::Automatic));
     record.Restore("a.mcaddon", earlier);
     record.Restore("b.mcaddon", std::nullopt);
     InstalledAddons again(dir.Path());

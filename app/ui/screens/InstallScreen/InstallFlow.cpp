@@ -4,14 +4,31 @@
 #include "app/core/SoundsManager.h"
 #include "app/mods/MinecraftPlugin.h"
 #include "app/mods/ModTextKeys.h"
+#include "app/ui/screens/InstallScreen/InstallScreenResultController.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace CoreV2::UI::InstallScreen {
+
+namespace {
+
+// The result page's controller while that page is on top.
+InstallScreenResultController* ResultPage(WindowsManager& windows)
+{
+    if (windows.PagesStack().empty() || windows.PagesStack().back() != PageType::InstallResult)
+        return nullptr;
+    platform::GameObject* page = windows.OpenedPage(PageType::InstallResult);
+    return page ? page->GetComponent<InstallScreenResultController>() : nullptr;
+}
+
+} // namespace
 
 InstallFlow::InstallFlow(platform::Engine& e, WindowsManager& w, Core::SoundsManager& s, Core::AppCore& a)
     : engine(e), windowsManager(w), soundsManager(s), appCore(a)
@@ -29,16 +46,26 @@ void InstallFlow::OnInstallAutoButtonClick(int modId)
         windowsManager.ShowUniversalMessage(std::string(ModTextKeys::NotInstalled));
         return;
     }
-    // The result page opens once the copy is ready to be handed over, so a refusal never shows beneath a page that
-    // reads as success.
+    // The result page opens once the copy is handed over, so a refusal never shows beneath a page that reads as
+    // success; a failure to open it that comes later turns that page into its failure state.
     WindowsManager& windows = windowsManager;
     bridge.AddModFromApp(
         appCore.GetModDescription(modId).fileName,
-        [&windows](const std::vector<std::string>& alsoNeeds) { windows.ShowInstallModResultScreen({}, alsoNeeds); },
+        [&windows](const MinecraftPlugin::HandOverReport& report) {
+            windows.ShowInstallModResultScreen({}, report.alsoNeeds);
+            if (!report.recorded)
+                windows.ShowUniversalMessage(std::string(ModTextKeys::NotRecorded));
+        },
         [&windows](const MinecraftPlugin::Refusal& refusal) {
             platform::Log::Error("The add-on could not be handed to the game: " + refusal.cause);
-            windows.ShowUniversalMessage(
-                std::string(refusal.damaged ? ModTextKeys::AddonDamaged : ModTextKeys::NotHandedOver));
+            std::string_view message = ModTextKeys::NotHandedOver;
+            if (refusal.kind == MinecraftPlugin::Refusal::Kind::Damaged)
+                message = ModTextKeys::AddonDamaged;
+            else if (refusal.kind == MinecraftPlugin::Refusal::Kind::NotCopied)
+                message = ModTextKeys::NotCopied;
+            else if (auto* result = ResultPage(windows))
+                result->ShowFailure(InstallFailure::NotOpened);
+            windows.ShowUniversalMessage(std::string(message));
         });
 }
 
@@ -46,7 +73,15 @@ void InstallFlow::OnInstallManuallyButtonClick(int modId, const platform::Object
 {
     soundsManager.PlayClick();
     ModDescription md = appCore.GetModDescription(modId);
-    std::string saveName = md.GetSaveName();
+    std::string saveName;
+    try {
+        saveName = md.GetSaveName();
+    } catch (const std::out_of_range& error) {
+        // Nothing could be saved under no name: the person is told, and the automatic way stays open.
+        platform::Log::Error("The add-on " + md.fileName + " cannot be saved: " + error.what());
+        windowsManager.ShowUniversalMessage(std::string(ModTextKeys::NoSaveName));
+        return;
+    }
     platform::Log::Info(md.fileName + " " + saveName);
     windowsManager.ShowSavingPopup();
     engine.Jobs().Start(InstalModManuallyJob(engine, appCore, md.fileName, saveName), owner);

@@ -4,10 +4,13 @@
 #include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/dispatch/MainThreadDispatcher.h"
+#include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LocalizedLabel.h"
 
 #include <any>
 #include <stdexcept>
@@ -46,19 +49,57 @@ void InstallScreenResultController::Init(const PageConfig& cfg)
     bool saved = where && !where->empty();
     if (auto* path = currentView->SavedWherePath())
         path->SetText(saved ? *where : std::string());
-    auto show = [](platform::GameObject* object, bool shown) {
-        if (object)
-            object->SetActive(shown);
-    };
-    show(currentView->SavedWhere(), saved);
-    show(currentView->SavedText(), saved);
-    show(currentView->HandedOverText(), !saved);
-
     const std::string* needs = OptionalData(cfg, "alsoNeeds");
     bool needsMore = needs && !needs->empty();
     if (auto* label = currentView->AlsoNeedsNames())
         label->SetText(needsMore ? *needs : std::string());
-    show(currentView->AlsoNeeds(), needsMore);
+    const std::string* code = OptionalData(cfg, "failure");
+    std::optional<InstallFailure> failure = code ? InstallFailureOfCode(*code) : std::nullopt;
+    if (code && !failure)
+        platform::Log::Warning("The install result page does not know the failure \"" + *code + "\"; it shows one of a save.");
+    ShowOutcome(code ? failure.value_or(InstallFailure::NotSaved) : std::optional<InstallFailure>(), saved, needsMore);
+}
+
+void InstallScreenResultController::ShowFailure(InstallFailure failure) { ShowOutcome(failure, false, false); }
+
+void InstallScreenResultController::ShowOutcome(std::optional<InstallFailure> failure, bool saved, bool needsMore)
+{
+    struct Texts {
+        InstallFailure failure;
+        const char* heading;
+        const char* whatToTry;
+    };
+    static constexpr Texts FailureTexts[] = {
+        {InstallFailure::NotSaved, "result_failed_save_title", "result_failed_save_text"},
+        {InstallFailure::Damaged, "result_failed_damaged_title", "result_failed_damaged_text"},
+        {InstallFailure::NotOpened, "result_failed_open_title", "result_failed_open_text"},
+    };
+    const Texts* texts = nullptr;
+    for (const Texts& each : FailureTexts) {
+        if (failure && each.failure == *failure)
+            texts = &each;
+    }
+    auto show = [](platform::GameObject* object, bool shown) {
+        if (object)
+            object->SetActive(shown);
+    };
+    auto setKey = [](platform::LocalizedLabel* label, const char* key) {
+        if (label)
+            label->SetKey(key);
+    };
+    setKey(currentView->Title(), texts ? "title_install_failed" : "title_install_result");
+    setKey(currentView->Heading(), texts ? texts->heading : "result_title");
+    if (texts)
+        setKey(currentView->FailedText(), texts->whatToTry);
+    show(currentView->Badge(), !texts);
+    show(currentView->FailedBadge(), texts != nullptr);
+    show(currentView->FailedText() ? &currentView->FailedText()->Owner() : nullptr, texts != nullptr);
+    show(currentView->SavedWhere(), !texts && saved);
+    show(currentView->SavedText(), !texts && saved);
+    show(currentView->HandedOverText(), !texts && !saved);
+    show(currentView->AlsoNeeds(), !texts && needsMore);
+    // Nobody is asked to rate an install that failed.
+    show(currentView->RateUsButton() ? &currentView->RateUsButton()->Owner() : nullptr, !texts);
 }
 
 void InstallScreenResultController::Subscribe()

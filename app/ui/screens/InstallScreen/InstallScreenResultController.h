@@ -6,7 +6,10 @@
 // UI thread only, except the interstitial's callback.
 
 #include "app/ui/screens/InstallScreen/InstallScreenBaseController.h"
+#include "app/ui/windows/InstallFailure.h"
 #include "platform/jobs/Job.h"
+
+#include <optional>
 
 namespace CoreV2::UI::InstallScreen {
 
@@ -17,7 +20,11 @@ public:
     // A "savedWhere" text in the page data (a manual save) is shown as the place of the file, under the text for a
     // saved file; without it the page has the text for a hand-over to the game and no place. An "alsoNeeds" text
     // (a list of names) shows the note that the add-on needs those packs too.
+    // A "failure" code (InstallFailure.h) shows the failure state instead: its own title, mark, heading and what to
+    // try, without rate-us.
     void Init(const PageConfig& cfg) override;
+    // Turns the page shown into the failure state, for a failure learnt after it opened.
+    void ShowFailure(InstallFailure failure);
 
 protected:
     void CheckNeeds(const platform::Needs& need) const override;
@@ -28,6 +35,7 @@ protected:
 
 private:
     void OnBackToModsButtonClick();
+    void ShowOutcome(std::optional<InstallFailure> failure, bool saved, bool needsMore);
 
     InstallResultScreenView* currentView = nullptr;
     bool leavingToMenu = false;

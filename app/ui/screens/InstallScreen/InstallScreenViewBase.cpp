@@ -4,6 +4,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LocalizedLabel.h"
 
 namespace CoreV2::UI::InstallScreen {
 
@@ -25,6 +26,11 @@ void InstallResultScreenView::Visit(platform::Fields& f)
 {
     InstallScreenViewBase::Visit(f);
     f.Required("backToModsButton", backToModsButton);
+    f.Field("title", title);
+    f.Field("badge", badge);
+    f.Field("failedBadge", failedBadge);
+    f.Field("heading", heading);
+    f.Field("failedText", failedText);
     f.Field("handedOverText", handedOverText);
     f.Field("savedText", savedText);
     f.Field("savedWhere", savedWhere);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The widgets both install pages share, and those of each: back and rate-us on both; the two ways of installing on
-// the install page; the way back to the main menu, where a manually saved file went and what else the add-on needs on the result
-// page.
+// the install page; the way back to the main menu, the mark of success or failure, where a manually saved file went and what else
+// the add-on needs on the result page.
 
 #include "app/ui/windows/BaseScreenView.h"
 
@@ -10,6 +10,7 @@ namespace platform {
 class Button;
 class GameObject;
 class Label;
+class LocalizedLabel;
 } // namespace platform
 
 namespace CoreV2::UI::InstallScreen {
@@ -43,6 +44,13 @@ public:
     void Visit(platform::Fields& f) override;
 
     platform::Button* BackToModsButton() const { return backToModsButton; }
+    // What tells success from failure: the page's title, the mark and the heading.
+    platform::LocalizedLabel* Title() const { return title; }
+    platform::GameObject* Badge() const { return badge; }
+    platform::GameObject* FailedBadge() const { return failedBadge; }
+    platform::LocalizedLabel* Heading() const { return heading; }
+    // After a failure, in place of the texts below: what to try.
+    platform::LocalizedLabel* FailedText() const { return failedText; }
     // What happens next: after a hand-over to the game, or after a manual save.
     platform::GameObject* HandedOverText() const { return handedOverText; }
     platform::GameObject* SavedText() const { return savedText; }
@@ -55,6 +63,11 @@ public:
 
 private:
     platform::Button* backToModsButton = nullptr;
+    platform::LocalizedLabel* title = nullptr;
+    platform::GameObject* badge = nullptr;
+    platform::GameObject* failedBadge = nullptr;
+    platform::LocalizedLabel* heading = nullptr;
+    platform::LocalizedLabel* failedText = nullptr;
     platform::GameObject* handedOverText = nullptr;
     platform::GameObject* savedText = nullptr;
     platform::GameObject* savedWhere = nullptr;

@@ -78,6 +78,21 @@ TEST(InstallFlow, AutomaticWithTheGameCopiesOnTheWorkerThenShowsTheResultAndOpen
     EXPECT_EQ(MinecraftPlugin::Instance(app.run.engine).Preparing(), nullptr);
 }
 
+// A hand-over whose install cannot be noted down says so over the result page.
+TEST(InstallFlow, AutomaticThatCannotBeRecordedSaysSo)
+{
+    InstallRun app;
+    app.OpenInstallPage(0);
+    EXPECT_FALSE(MinecraftPlugin::Instance(app.run.engine).IsInstalled("01_Dragons.mcaddon"));
+    app.run.dir.Write("data/installed_addons.json/in_the_way", "");
+
+    app.flow.OnInstallAutoButtonClick(0);
+    app.run.RunFrame();
+    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "InstallResult", "Message"}));
+    EXPECT_EQ(app.scene.Inits(PageType::Message), Strings{"msg_not_recorded"});
+    EXPECT_FALSE(app.run.opener.OpenedFiles().empty());
+}
+
 TEST(InstallFlow, AutomaticWithoutTheGameShowsNotInstalledOverTheInstallPageAndCopiesNothing)
 {
     struct Case {
@@ -136,17 +151,19 @@ TEST(InstallFlow, ManualLogsTheNamesShowsTheSavingPageAndCopiesAfterATenthOfASec
     EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install", "InstallResult", "Message"}));
 }
 
-TEST(InstallFlow, ManualWithoutASaveNameStopsAfterTheClickSound)
+// A catalogue entry whose name gives no save name cannot be saved: the person is told, and nothing is copied.
+TEST(InstallFlow, ManualWithoutASaveNameSaysSoAndCopiesNothing)
 {
     InstallRun app;
     app.OpenInstallPage(2);
     ASSERT_FALSE(app.scene.source->IsPlaying());
     LogCapture log;
 
-    EXPECT_THROW(app.flow.OnInstallManuallyButtonClick(2, nullptr), std::out_of_range);
+    app.flow.OnInstallManuallyButtonClick(2, nullptr);
     EXPECT_TRUE(app.scene.source->IsPlaying()) << "no click";
-    EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install"}));
+    EXPECT_THAT(log.Lines(), Contains(StartsWith("[error] The add-on Broken.mcaddon cannot be saved: ")));
+    EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install", "Message"}));
+    EXPECT_EQ(app.scene.Inits(PageType::Message), Strings{"msg_no_save_name"});
     EXPECT_EQ(app.scene.Page(PageType::Saving), nullptr);
 
     app.run.RunUntil(Time::TimeSinceStart() + 0.5);
@@ -192,7 +209,7 @@ TEST(InstallFlow, ACopyThatFailsEndsWithAMessageSayingSoAndTheCauseInTheLog)
                                                  : "[error] The add-on could not be saved: ";
             EXPECT_THAT(log.Lines(), Contains(StartsWith(reason + c.cause)));
             EXPECT_EQ(app.scene.Inits(PageType::Message).back(),
-                      automatic ? "msg_not_handed_over" : "file_save_failed");
+                      automatic ? "msg_not_copied" : "file_save_failed");
             EXPECT_THAT(app.scene.Active(), Contains("Message"));
             EXPECT_THAT(app.scene.Active(), Not(Contains("Saving"))) << "the saving popup stays up";
             EXPECT_TRUE(app.run.opener.OpenedFiles().empty());
