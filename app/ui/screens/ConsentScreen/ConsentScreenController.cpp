@@ -122,6 +122,10 @@ void ConsentScreenController::OnAcceptButtonClick()
     Windows().HideConsentPage();
     if (onClose)
         onClose();
+    // A choice that did not reach the disk is asked for again at the next start: the person is told why.
+    auto* store = GetEngine().GetService<platform::PreferencesStore>();
+    if (store && store->HasUnsavedChanges())
+        Windows().ShowUniversalMessage(std::string(ChoiceNotStoredKey));
 }
 
 void ConsentScreenController::OnBackKey()

@@ -25,6 +25,8 @@ class ConsentScreenController : public BaseScreenController {
 public:
     static constexpr std::string_view AdmobPolicyUrl = "https://support.google.com/admob/answer/6128543?hl=en";
     static constexpr std::string_view UnityPolicyUrl = "https://unity.com/legal/privacy-policy";
+    // The message after an accept whose choices could not be written to the preferences file.
+    static constexpr std::string_view ChoiceNotStoredKey = "msg_choice_not_stored";
 
     void Init(const PageConfig& cfg) override;
     // The back key closes the page without storing anything once a choice is stored; before the first choice it

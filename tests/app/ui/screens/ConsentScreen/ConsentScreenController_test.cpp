@@ -26,8 +26,9 @@ struct ConsentScene {
         : scene([&stored] {
               apptest::AdsSceneOptions options;
               options.preferences = std::move(stored);
-              options.pages["Consent"] =
-                  apptest::ReadFile(std::filesystem::path(MODSHELF_ASSETS_DIR) / "prefabs/pages/Consent.prefab.json");
+              for (const char* page : {"Consent", "Message"})
+                  options.pages[page] = apptest::ReadFile(std::filesystem::path(MODSHELF_ASSETS_DIR) / "prefabs/pages" /
+                                                          (std::string(page) + ".prefab.json"));
               return options;
           }())
     {
@@ -117,6 +118,23 @@ TEST(ConsentScreenController, AcceptStoresBothTogglesHidesThePageAndRunsOnCloseO
     s.view->AcceptButton()->Press();
     EXPECT_FALSE(s.view->Owner().ActiveSelf());
     EXPECT_THAT(calls, ElementsAre("onClose"));
+}
+
+// A choice that cannot be written (a file stands where the preferences' folder belongs) would be asked for at every
+// start without a word: the person is told.
+TEST(ConsentScreenController, AcceptThatCannotBeStoredSaysSo)
+{
+    for (bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "stored" : "not stored");
+        ConsentScene s;
+        if (!writable) {
+            std::filesystem::remove_all(s.scene.run.dir.Path() / "config");
+            s.scene.run.dir.Write("config", "a file where the folder belongs");
+        }
+        s.Show([] {});
+        s.view->AcceptButton()->Press();
+        EXPECT_EQ(s.windows->PagesStack(), writable ? std::vector<PageType>{} : std::vector<PageType>{PageType::Message});
+    }
 }
 
 } // namespace
