@@ -33,16 +33,7 @@ struct Mark {
     double cpu;
 };
 
-const char* const ManualInstallRoad = R"(tap MainMenu/ModsButton
-tap ModItem0/DescriptionButton
-tap ModDescription/InstallButton
-tap WatchAds/YesButton
-frames 2
-ad reward
-ad close
-wait 3.1
-expect stack MainMenu,Mods,ModDescription,Install
-tap Install/InstallModManuallyButton
+const char* const ManualInstallSave = R"(tap Install/InstallModManuallyButton
 wait 0.2
 frames 1
 expect text Message/MessageText File saved
@@ -63,7 +54,8 @@ BENCHMARK(BM_LaunchToMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_InstallRoad(benchmark::State& state)
 {
-    bench::ScriptFile script(std::string(bench::LaunchToMainMenu) + "bench mark\n" + ManualInstallRoad + "bench mark\n");
+    bench::ScriptFile script(std::string(bench::LaunchToMainMenu) + "bench mark\n" + bench::MenuToInstallPage +
+                             ManualInstallSave + "bench mark\n");
     std::vector<Mark> marks;
     auto addMark = [&marks](platform::ScriptRunner& runner, platform::Engine&) {
         runner.AddCommand("bench mark", [&marks](const platform::ScriptCommand&) {

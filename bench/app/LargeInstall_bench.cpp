@@ -78,16 +78,7 @@ private:
     bool ready = false;
 };
 
-const char* const ToTheInstallPage = R"(tap MainMenu/ModsButton
-tap ModItem0/DescriptionButton
-tap ModDescription/InstallButton
-tap WatchAds/YesButton
-frames 2
-ad reward
-ad close
-wait 3.1
-expect stack MainMenu,Mods,ModDescription,Install
-bench start
+const char* const SaveTimed = R"(bench start
 tap Install/InstallModManuallyButton
 bench until-saved
 )";
@@ -106,7 +97,8 @@ void BM_LargeManualInstall(benchmark::State& state)
         state.SkipWithError("the large add-on could not be made");
         return;
     }
-    bench::ScriptFile script(std::string(bench::LaunchToMainMenu) + bench::NoInterstitials + ToTheInstallPage);
+    bench::ScriptFile script(std::string(bench::LaunchToMainMenu) + bench::NoInterstitials + bench::MenuToInstallPage +
+                             SaveTimed);
     Clock::time_point start;
     double longest = 0, longestSum = 0;
     bool saved = false;

@@ -27,6 +27,17 @@ tap Consent/AcceptButton
 expect active MainMenu
 )";
 
+const char* const MenuToInstallPage = R"(tap MainMenu/ModsButton
+tap ModItem0/DescriptionButton
+tap ModDescription/InstallButton
+tap WatchAds/YesButton
+frames 2
+ad reward
+ad close
+wait 3.1
+expect stack MainMenu,Mods,ModDescription,Install
+)";
+
 const char* const NoInterstitials = R"(ads admob.interstitial nofill
 ads unity.video nofill
 )";

@@ -23,6 +23,8 @@ using ExtraCommands = std::function<void(platform::ScriptRunner&, platform::Engi
 
 // A launch up to the main menu, as the scenarios wait for it: the app-open ad closed and the loading screen gone.
 extern const char* const LaunchToMainMenu;
+// From the main menu to the first mod's install page by taps, through its rewarded video and the wait.
+extern const char* const MenuToInstallPage;
 // Neither network fills an interstitial, so that a page closes at once however long a run goes on: closing pages
 // shows one every 15 s otherwise.
 extern const char* const NoInterstitials;
