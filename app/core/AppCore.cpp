@@ -54,6 +54,9 @@ platform::Job AppCore::StartupRoutine()
     StoredPreferences preferences(*store);
     preferences.DropUnusableValues();
     soundsManager->SetSoundLevel(preferences.SoundLevel());
+    // The switch the user left, over the flag the level gives.
+    if (auto on = preferences.SoundOn())
+        soundsManager->SetIsSoundOn(*on);
     if (auto code = preferences.LocaleCode()) {
         auto* localization = GetEngine().GetService<platform::Localization>();
         // A code no locale has keeps the language chosen at start rather than leaving every text untranslated.

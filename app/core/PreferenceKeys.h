@@ -9,6 +9,10 @@ namespace CoreV2::Core::PreferenceKeys {
 
 // float: the click volume, 0.0 silent; 1.0 when absent.
 inline constexpr std::string_view SoundLvKey = "soundLv";
+// string: "true" or "false", the sound switch as the settings page last left it; when absent, or any other text, the
+// sound is on unless the level is exactly 0.0. Kept apart from the level, so that files with only "soundLv" still read
+// as before.
+inline constexpr std::string_view SoundOnKey = "soundOn";
 // string: the code of the selected interface language; when absent the language stays as chosen at start.
 inline constexpr std::string_view LocaleKey = "locale";
 // string: "0" personalised AdMob ads allowed, anything else (stored: "1") non-personalised only.

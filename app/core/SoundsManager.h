@@ -1,10 +1,11 @@
 #pragma once
 
 // Plays the app's one sound effect, the button click, through the audio source on its own object, and holds the
-// sound level and the sound-on flag. The flag is one for the whole process and is not stored: it is false at launch,
-// so clicks stay silent until the start-up routine sets the level, which sets the flag (on unless the level is exactly
-// 0.0); afterwards only the settings page's sound toggle changes it. Setting the level also sets the source's volume
-// and writes "soundLv" to the preferences store without flushing it. UI thread only.
+// sound level and the sound-on flag. The flag is one for the whole process: it is false at launch, so clicks stay
+// silent until the start-up routine sets the level, which sets the flag (on unless the level is exactly 0.0), and
+// then restores the stored switch, if any; afterwards only the settings page's sound toggle changes it, and that page
+// stores it. Setting the level also sets the source's volume and writes "soundLv" to the preferences store without
+// flushing it. UI thread only.
 
 #include "platform/runtime/Component.h"
 #include "platform/scene/AudioClipRef.h"

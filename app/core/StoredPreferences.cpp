@@ -13,6 +13,8 @@ constexpr std::string_view AdmobPersonalized = "0";
 constexpr std::string_view AdmobNonPersonalized = "1";
 constexpr std::string_view UnityConsent = "true";
 constexpr std::string_view UnityNoConsent = "false";
+constexpr std::string_view SoundSwitchedOn = "true";
+constexpr std::string_view SoundSwitchedOff = "false";
 
 } // namespace
 
@@ -22,7 +24,7 @@ void StoredPreferences::DropUnusableValues()
 {
     using Type = platform::PreferencesStore::ValueType;
     store.DropUnusable(SoundLvKey, Type::Float);
-    for (std::string_view key : {LocaleKey, IsAdmobNpaKey, IsUnityAdsConsentKey, LastModNameKey})
+    for (std::string_view key : {SoundOnKey, LocaleKey, IsAdmobNpaKey, IsUnityAdsConsentKey, LastModNameKey})
         store.DropUnusable(key, Type::String);
 }
 
@@ -34,6 +36,22 @@ float StoredPreferences::SoundLevel() const
 void StoredPreferences::SetSoundLevel(float level)
 {
     store.SetFloat(SoundLvKey, level);
+}
+
+std::optional<bool> StoredPreferences::SoundOn() const
+{
+    std::string value = store.GetString(SoundOnKey);
+    if (value == SoundSwitchedOn)
+        return true;
+    if (value == SoundSwitchedOff)
+        return false;
+    return std::nullopt;
+}
+
+void StoredPreferences::SetSoundOn(bool on)
+{
+    store.SetString(SoundOnKey, on ? SoundSwitchedOn : SoundSwitchedOff);
+    store.Flush();
 }
 
 std::optional<std::string> StoredPreferences::LocaleCode() const

@@ -1,8 +1,8 @@
 #pragma once
 
 // The app's view of the preferences store: each stored key with its type, its encoding, its default when absent,
-// and whether writing it flushes the store. The language and the two consent choices persist at once; the sound
-// level and the last downloaded mod name reach storage at the store's next flush. Reads never fail: an absent key,
+// and whether writing it flushes the store. The language, the sound switch and the two consent choices persist at
+// once; the sound level and the last downloaded mod name reach storage at the store's next flush. Reads never fail: an absent key,
 // a value of the other type or unexpected text gives the default, and for consent the more private choice.
 // Holds the store without owning it; UI thread only, as the store.
 
@@ -29,6 +29,11 @@ public:
     // "soundLv", or 1.0 when absent. Written without a flush.
     float SoundLevel() const;
     void SetSoundLevel(float level);
+
+    // "soundOn" is exactly "true" or "false": the user's sound switch; empty when absent or any other text, and the
+    // level then decides. Written as "true" or "false", with a flush.
+    std::optional<bool> SoundOn() const;
+    void SetSoundOn(bool on);
 
     // "locale": the code of the selected language; empty when none was stored. Written with a flush.
     std::optional<std::string> LocaleCode() const;

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cstdio>
@@ -141,6 +142,19 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
             throw ScriptFailure(path + " shows no text");
         if (label->Text() != expected)
             throw ScriptFailure(path + " shows \"" + label->Text() + "\", not \"" + expected + "\"");
+    });
+    runner.AddCommand("expect toggle", [parts](const ScriptCommand& c) {
+        c.ExpectArgs(2, 2, "expect toggle PATH on|off");
+        const std::string& path = c.args[0];
+        const std::string& expected = c.args[1];
+        if (expected != "on" && expected != "off")
+            throw ScriptError("usage: expect toggle PATH on|off");
+        auto* toggle = FindActive(parts.ui, path).GetComponent<Toggle>();
+        if (!toggle)
+            throw ScriptFailure(path + " is not a toggle");
+        std::string state = toggle->IsOn() ? "on" : "off";
+        if (state != expected)
+            throw ScriptFailure(path + " is " + state + ", not " + expected);
     });
     // The frame drawn into the screen's surface, as a window presents it, without writing a picture.
     runner.AddCommand("draw", [parts](const ScriptCommand& c) {

@@ -1,8 +1,11 @@
 #include "app/ui/utils/Recolour.h"
 
+#include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/utils/ColorEffect.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 
 namespace CoreV2::UI::Utils {
 
@@ -15,7 +18,11 @@ void Recolour::Visit(platform::Fields& f)
 // The same blend as the item effect's, always opaque: the target's alpha is not used.
 void Recolour::OnTransition(platform::Graphic& graphic, float value)
 {
-    graphic.SetColor(ColorEffect::Blend(targetColor, value).WithAlpha(1));
+    // A gallery panel's screenshot is the image its ScrollSnapImage shows, which need not be the panel's own graphic.
+    platform::Graphic* tinted = &graphic;
+    if (auto* panel = graphic.Owner().GetComponent<Items::ScrollSnapImage>(); panel && panel->Image())
+        tinted = panel->Image();
+    tinted->SetColor(ColorEffect::Blend(targetColor, value).WithAlpha(1));
 }
 
 } // namespace CoreV2::UI::Utils

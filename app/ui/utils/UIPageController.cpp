@@ -13,7 +13,8 @@ UIPageController::UIPageController(int maxCount) : maxCountShowed(maxCount) {}
 
 void UIPageController::Show(UIPage& show)
 {
-    if (static_cast<long long>(showed.size()) > maxCountShowed) {
+    // NOTE: a negative threshold, which a scene cannot give, would otherwise trim an empty list.
+    if (!showed.empty() && static_cast<long long>(showed.size()) > maxCountShowed) {
         platform::Weak<UIPage> newest = showed.back();
         showed.assign({newest});
     }

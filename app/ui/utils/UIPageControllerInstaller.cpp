@@ -1,10 +1,16 @@
 #include "app/ui/utils/UIPageControllerInstaller.h"
 
 #include "platform/scene/Fields.h"
+#include "platform/scene/Needs.h"
 
 namespace CoreV2::UI {
 
 void UIPageControllerInstaller::Visit(platform::Fields& f) { f.Field("maxCountShowed", maxCountShowed); }
+
+void UIPageControllerInstaller::CheckNeeds(const platform::Needs& need) const
+{
+    need.Require(maxCountShowed >= 1, "maxCountShowed", "a whole number of pages, at least 1");
+}
 
 void UIPageControllerInstaller::InstallBindings(platform::DiContainer& container)
 {

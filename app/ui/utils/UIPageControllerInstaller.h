@@ -1,7 +1,8 @@
 #pragma once
 
 // Binds one UIPageController, which it owns, for the pages of a scene whose templates carry a UIPage; its
-// maxCountShowed is the scene's setting. The app's own scene has no such pages and binds none.
+// maxCountShowed is the scene's setting, at least 1 (0 would trim exactly as 1 does). The app's own scene has no
+// such pages and binds none.
 
 #include "app/ui/utils/UIPageController.h"
 #include "platform/di/Installer.h"
@@ -13,6 +14,7 @@ namespace CoreV2::UI {
 class UIPageControllerInstaller : public platform::Installer {
 public:
     void Visit(platform::Fields& f) override;
+    void CheckNeeds(const platform::Needs& need) const override;
     void InstallBindings(platform::DiContainer& container) override;
 
 private:

@@ -34,20 +34,26 @@ TEST(AppCore, StartRestoresTheSoundLevelAndWritesItWithoutFlushing)
     struct Case {
         const char* what;
         std::optional<float> stored;
+        std::optional<std::string> storedSwitch;
         float level;
         bool soundOn;
     };
     const Case cases[] = {
-        {"first launch, empty store", std::nullopt, 1.0f, true},
-        {"stored 0.0", 0.0f, 0.0f, false},
+        {"first launch, empty store", std::nullopt, std::nullopt, 1.0f, true},
+        {"stored 0.0", 0.0f, std::nullopt, 0.0f, false},
+        {"switched off at level 1", 1.0f, "false", 1.0f, false},
+        {"switched on at level 0: on, and silent", 0.0f, "true", 0.0f, true},
+        {"switched off, no level stored", std::nullopt, "false", 1.0f, false},
+        {"a switch it cannot read: the level decides", 1.0f, "off", 1.0f, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         Launch app;
-        if (c.stored) {
+        if (c.stored)
             app.run.prefs.SetFloat("soundLv", *c.stored);
-            app.run.prefs.Flush();
-        }
+        if (c.storedSwitch)
+            app.run.prefs.SetString("soundOn", *c.storedSwitch);
+        app.run.prefs.Flush();
         // The flag is the process's: start from the other value, so that only the start-up can set it right.
         app.scene.sounds->SetIsSoundOn(!c.soundOn);
         app.run.RunFrame();
@@ -56,6 +62,7 @@ TEST(AppCore, StartRestoresTheSoundLevelAndWritesItWithoutFlushing)
         EXPECT_EQ(app.scene.sounds->IsSoundOn(), c.soundOn);
         EXPECT_EQ(app.scene.source->Volume(), c.level);
         EXPECT_EQ(app.run.prefs.GetFloat("soundLv", -1.0f), c.level);
+        EXPECT_EQ(app.run.prefs.GetString("soundOn", "absent"), c.storedSwitch.value_or("absent")) << "rewritten";
         if (!c.stored) {
             EXPECT_TRUE(app.run.prefs.HasUnsavedChanges());
             EXPECT_FALSE(platform::PreferencesStore(app.run.PrefsFile()).HasKey("soundLv")) << "flushed";

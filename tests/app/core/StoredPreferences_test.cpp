@@ -93,6 +93,31 @@ TEST(StoredPreferences, ReadsFollowTheStoredEncodings)
     }
 }
 
+TEST(StoredPreferences, TheSoundSwitchReadsOnlyItsTwoWordsAndLeavesTheRestToTheLevel)
+{
+    struct Case {
+        std::string name;
+        Stored stored;
+        std::optional<bool> soundOn;
+    };
+    const std::vector<Case> cases{
+        {"absent", {}, std::nullopt},
+        {"off", {{"soundOn", "false"}}, false},
+        {"on", {{"soundOn", "true"}}, true},
+        {"upper case", {{"soundOn", "False"}}, std::nullopt},
+        {"as a number", {{"soundOn", 0.0f}}, std::nullopt},
+        {"as one", {{"soundOn", "1"}}, std::nullopt},
+        {"key is case-sensitive", {{"SoundOn", "false"}}, std::nullopt},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferencesStore store(dir.Path() / "never-flushed.json");
+        Put(store, c.stored);
+        EXPECT_EQ(StoredPreferences(store).SoundOn(), c.soundOn);
+    }
+}
+
 TEST(StoredPreferences, EachWriterStoresItsEncodingAndFlushesOnlyWhereItMust)
 {
     struct Case {
@@ -104,6 +129,8 @@ TEST(StoredPreferences, EachWriterStoresItsEncodingAndFlushesOnlyWhereItMust)
     };
     const std::vector<Case> cases{
         {"sound level", [](StoredPreferences& p) { p.SetSoundLevel(0.25f); }, "soundLv", 0.25f, false},
+        {"sound off", [](StoredPreferences& p) { p.SetSoundOn(false); }, "soundOn", "false", true},
+        {"sound on", [](StoredPreferences& p) { p.SetSoundOn(true); }, "soundOn", "true", true},
         {"language", [](StoredPreferences& p) { p.SetLocaleCode("de"); }, "locale", "de", true},
         {"AdMob personalised", [](StoredPreferences& p) { p.SetIsPersonalizeAdmobAds(true); }, "IsAdmobNpa", "0",
          true},
@@ -161,17 +188,19 @@ TEST(StoredPreferences, ConsentChoicesEndTheNeedToAskAndSurviveARestart)
 TEST(StoredPreferences, OnlyUnusableValuesOfTheAppsKeysAreDroppedEachWithAWarning)
 {
     TempDir dir;
-    dir.Write("prefs.json", R"({"soundLv": "loud", "locale": "de", "IsAdmobNpa": 0, "IsUnityAdsConsent": "true",)"
-                            R"( "lastModName": ["x"], "extra": true})");
+    dir.Write("prefs.json", R"({"soundLv": "loud", "soundOn": false, "locale": "de", "IsAdmobNpa": 0,)"
+                            R"( "IsUnityAdsConsent": "true", "lastModName": ["x"], "extra": true})");
     PreferencesStore store(dir.Path() / "prefs.json");
     StoredPreferences preferences(store);
     LogCapture log;
     preferences.DropUnusableValues();
 
     EXPECT_THAT(log.Lines(), ::testing::UnorderedElementsAre(::testing::HasSubstr("\"soundLv\""),
+                                                             ::testing::HasSubstr("\"soundOn\""),
                                                              ::testing::HasSubstr("\"IsAdmobNpa\""),
                                                              ::testing::HasSubstr("\"lastModName\"")));
     EXPECT_EQ(preferences.SoundLevel(), StoredPreferences::DefaultSoundLevel);
+    EXPECT_EQ(preferences.SoundOn(), std::nullopt);
     EXPECT_EQ(preferences.LocaleCode(), "de");
     EXPECT_TRUE(preferences.IsPersonalizeUnityAds());
     // The AdMob choice is gone, so consent is asked again for it alone.

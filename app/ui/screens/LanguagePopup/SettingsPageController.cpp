@@ -154,6 +154,11 @@ void SettingsPageController::OnSoundButtonClick(bool isOn)
 {
     if (soundsManager)
         soundsManager->SetIsSoundOn(isOn);
+    // Stored beside the level, which stays as it is: a silent level switched on is still silent.
+    if (auto* store = GetEngine().GetService<platform::PreferencesStore>())
+        Core::StoredPreferences(*store).SetSoundOn(isOn);
+    else
+        platform::Log::Error("The sound switch could not be stored.");
     PlayClick();
 }
 

@@ -4,8 +4,13 @@
 // previous buttons: it becomes the selected locale, every visible text relabels in that frame, and its code is
 // stored under "locale" at once. Each show re-reads the locale list, sets the sound toggle from the sound manager
 // and, a frame later, centres the carousel on the selected language (the first one, applied and stored, when the
-// selection is not listed). The sound toggle changes only the in-memory flag. The consent button opens the consent
-// page, which comes back to this page when accepted. UI thread only.
+// selection is not listed). The sound toggle switches the click sound and stores the switch under "soundOn" at once,
+// leaving the stored level alone. The consent button opens the consent page, which comes back to this page when
+// accepted. UI thread only.
+// NOTE: the centred item is not moved to the end of its parent's children to draw it above its neighbours: the
+// carousel's panels are its content's children in child order, so that would move the item to the last place and
+// renumber the panels after it, and the template's items never overlap (440 units wide, 470 apart). Nothing reorders
+// them, so the content's children are the panel-to-item list and no copy of it is kept.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
 #include "app/ui/windows/Subscriptions.h"

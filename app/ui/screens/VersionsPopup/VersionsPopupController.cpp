@@ -3,11 +3,10 @@
 #include "app/mods/ModTextKeys.h"
 #include "app/ui/screens/VersionsPopup/VersionsPopupView.h"
 #include "app/ui/windows/WindowsManager.h"
-#include "platform/localization/Localization.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LocalizedLabel.h"
 
 #include <stdexcept>
 
@@ -42,11 +41,11 @@ void VersionsPopupController::Init(const PageConfig& cfg)
 {
     BaseScreenControllerWithHeader::Init(cfg);
     int id = cfg.RequiredData<int>("id");
-    auto* localization = GetEngine().GetService<platform::Localization>();
-    if (!localization)
-        throw std::logic_error("The versions popup needs the localization service.");
-    if (auto* text = currentView->VersionsText())
-        text->SetText(localization->GetString(ModTextKeys::Table, ModTextKeys::Versions(id)));
+    // A key rather than a text: a language chosen while this page is beneath others shows when it comes back.
+    if (auto* text = currentView->VersionsText()) {
+        if (auto* localized = text->Owner().GetComponent<platform::LocalizedLabel>())
+            localized->SetKey(ModTextKeys::Versions(id));
+    }
 }
 
 void VersionsPopupController::OnInstructionButtonClick()

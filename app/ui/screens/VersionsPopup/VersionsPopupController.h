@@ -1,8 +1,8 @@
 #pragma once
 
 // Shows which game versions one mod supports (page data "id"), as the localized text "versions_<id + 1>", and
-// leads to the instruction page. Every Init replaces the text; coming back from the instructions keeps it.
-// UI thread only.
+// leads to the instruction page. Every Init replaces the text; coming back from the instructions keeps it, in the
+// language selected meanwhile. UI thread only.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
 #include "app/ui/windows/Subscriptions.h"

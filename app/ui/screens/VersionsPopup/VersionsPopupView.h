@@ -1,6 +1,7 @@
 #pragma once
 
 // The versions popup's widgets: the text of the game versions one mod supports, and the way to the instructions.
+// The text's object carries a LocalizedLabel, whose key the page sets, so that it follows the selected language.
 
 #include "app/ui/windows/BaseScreenViewWithClose.h"
 
@@ -14,6 +15,7 @@ namespace CoreV2::UI::VersionsPopup {
 class VersionsPopupView : public BaseScreenViewWithHeader {
 public:
     void Visit(platform::Fields& f) override;
+    void CheckNeeds(const platform::Needs& need) const override;
 
     platform::Label* VersionsText() const { return versionsText; }
     platform::Button* InstructionButton() const { return instructionButton; }

@@ -90,6 +90,8 @@ TEST(UIPageController, ShowTrimsToTheNewestPageOnceTheListHoldsMoreThanTheThresh
     };
     const Case cases[] = {
         {0, {{"A"}, {"A", "B"}, {"B", "C"}, {"C", "A"}}},
+        // A scene refuses it, but code may still construct one: the first show has nothing to trim.
+        {-1, {{"A"}, {"A", "B"}, {"B", "C"}, {"C", "A"}}},
         {2, {{"A"}, {"A", "B"}, {"A", "B", "C"}, {"C", "A"}}},
         {3, {{"A"}, {"A", "B"}, {"A", "B", "C"}, {"A", "B", "C", "A"}}},
     };

@@ -3,6 +3,7 @@
 #include "app/core/SoundsManager.h"
 #include "app/ui/screens/LanguagePopup/SettingsPageView.h"
 #include "app/ui/windows/WindowsManager.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/Toggle.h"
@@ -156,18 +157,22 @@ TEST(SettingsPageController, ItemCountUnlikeTheLocaleCountIsLoggedAndThePageCarr
     EXPECT_EQ(s.Selected(), "l1");
 }
 
-TEST(SettingsPageController, TheSoundToggleFollowsTheFlagAndChangesOnlyMemory)
+TEST(SettingsPageController, TheSoundToggleFollowsTheFlagAndStoresTheSwitchButNotTheLevel)
 {
     SettingsScene s(2, 2);
     auto* sounds = s.scene.run.engine.Container().Resolve<Core::SoundsManager>();
     sounds->SetIsSoundOn(false);
     s.Show();
     EXPECT_FALSE(s.view->SoundButton()->IsOn());
-    s.view->SoundButton()->SetIsOn(true);
-    EXPECT_TRUE(sounds->IsSoundOn());
-    s.view->SoundButton()->SetIsOn(false);
-    EXPECT_FALSE(sounds->IsSoundOn());
-    EXPECT_EQ(s.scene.run.prefs.GetFloat("soundLv", -1), 1.0f);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        s.view->SoundButton()->SetIsOn(on);
+        EXPECT_EQ(sounds->IsSoundOn(), on);
+        // What the next launch reads: the switch is flushed at once.
+        platform::PreferencesStore restarted(s.scene.run.PrefsFile());
+        EXPECT_EQ(restarted.GetString("soundOn", "absent"), on ? "true" : "false");
+        EXPECT_EQ(s.scene.run.prefs.GetFloat("soundLv", -1), 1.0f);
+    }
 }
 
 } // namespace
