@@ -661,9 +661,9 @@ def versions():
         children=top_bar("CloseButton", localized_title("title_versions")) + [
             obj("Card", centred((CARD_WIDTH + 80, 640), (0, -HEADER_HEIGHT - 400), (0.5, 1)), image(SURFACE, 48)),
             block_icon("Icon", 170, (0, -HEADER_HEIGHT - 220), anchor=(0.5, 1)),
-            # Its key is the mod's, set by the page.
+            # Its key is the mod's, set by the page; the first mod's until then, so the template holds no empty key.
             obj("VersionsText", centred((CARD_WIDTH - 40, 300), (0, -HEADER_HEIGHT - 480), (0.5, 1)),
-                label(HEADING_SIZE - 4, TEXT), localized("")),
+                label(HEADING_SIZE - 4, TEXT), localized("versions_1")),
             text_object("Hint", "versions_hint", BODY_SIZE - 6, TEXT_MUTED,
                         centred((CARD_WIDTH, 200), (0, -HEADER_HEIGHT - 860), (0.5, 1))),
             button("InstructionButton", "how_to_install", bottom_bar_rect(0, 840), PRIMARY),
