@@ -1,10 +1,12 @@
 #include "platform/host/WindowLoop.h"
 
 #include "platform/ads/AdNetworks.h"
+#include "platform/host/DataFolderLock.h"
 #include "platform/log/Log.h"
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/task/AppTask.h"
+#include "platform/task/QuitRequest.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
@@ -26,7 +28,7 @@ constexpr double MaxFrameSeconds = 0.25;
 
 } // namespace
 
-int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRenderer& renderer)
+int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRenderer& renderer, DataFolderLock& lock)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::cerr << "modshelf: cannot open a window: " << SDL_GetError() << "\n";
@@ -57,6 +59,8 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     AppTask* task = engine.GetService<AppTask>();
     if (task)
         task->SetWindowForm([window] { SDL_MinimizeWindow(window); });
+
+    lock.Listen();
 
     Uint64 last = SDL_GetPerformanceCounter();
     double frameSeconds = 1.0 / 60.0;
@@ -110,6 +114,13 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
                 break;
             }
         }
+        if (QuitSignal() != 0)
+            break;
+        if (lock.TakeShowRequest()) {
+            SDL_RestoreWindow(window);
+            SDL_RaiseWindow(window);
+            Log::Info("A second launch on this data folder brought the window to the front.");
+        }
         engine.RunFrame(frameSeconds);
 
         if (changed) {
@@ -137,7 +148,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     SDL_DestroyRenderer(screen);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return 0;
+    return QuitSignal() != 0 ? QuitStatus(QuitSignal()) : 0;
 }
 
 } // namespace platform
