@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdNetworks.h"
 #include "platform/host/DataFolderLock.h"
+#include "platform/host/X11WindowWatch.h"
 #include "platform/log/Log.h"
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace platform {
 
@@ -61,6 +63,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
         task->SetWindowForm([window] { SDL_MinimizeWindow(window); });
 
     lock.Listen();
+    std::optional<X11WindowWatch> watch(std::in_place, window);
 
     Uint64 last = SDL_GetPerformanceCounter();
     double frameSeconds = 1.0 / 60.0;
@@ -69,6 +72,8 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (watch->Gone(e))
+                running = false;
             switch (e.type) {
             case SDL_QUIT:
                 running = false;
@@ -114,7 +119,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
                 break;
             }
         }
-        if (QuitSignal() != 0)
+        if (QuitSignal() != 0 || watch->Gone())
             break;
         if (lock.TakeShowRequest()) {
             SDL_RestoreWindow(window);
@@ -144,9 +149,12 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     }
     if (task)
         task->SetWindowForm(nullptr);
+    if (watch->Gone())
+        Log::Info("The window was destroyed from outside; the run ends as when it is closed.");
     SDL_DestroyTexture(frame);
     SDL_DestroyRenderer(screen);
     SDL_DestroyWindow(window);
+    watch.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return QuitSignal() != 0 ? QuitStatus(QuitSignal()) : 0;
 }
