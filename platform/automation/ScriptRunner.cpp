@@ -1,8 +1,10 @@
 #include "platform/automation/ScriptRunner.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/task/QuitRequest.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -103,7 +105,8 @@ void ScriptRunner::MarkUnavailable(const std::string& name)
 
 void ScriptRunner::RunFrames(long count)
 {
-    for (long i = 0; i < count; ++i)
+    // A signal to quit ends the line between two frames; RunText then ends the script.
+    for (long i = 0; i < count && QuitSignal() == 0; ++i)
         engine.RunFrame(frameStep);
 }
 
@@ -190,6 +193,16 @@ bool ScriptRunner::Parse(const std::string& text, int number, Line& line) const
     return true;
 }
 
+bool ScriptRunner::Stopped(const std::string& shownName, int lineNumber) const
+{
+    int signal = QuitSignal();
+    if (signal == 0)
+        return false;
+    errors << shownName << ":" << lineNumber << ": stopped by signal " << signal << " (" << ::strsignal(signal)
+           << "); the run ends in order\n";
+    return true;
+}
+
 int ScriptRunner::Run(const std::string& file)
 {
     std::error_code error;
@@ -235,13 +248,20 @@ int ScriptRunner::RunText(const std::string& text, const std::string& shownName)
         lines.push_back(std::move(line));
     }
     for (const Line& line : lines) {
+        if (Stopped(shownName, line.number))
+            return QuitStatus(QuitSignal());
         try {
             commands.at(line.name)(line.command);
+            out.flush();
+            if (Stopped(shownName, line.number))
+                return QuitStatus(QuitSignal());
             if (afterLine)
                 afterLine(line.number);
-            out.flush();
         } catch (const ScriptFailure& failure) {
             out.flush();
+            // A line cut short by a signal did not fail.
+            if (Stopped(shownName, line.number))
+                return QuitStatus(QuitSignal());
             errors << shownName << ":" << line.number << ": " << line.name << " failed: " << failure.what() << "\n";
             return 1;
         } catch (const ScriptError& error) {

@@ -2,7 +2,8 @@
 
 // Runs an automation script against a headless app, line by line, on the UI thread, between frames. Commands are
 // registered by name ("wait", or two words such as "expect log"); the platform registers its own, the app adds its
-// test hooks. Run returns the exit status: 0 when every line held, 1 at the first failed check, 2 for a bad script.
+// test hooks. Run returns the exit status: 0 when every line held, 1 at the first failed check, 2 for a bad script,
+// and QuitStatus (128 and the signal's number) when a signal to quit (see QuitRequest) stopped it between frames.
 // Commands whose subsystem is not built yet are known by name and answer "not available yet".
 
 #include "platform/automation/ScriptCommand.h"
@@ -56,6 +57,8 @@ private:
     // Throws ScriptError for a line that cannot be split (a quote left open).
     bool Parse(const std::string& text, int number, Line& line) const;
     void AddPlatformCommands();
+    // Whether a signal asked the run to end; if so, says where the script stopped.
+    bool Stopped(const std::string& shownName, int lineNumber) const;
 
     Engine& engine;
     std::shared_ptr<MemoryLogSink> log;

@@ -10,6 +10,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -113,6 +114,12 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
         parts.events.PointerDown(at);
         parts.events.PointerUp(at);
         runner.RunFrames(1);
+    });
+    // Where a tap on the object lands, in the pixels tap-at takes: for driving a window from outside.
+    runner.AddCommand("print at", [&runner, parts](const ScriptCommand& c) {
+        c.ExpectArgs(1, 1, "print at PATH");
+        Vec2 at = Reachable(parts.ui, FindActive(parts.ui, c.args[0]));
+        runner.Out() << c.args[0] << " " << std::lround(at.x) << " " << std::lround(Screen::Height() - at.y) << "\n";
     });
     runner.AddCommand("drag", [&runner, parts](const ScriptCommand& c) {
         c.ExpectArgs(3, 3, "drag PATH DX DY (pixels; DY down)");

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,16 +25,48 @@ std::string Failure(const std::string& what, const std::filesystem::path& file, 
     return what + " " + file.string() + ": " + std::strerror(error);
 }
 
-// Unique per process and call, so concurrent writers never share a temporary file. Fixed in length whatever the
-// target's name, so a target whose name is near the file-name limit can still be written; the writer's process id
-// is in it so that leftovers of a crashed writer can be told from files being written now.
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target)
+// Process ids repeat (in containers, in sandboxes, after a reboot), so the name is random rather than made of them.
+std::uint64_t RandomBits()
 {
-    static std::atomic<unsigned> counter{0};
-    char name[TemporaryNameLength + 1];
-    std::snprintf(name, sizeof name, "%s%08x-%08x%s", TemporaryPrefix, static_cast<unsigned>(::getpid()),
-                  counter++, TemporarySuffix);
-    return target.parent_path() / name;
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits))
+        return bits;
+    // Without the kernel's randomness (too early at boot, a seccomp filter) a mix of time, process and counter
+    // still differs between calls; O_EXCL and the retries below cover what it cannot promise.
+    static std::atomic<std::uint64_t> counter{0};
+    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (static_cast<std::uint64_t>(::getpid()) << 40) ^ (counter++ * 0x9e3779b97f4a7c15ULL);
+    bits ^= bits >> 31;
+    return bits * 0xbf58476d1ce4e5b9ULL;
+}
+
+constexpr int CreateAttempts = 64;
+
+// Creates the writer's temporary file beside `target`, new (O_EXCL, another name on a clash) and locked, so that no
+// clean-up takes it for a leftover; -1 with errno set when it cannot.
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary)
+{
+    for (int attempt = 0; attempt < CreateAttempts; ++attempt) {
+        temporary = target.parent_path() / TemporaryName(RandomBits());
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // A file system without locks still takes the write; only a clean-up by another run could then misjudge it.
+        struct stat status {};
+        if (locked == 0 && ::fstat(fd, &status) == 0 && status.st_nlink == 0) {
+            // A clean-up took the new file for a leftover before the lock was ours, and removed it.
+            ::close(fd);
+            continue;
+        }
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 bool IsLowerHex(std::string_view digits)
@@ -39,14 +74,16 @@ bool IsLowerHex(std::string_view digits)
     return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
+// Removed while still locked, so that no clean-up acts on it meanwhile.
 void Discard(int fd, const std::filesystem::path& temporary)
 {
-    ::close(fd);
     ::unlink(temporary.c_str());
+    ::close(fd);
 }
 
-// Flushes, closes and renames the written temporary over the target, then syncs the folder so that the rename
-// survives a power cut. The temporary is removed on failure.
+// Flushes and renames the written temporary over the target, then closes it and syncs the folder so that the rename
+// survives a power cut. The rename comes before the close, which ends the lock: a clean-up never finds the
+// temporary unlocked while it is still to be renamed. The temporary is removed on failure.
 std::string CommitTemporary(int fd, const std::filesystem::path& temporary, const std::filesystem::path& target)
 {
     if (::fsync(fd) != 0) {
@@ -54,16 +91,13 @@ std::string CommitTemporary(int fd, const std::filesystem::path& temporary, cons
         Discard(fd, temporary);
         return Failure("Cannot flush", temporary, error);
     }
-    if (::close(fd) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        return Failure("Cannot close", temporary, error);
-    }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         int error = errno;
-        ::unlink(temporary.c_str());
+        Discard(fd, temporary);
         return Failure("Cannot replace", target, error);
     }
+    // The bytes are on the disk already (fsync), so a failing close loses nothing.
+    ::close(fd);
     std::filesystem::path directory = target.parent_path().empty() ? "." : target.parent_path();
     int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
@@ -143,24 +177,32 @@ CopyError CopyContent(int in, int out, const Progress& progress)
 }
 } // namespace
 
-std::optional<pid_t> TemporaryFileWriter(std::string_view name)
+std::optional<std::uint64_t> ParseTemporaryName(std::string_view name)
 {
     std::string_view prefix = TemporaryPrefix;
     std::string_view suffix = TemporarySuffix;
     if (name.size() != TemporaryNameLength || !name.starts_with(prefix) || !name.ends_with(suffix))
         return std::nullopt;
     std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    std::string_view pid = middle.substr(0, 8);
-    if (middle.size() != 17 || middle[8] != '-' || !IsLowerHex(pid) || !IsLowerHex(middle.substr(9)))
+    std::string_view high = middle.substr(0, 8);
+    std::string_view low = middle.substr(9);
+    if (middle.size() != 17 || middle[8] != '-' || !IsLowerHex(high) || !IsLowerHex(low))
         return std::nullopt;
-    unsigned long value = std::stoul(std::string(pid), nullptr, 16);
-    return static_cast<pid_t>(value);
+    return std::stoull(std::string(high), nullptr, 16) << 32 | std::stoull(std::string(low), nullptr, 16);
+}
+
+std::string TemporaryName(std::uint64_t bits)
+{
+    char name[TemporaryNameLength + 1];
+    std::snprintf(name, sizeof name, "%s%08x-%08x%s", TemporaryPrefix, static_cast<unsigned>(bits >> 32),
+                  static_cast<unsigned>(bits & 0xffffffffu), TemporarySuffix);
+    return name;
 }
 
 std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes)
 {
-    std::filesystem::path temporary = TemporaryBeside(target);
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::filesystem::path temporary;
+    int fd = CreateTemporaryBeside(target, temporary);
     if (fd < 0)
         return Failure("Cannot create", temporary, errno);
     const unsigned char* data = bytes.data();
@@ -190,8 +232,8 @@ std::string CopyFileAtomically(const std::filesystem::path& source, const std::f
     int statError = ::fstat(in.Get(), &status) != 0 ? errno : (S_ISREG(status.st_mode) ? 0 : EINVAL);
     if (statError != 0)
         return Failure("Cannot copy", source, statError);
-    std::filesystem::path temporary = TemporaryBeside(target);
-    int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::filesystem::path temporary;
+    int out = CreateTemporaryBeside(target, temporary);
     if (out < 0)
         return Failure("Cannot create", temporary, errno);
     CopyError copy;

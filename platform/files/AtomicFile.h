@@ -3,6 +3,8 @@
 // Writes a whole file so that a crash, a full disk or a failed write never leaves it half written: the bytes go to
 // a temporary file beside it, which is flushed to the disk and then renamed over the target, and the directory is
 // synced so the rename itself survives a power cut. Until the rename the old file, if any, stays as it was.
+// The writer holds an advisory lock (flock) on its temporary file from its creation to the rename, which is how a
+// leftover of a dead writer is told from a file being written (see LeftoverTemporaries).
 // Any thread; two writers of one path at once end with one of the two whole files.
 
 #include <cstdint>
@@ -12,18 +14,20 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace platform {
 
-// The temporary files' names, the same length for every target: the prefix, the writer's process id and a counter
-// (8 hex digits each, joined by '-'), the suffix.
+// The temporary files' names, the same length for every target: the prefix, 64 random bits as two groups of 8
+// lower-case hex digits joined by '-', the suffix. Earlier versions put their process id and a counter in the two
+// groups; such names are read the same way, so their leftovers are still found.
 inline constexpr const char* TemporaryPrefix = ".modshelf-";
 inline constexpr const char* TemporarySuffix = ".tmp";
 inline constexpr size_t TemporaryNameLength = 31;
 
-// The process id of the writer that made a temporary file of this name; nothing for any other name.
-std::optional<pid_t> TemporaryFileWriter(std::string_view fileName);
+// The 64 bits in a temporary file's name; nothing for any other name.
+std::optional<std::uint64_t> ParseTemporaryName(std::string_view fileName);
+// The temporary file name that carries `bits`.
+std::string TemporaryName(std::uint64_t bits);
 
 // Empty on success; otherwise what went wrong, naming the file. The temporary file is removed on failure.
 [[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes);

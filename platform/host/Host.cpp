@@ -9,6 +9,7 @@
 #include "platform/automation/UiCommands.h"
 #include "platform/files/LeftoverTemporaries.h"
 #include "platform/host/CommandLine.h"
+#include "platform/host/DataFolderLock.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/PlatformComponents.h"
 #include "platform/host/PlatformServices.h"
@@ -20,6 +21,7 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/task/QuitRequest.h"
 #include "platform/ui/Screen.h"
 
 #include <SDL.h>
@@ -78,7 +80,9 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         return 2;
     }
     Screen::Set(device.screenWidth, device.screenHeight, device.safeArea);
+    // Ours instead of SDL's, which would end a headless run at once: a signal stops the run between frames.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallQuitSignalHandlers();
 
     auto registry = std::make_shared<ComponentRegistry>();
     RegisterPlatformComponents(*registry);
@@ -91,10 +95,25 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         std::cerr << "modshelf: " << unusable.what() << "\n";
         return 2;
     }
-    // Before anything writes: the temporary files of earlier runs' interrupted writes.
-    RemoveLeftoverTemporaries(folders->data, true);
-    RemoveLeftoverTemporaries(folders->prefs.parent_path().empty() ? "." : folders->prefs.parent_path(), false);
-    RemoveLeftoverTemporaries(folders->publicFolder, false);
+    // Held for the whole run, before anything reads or writes the folder.
+    std::string lockProblem;
+    bool inUse = false;
+    std::unique_ptr<DataFolderLock> lock = DataFolderLock::Take(folders->data, lockProblem, inUse);
+    if (!lock) {
+        if (inUse && !options.headless && DataFolderLock::AskToShow(folders->data)) {
+            std::cout << "modshelf: Modshelf is already running on the data folder " << folders->data.string()
+                      << "; its window is brought to the front.\n";
+            return 0;
+        }
+        std::cerr << "modshelf: " << lockProblem << "\n";
+        return 2;
+    }
+    // Before anything writes: the temporary files of earlier runs' interrupted writes. The data folder is this
+    // run's alone now; the others may be shared with runs on other data folders.
+    RemoveLeftoverTemporaries(folders->data, true, TemporariesOwner::ThisRun);
+    RemoveLeftoverTemporaries(folders->prefs.parent_path().empty() ? "." : folders->prefs.parent_path(), false,
+                              TemporariesOwner::Shared);
+    RemoveLeftoverTemporaries(folders->publicFolder, false, TemporariesOwner::Shared);
     Engine engine;
     PlatformServices services = CreatePlatformServices(engine, options, device, *folders);
 
@@ -108,7 +127,7 @@ int RunHost(int argc, char** argv, const AppDescription& app)
 
     int status = 0;
     if (!options.headless) {
-        status = RunWindowLoop(engine, services.ui, services.events, services.renderer);
+        status = RunWindowLoop(engine, services.ui, services.events, services.renderer, *lock);
     } else {
         ScriptRunner runner(engine, memory, std::cout, std::cerr);
         UiParts parts{engine, services.ui, services.events, services.renderer};
@@ -124,10 +143,15 @@ int RunHost(int argc, char** argv, const AppDescription& app)
             app.registerScriptCommands(runner, engine);
         status = runner.Run(options.script);
     }
-    // An add-on being checked or copied is finished rather than cut off, within a bound; then saves asked for just
-    // before the window closed still reach the public folder, within one too.
+    if (int signal = QuitSignal())
+        Log::Info("Ending on signal " + std::to_string(signal) + ": the work under way is finished first.");
+    // An add-on being checked or copied is finished rather than cut off, within a bound, and what it hands on (a
+    // copy for the plugin's save) is run; then saves asked for just before the end still reach the public folder,
+    // within a bound too, and their reports are taken in, so that the install record has them.
     services.worker.Finish(std::chrono::seconds(10));
+    engine.RunDispatched();
     services.plugin.FinishSaves(std::chrono::seconds(5));
+    engine.RunDispatched();
     // An orderly end keeps what was written without a flush (the sound level, the last downloaded mod).
     services.prefs.Flush();
     return status;

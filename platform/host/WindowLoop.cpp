@@ -1,10 +1,13 @@
 #include "platform/host/WindowLoop.h"
 
 #include "platform/ads/AdNetworks.h"
+#include "platform/host/DataFolderLock.h"
+#include "platform/host/X11WindowWatch.h"
 #include "platform/log/Log.h"
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/task/AppTask.h"
+#include "platform/task/QuitRequest.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace platform {
 
@@ -26,7 +30,7 @@ constexpr double MaxFrameSeconds = 0.25;
 
 } // namespace
 
-int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRenderer& renderer)
+int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRenderer& renderer, DataFolderLock& lock)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::cerr << "modshelf: cannot open a window: " << SDL_GetError() << "\n";
@@ -58,6 +62,9 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     if (task)
         task->SetWindowForm([window] { SDL_MinimizeWindow(window); });
 
+    lock.Listen();
+    std::optional<X11WindowWatch> watch(std::in_place, window);
+
     Uint64 last = SDL_GetPerformanceCounter();
     double frameSeconds = 1.0 / 60.0;
     bool running = true;
@@ -65,6 +72,8 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            if (watch->Gone(e))
+                running = false;
             switch (e.type) {
             case SDL_QUIT:
                 running = false;
@@ -110,6 +119,13 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
                 break;
             }
         }
+        if (QuitSignal() != 0 || watch->Gone())
+            break;
+        if (lock.TakeShowRequest()) {
+            SDL_RestoreWindow(window);
+            SDL_RaiseWindow(window);
+            Log::Info("A second launch on this data folder brought the window to the front.");
+        }
         engine.RunFrame(frameSeconds);
 
         if (changed) {
@@ -133,11 +149,14 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     }
     if (task)
         task->SetWindowForm(nullptr);
+    if (watch->Gone())
+        Log::Info("The window was destroyed from outside; the run ends as when it is closed.");
     SDL_DestroyTexture(frame);
     SDL_DestroyRenderer(screen);
     SDL_DestroyWindow(window);
+    watch.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return 0;
+    return QuitSignal() != 0 ? QuitStatus(QuitSignal()) : 0;
 }
 
 } // namespace platform

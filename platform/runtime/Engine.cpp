@@ -111,6 +111,13 @@ void Engine::RunFrame(double unscaledSeconds)
     Time::EndFrame();
 }
 
+void Engine::RunDispatched()
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    dispatcher.RunPending(scheduler);
+    FlushDestroyed();
+}
+
 void Engine::AddFrameStage(FrameStage stage, std::function<void()> work)
 {
     stages.emplace_back(stage, std::move(work));

@@ -66,6 +66,9 @@ public:
     }
 
     void RunFrame(double unscaledSeconds);
+    // Runs, outside any frame, what other threads handed to the UI thread: at exit, once the workers are done, so
+    // that their last reports are not lost with the frames that would have run them.
+    void RunDispatched();
     // Platform work that runs at a fixed point of every frame, in the order it was added.
     void AddFrameStage(FrameStage stage, std::function<void()> work);
 

@@ -2,10 +2,12 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
+#include "platform/task/QuitRequest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
 
 using namespace platform;
@@ -121,6 +123,39 @@ TEST_F(ScriptRunnerTest, OnlyEntriesPastTheLastMatchAreKept)
     EXPECT_EQ(Run(cycles), 0);
     EXPECT_TRUE(log->EntriesFrom(0).empty());
     EXPECT_EQ(log->Count(), 1003u);
+}
+
+} // namespace
+
+namespace {
+
+// A signal to quit stops the script between two frames, at once in a long wait, and the status says which signal;
+// a check that the stop cut short does not count as failed.
+TEST_F(ScriptRunnerTest, SignalToQuitStopsBetweenFrames)
+{
+    InstallQuitSignalHandlers();
+    runner.AddCommand("signal after", [this](const ScriptCommand& c) {
+        long frames = static_cast<long>(c.Number(0, "frames"));
+        runner.RunFrames(frames);
+        std::raise(SIGTERM);
+    });
+    struct Case {
+        const char* script;
+        long frames;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"signal after 3\nframes 5\n", 3, "t.script:1: stopped by signal 15"},
+        {"frames 2\nsignal after 0\nwait 100\nexpect log never\n", 2, "t.script:2: stopped by signal 15"},
+    };
+    for (const Case& c : cases) {
+        long before = static_cast<long>(Time::FrameCount());
+        EXPECT_EQ(Run(c.script), 143) << c.script;
+        EXPECT_EQ(static_cast<long>(Time::FrameCount()) - before, c.frames) << c.script;
+        EXPECT_NE(errors.str().find(c.error), std::string::npos) << errors.str();
+        ForgetQuitSignal();
+    }
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 } // namespace

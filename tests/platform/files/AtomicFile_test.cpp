@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -220,19 +221,41 @@ TEST(AtomicFile, TemporaryNamesAreRecognisedExactly)
 {
     struct Case {
         std::string name;
-        std::optional<pid_t> writer;
+        std::optional<std::uint64_t> bits;
     };
     const Case cases[] = {
-        {".modshelf-0000abcd-00000001.tmp", 0xabcd},
+        // An earlier version's name: process id, then counter.
+        {".modshelf-0000abcd-00000001.tmp", 0x0000abcd00000001ULL},
+        {".modshelf-ffffffff-ffffffff.tmp", 0xffffffffffffffffULL},
         {".modshelf-0000ABCD-00000001.tmp", std::nullopt},
         {".modshelf-0000abcd-0000001.tmp", std::nullopt},
         {".modshelf-0000abcd_00000001.tmp", std::nullopt},
         {".modshelf-0000abcd-00000001.tmpx", std::nullopt},
+        {".modshelf-+000abcd-00000001.tmp", std::nullopt},
         {"modshelf-0000abcd-00000001.tmp.", std::nullopt},
         {".prefs.json.tmp-1234-0", std::nullopt},
     };
-    for (auto& c : cases)
-        EXPECT_EQ(platform::TemporaryFileWriter(c.name), c.writer) << c.name;
+    for (auto& c : cases) {
+        EXPECT_EQ(platform::ParseTemporaryName(c.name), c.bits) << c.name;
+        if (c.bits) {
+            EXPECT_EQ(platform::TemporaryName(*c.bits), c.name);
+        }
+    }
+}
+
+// Process ids repeat (containers, sandboxes): a leftover that an earlier process of this one's id left under the
+// names it would have chosen must not stop a write.
+TEST(AtomicFile, LeftoversUnderThisProcessIdDoNotBlockWrites)
+{
+    TempDir dir;
+    for (std::uint64_t counter = 0; counter < 64; ++counter)
+        dir.Write(platform::TemporaryName(static_cast<std::uint64_t>(getpid()) << 32 | counter), "left");
+    for (int write = 0; write < 8; ++write) {
+        ASSERT_EQ(platform::WriteFileAtomically(dir.Path() / "target", "content " + std::to_string(write)), "");
+        ASSERT_EQ(platform::CopyFileAtomically(dir.Path() / "target", dir.Path() / "copy"), "");
+    }
+    EXPECT_EQ(Read(dir.Path() / "copy"), "content 7");
+    EXPECT_EQ(EntriesIn(dir.Path()), 64u + 2u) << "no temporary of the writes stays";
 }
 
 } // namespace
