@@ -8,7 +8,9 @@ void AdRecords::AddRequest(AdRequestRecord record)
 {
     if (IsFullScreen(record.format))
         mostLoadsInFlight = std::max(mostLoadsInFlight, ++loadsInFlight[record.unit]);
-    requests.push_back(std::move(record));
+    ++requestCounts[record.format];
+    latestRequests.insert_or_assign(record.format, record);
+    requests.Add(std::move(record));
 }
 
 void AdRecords::LoadAnswered(const std::string& unit)
@@ -17,22 +19,28 @@ void AdRecords::LoadAnswered(const std::string& unit)
         --found->second;
 }
 
+void AdRecords::AddMetaData(MetaDataRecord record)
+{
+    latestMetaData.insert_or_assign(record.category, record);
+    metaData.Add(std::move(record));
+}
+
 const AdRequestRecord* AdRecords::LatestRequest(AdFormat format) const
 {
-    auto found = std::find_if(requests.rbegin(), requests.rend(), [&](auto& r) { return r.format == format; });
-    return found == requests.rend() ? nullptr : &*found;
+    auto found = latestRequests.find(format);
+    return found == latestRequests.end() ? nullptr : &found->second;
 }
 
 const MetaDataRecord* AdRecords::LatestMetaData(const std::string& category) const
 {
-    auto found = std::find_if(metaData.rbegin(), metaData.rend(), [&](auto& r) { return r.category == category; });
-    return found == metaData.rend() ? nullptr : &*found;
+    auto found = latestMetaData.find(category);
+    return found == latestMetaData.end() ? nullptr : &found->second;
 }
 
 size_t AdRecords::RequestCount(AdFormat format) const
 {
-    return static_cast<size_t>(
-        std::count_if(requests.begin(), requests.end(), [&](auto& r) { return r.format == format; }));
+    auto found = requestCounts.find(format);
+    return found == requestCounts.end() ? 0 : found->second;
 }
 
 } // namespace platform

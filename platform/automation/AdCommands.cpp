@@ -143,13 +143,20 @@ void ExpectMetaData(const ScriptCommand& c, const AdNetworks& networks)
     }
 }
 
+// What a listing of the kept records leaves out of the whole run.
+std::string Earlier(size_t all, size_t kept)
+{
+    return all == kept ? "" : " (the latest " + std::to_string(kept) + " of " + std::to_string(all) + ")";
+}
+
 void PrintAds(std::ostream& out, AdNetworks& networks)
 {
-    out << "ad requests:\n";
-    for (const AdRequestRecord& r : networks.Records().Requests())
+    const AdRecords& records = networks.Records();
+    out << "ad requests" << Earlier(records.RequestCount(), records.Requests().size()) << ":\n";
+    for (const AdRequestRecord& r : records.Requests())
         out << "  " << ToString(r.format) << " " << r.unit << " " << Describe(r.extras) << " at " << r.time << "\n";
-    out << "metadata:\n";
-    for (const MetaDataRecord& r : networks.Records().MetaData())
+    out << "metadata" << Earlier(records.MetaDataCount(), records.MetaData().size()) << ":\n";
+    for (const MetaDataRecord& r : records.MetaData())
         out << "  " << r.category << " " << Describe(r.entries) << "\n";
     out << "ads shown: " << Join(networks.FormatsOnScreen()) << "\n";
 }

@@ -108,7 +108,7 @@ void AddonPlugin::Register(PlatformBridge& bridge)
              ExpectArgCount(args, 1, 1);
              const std::string& package = args[0].AsString();
              std::lock_guard lock(mutex);
-             openedApps.push_back(package);
+             openedApps.Add(package);
              return {};
          }},
     };
@@ -261,7 +261,7 @@ size_t AddonPlugin::InitCount() const
 std::vector<std::string> AddonPlugin::OpenedApps() const
 {
     std::lock_guard lock(mutex);
-    return openedApps;
+    return openedApps.Kept();
 }
 
 } // namespace platform

@@ -18,6 +18,7 @@
 #include "platform/bridge/BridgeValue.h"
 #include "platform/jobs/SerialWorker.h"
 #include "platform/host/DeviceProfile.h"
+#include "platform/util/RecentRecords.h"
 
 #include <chrono>
 #include <cstddef>
@@ -68,7 +69,8 @@ public:
     // not. Returns that number.
     size_t FinishSaves(std::chrono::milliseconds limit);
 
-    // For tests: how often Init ran, the packages OpenAppByName was asked to start, the worker's thread.
+    static constexpr size_t OpenedAppsHistory = 64;
+    // For tests: how often Init ran, the latest packages OpenAppByName was asked to start, the worker's thread.
     size_t InitCount() const;
     std::vector<std::string> OpenedApps() const;
     std::thread::id WorkerThreadId() const { return worker.ThreadId(); }
@@ -99,7 +101,7 @@ private:
     std::vector<Report> held;
     // Reports that came while no proxy was named, oldest first.
     std::vector<Report> unclaimed;
-    std::vector<std::string> openedApps;
+    RecentRecords<std::string> openedApps{OpenedAppsHistory};
     // Last, so that it is gone, its thread joined, before the state its tasks use.
     SerialWorker worker;
 };

@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// "http://..." or "https://..." (the scheme in any case) with something after the "//" and no control characters.
+// "http://..." or "https://..." (the scheme in any case) with a host after the "//" (a user or a port alone is not
+// one) and no control characters.
 bool IsWebAddress(std::string_view url);
 
 } // namespace platform

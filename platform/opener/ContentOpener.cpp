@@ -103,11 +103,11 @@ void ContentOpener::OpenFile(const std::filesystem::path& file, FailureReport on
         Tell(onFailed, cause);
         return;
     }
-    files.push_back(absolute.string());
+    files.Add(absolute.string());
     if (mode == Mode::Launch) {
-        Launch(files.back(), std::move(onFailed));
+        Launch(absolute.string(), std::move(onFailed));
     } else if (!recordedFailure.empty()) {
-        Log::Warning("Nothing could open " + files.back() + ": " + recordedFailure);
+        Log::Warning("Nothing could open " + absolute.string() + ": " + recordedFailure);
         Tell(onFailed, recordedFailure);
     }
 }
@@ -125,21 +125,21 @@ void ContentOpener::OpenUrl(std::string_view url)
         Log::Error("Refused to open \"" + std::string(url) + "\": only http and https addresses can be opened.");
         return;
     }
-    urls.emplace_back(url);
+    urls.Add(std::string(url));
     if (mode == Mode::Launch)
-        Launch(urls.back(), {});
+        Launch(std::string(url), {});
 }
 
 const std::vector<std::string>& ContentOpener::OpenedFiles() const
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    return files;
+    return files.Kept();
 }
 
 const std::vector<std::string>& ContentOpener::OpenedUrls() const
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    return urls;
+    return urls.Kept();
 }
 
 void ContentOpener::Launch(const std::string& argument, FailureReport onFailed)

@@ -5,12 +5,14 @@
 // path is made absolute first, so it can never be read as an option; an address must be http or https, any other is
 // refused with an error entry. A launch that fails is logged, and a file's caller may also be told: once, with the
 // cause, when the program could not start (on the UI thread, before OpenFile returns) or ended in failure (on the
-// program's reaper thread). In Record mode (headless runs, tests) nothing is started; each request is only kept, in
-// order, for tests and scripts to read, and ends as the scripted outcome says (handed over, unless told to fail).
+// program's reaper thread). In Record mode (headless runs, tests) nothing is started; each request is only noted for
+// tests and scripts to read, and ends as the scripted outcome says (handed over, unless told to fail). Either way
+// the latest History files and addresses are kept, in order, so a long run keeps no more.
 // UI thread only. Each started program is reaped by a small thread of its own, so the UI thread never waits for it;
 // destruction waits for those programs to exit (xdg-open returns once it has handed the file over).
 
 #include "platform/runtime/ThreadChecker.h"
+#include "platform/util/RecentRecords.h"
 
 #include <atomic>
 #include <filesystem>
@@ -40,7 +42,10 @@ public:
     void OpenFile(const std::filesystem::path& file, FailureReport onFailed = {});
     void OpenUrl(std::string_view url);
 
-    // What was handed over (started, or only recorded in Record mode), as passed to the program.
+    static constexpr size_t History = 64;
+
+    // The latest of what was handed over (started, or only recorded in Record mode), as passed to the program,
+    // oldest first.
     const std::vector<std::string>& OpenedFiles() const;
     const std::vector<std::string>& OpenedUrls() const;
     // Record mode: every later file handover fails with `cause`; an empty cause makes them succeed again.
@@ -62,8 +67,8 @@ private:
     ThreadChecker uiThread;
     const Mode mode;
     const std::string program;
-    std::vector<std::string> files;
-    std::vector<std::string> urls;
+    RecentRecords<std::string> files{History};
+    RecentRecords<std::string> urls{History};
     std::vector<std::unique_ptr<Child>> children;
     std::string recordedFailure;
 };

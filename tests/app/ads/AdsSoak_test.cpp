@@ -190,7 +190,14 @@ TEST(AdsManager, SoakOfEveryFormatOnAFlakyNetwork)
     // callbacks per format.
     EXPECT_LE(mostJobs, 12u);
     EXPECT_LE(mostPosted, 24u);
-    // Only the record of requests grows, by about a hundred bytes a load.
+    // The records of what was asked stay at their bound however long the run, the latest of every format and
+    // category included, and with them memory.
+    const auto& records = scene.networks->Records();
+    EXPECT_GT(records.RequestCount(), 10 * platform::AdRecords::RequestHistory);
+    EXPECT_EQ(records.Requests().size(), platform::AdRecords::RequestHistory);
+    EXPECT_LE(records.MetaData().size(), platform::AdRecords::MetaDataHistory);
+    for (AdFormat format : platform::AllAdFormats)
+        EXPECT_EQ(records.LatestRequest(format) != nullptr, records.RequestCount(format) > 0) << ToString(format);
     if (MemoryIsMeasurable) {
         EXPECT_LT(memoryAtEnd - memoryAfterWarmUp, 4096);
     }
@@ -201,13 +208,13 @@ TEST(AdsManager, SoakOfEveryFormatOnAFlakyNetwork)
     EXPECT_GT(shown[static_cast<size_t>(AdFormat::UnityVideo)], Cycles / 100);
     std::printf("soak: %d cycles, %.0f s of virtual time; interstitials asked %d, shown %d (shortest gap %.2f s); "
                 "rewarded asked %d, answered %d; shown: admob interstitial %d, rewarded %d, app-open %d, unity video "
-                "%d; loads %zu; most jobs %zu, most posted %zu; resident memory %ld kB after warm-up, %ld kB at the "
+                "%d; loads %zu, %zu kept; most jobs %zu, most posted %zu; resident memory %ld kB after warm-up, %ld kB at the "
                 "end\n",
                 Cycles, platform::Time::Realtime(), interstitialsAsked, interstitialsShown, shortestGap, rewardedAsked,
                 rewardedAnswered, shown[static_cast<size_t>(AdFormat::AdmobInterstitial)],
                 shown[static_cast<size_t>(AdFormat::AdmobRewarded)],
                 shown[static_cast<size_t>(AdFormat::AdmobAppOpen)], shown[static_cast<size_t>(AdFormat::UnityVideo)],
-                scene.networks->Records().Requests().size(), mostJobs, mostPosted, memoryAfterWarmUp, memoryAtEnd);
+                records.RequestCount(), records.Requests().size(), mostJobs, mostPosted, memoryAfterWarmUp, memoryAtEnd);
 }
 
 } // namespace

@@ -100,6 +100,20 @@ TEST(ContentOpener, OpenUrlTakesOnlyHttpAndHttps)
     EXPECT_TRUE(opener.OpenedFiles().empty());
 }
 
+TEST(ContentOpener, ALongRunKeepsOnlyTheLatestHandovers)
+{
+    constexpr size_t Handovers = ContentOpener::History * 10 + 3;
+    ContentOpener opener(Mode::Record);
+    for (size_t i = 0; i < Handovers; ++i) {
+        opener.OpenFile("/data/addons/" + std::to_string(i) + ".mcaddon");
+        opener.OpenUrl("https://example.org/" + std::to_string(i));
+    }
+    ASSERT_EQ(opener.OpenedFiles().size(), ContentOpener::History);
+    ASSERT_EQ(opener.OpenedUrls().size(), ContentOpener::History);
+    EXPECT_EQ(opener.OpenedFiles().back(), "/data/addons/" + std::to_string(Handovers - 1) + ".mcaddon");
+    EXPECT_EQ(opener.OpenedUrls().front(), "https://example.org/" + std::to_string(Handovers - ContentOpener::History));
+}
+
 TEST(ContentOpener, LaunchPassesEachTargetAsOneArgument)
 {
     TempDir dir;

@@ -493,7 +493,8 @@ TEST(AdmobRequests, EveryLoadIsRecordedWithItsUnitAndExtras)
     EXPECT_EQ(requests[1].extras, (std::map<std::string, std::string>{{"npa", "1"}}));
     EXPECT_EQ(requests[2].format, AdFormat::AdmobAppOpen);
     EXPECT_TRUE(requests[2].extras.empty());
-    EXPECT_EQ(rig.networks.Records().LatestRequest(AdFormat::AdmobInterstitial), &requests[1]);
+    ASSERT_NE(rig.networks.Records().LatestRequest(AdFormat::AdmobInterstitial), nullptr);
+    EXPECT_EQ(rig.networks.Records().LatestRequest(AdFormat::AdmobInterstitial)->unit, "ca-interstitial");
     EXPECT_EQ(rig.networks.Records().LatestRequest(AdFormat::AdmobRewarded), nullptr);
 }
 
