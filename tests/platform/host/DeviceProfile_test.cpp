@@ -1,5 +1,6 @@
 #include "platform/host/DeviceProfile.h"
 
+#include "tests/support/FileShapes.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -93,6 +94,30 @@ TEST(DeviceProfile, BadPluginSectionNamesWhereAndWhatWasExpected)
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->location, c.location);
         EXPECT_EQ(error->message, c.message);
+    }
+}
+
+TEST(DeviceProfile, SomethingOtherThanAFileIsRefusedUnreadNamingWhatItIs)
+{
+    struct Case {
+        FileShape shape;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {FileShape::Folder, "it is a folder, not a regular file"},
+        {FileShape::NamedPipe, "it is a named pipe, not a regular file"},
+        {FileShape::LinkToZeroDevice, "it is a device, not a regular file"},
+        {FileShape::Oversize, "it is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ShapeName(c.shape));
+        TempDir dir;
+        MakeFileShape(dir.Path() / "device.json", c.shape, DeviceProfile::MaxFileBytes + 1);
+        DeviceProfile profile;
+        auto error = DeviceProfile::Load((dir.Path() / "device.json").string(), profile);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->Describe(), (dir.Path() / "device.json").string() +
+                                         ": (top): expected a readable file of at most 1048576 bytes; " + c.cause);
     }
 }
 
