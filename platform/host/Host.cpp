@@ -120,8 +120,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         AddAppStateCommands(runner, services.ads);
         AddReviewCommands(runner, services.review);
         AddStorageCommands(runner, services.prefs, services.opener, *folders);
-        if (!options.screenshots.empty())
-            SaveScreenshotsOfChanges(runner, parts, options.screenshots);
+        if (!folders->screenshots.empty())
+            SaveScreenshotsOfChanges(runner, parts, folders->screenshots.string());
         if (app.registerScriptCommands)
             app.registerScriptCommands(runner, engine);
         status = runner.Run(options.script);

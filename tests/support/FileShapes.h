@@ -31,6 +31,22 @@ inline const char* ShapeName(FileShape shape)
 constexpr FileShape AllFileShapes[] = {FileShape::Folder, FileShape::NamedPipe, FileShape::LinkToZeroDevice,
                                        FileShape::Oversize};
 
+// How a reader that takes only regular files of at most `limit` bytes refuses each shape, in its own words.
+inline std::string ShapeRefusal(FileShape shape, std::uintmax_t limit)
+{
+    switch (shape) {
+    case FileShape::Folder:
+        return "it is a folder, not a regular file";
+    case FileShape::NamedPipe:
+        return "it is a named pipe, not a regular file";
+    case FileShape::LinkToZeroDevice:
+        return "it is a device, not a regular file";
+    case FileShape::Oversize:
+        return "it is larger than " + std::to_string(limit) + " bytes";
+    }
+    return "?";
+}
+
 // An oversize file is `oversize` bytes long, sparse, so that its size costs no disk.
 inline void MakeFileShape(const std::filesystem::path& at, FileShape shape, std::uintmax_t oversize)
 {

@@ -93,32 +93,23 @@ TEST(InstalledAddons, AMissingOrDamagedRecordMeansNothingIsInstalledWithAWarning
 
 TEST(InstalledAddons, SomethingOtherThanAFileIsLeftUnreadAndKeptAsideAtTheNextInstall)
 {
-    struct Case {
-        FileShape shape;
-        const char* cause;
-    };
-    const Case cases[] = {
-        {FileShape::Folder, "it is a folder, not a regular file"},
-        {FileShape::NamedPipe, "it is a named pipe, not a regular file"},
-        {FileShape::LinkToZeroDevice, "it is a device, not a regular file"},
-        {FileShape::Oversize, "it is larger than 1048576 bytes"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(ShapeName(c.shape));
+    for (FileShape shape : AllFileShapes) {
+        SCOPED_TRACE(ShapeName(shape));
+        const std::string cause = ShapeRefusal(shape, InstalledAddons::MaxRecordBytes);
         TempDir dir;
         auto file = dir.Path() / InstalledAddons::RecordFile;
-        MakeFileShape(file, c.shape, InstalledAddons::MaxRecordBytes + 1);
-        auto shape = std::filesystem::symlink_status(file).type();
+        MakeFileShape(file, shape, InstalledAddons::MaxRecordBytes + 1);
+        auto type = std::filesystem::symlink_status(file).type();
         LogCapture log;
         {
             InstalledAddons record(dir.Path());
             EXPECT_THAT(log.Lines(), ElementsAre(HasSubstr("[warning] The record of installed add-ons " +
-                                                           file.string() + " is damaged (" + c.cause + ")")));
+                                                           file.string() + " is damaged (" + cause + ")")));
             record.Record("a.mcaddon", "aaaa", InstalledAddons::Way::Manual);
         }
         auto aside = file;
         aside += ".corrupt";
-        EXPECT_EQ(std::filesystem::symlink_status(aside).type(), shape);
+        EXPECT_EQ(std::filesystem::symlink_status(aside).type(), type);
         EXPECT_THAT(log.Lines(), Contains(HasSubstr("is replaced; it was moved aside to " + aside.string())));
         EXPECT_TRUE(InstalledAddons(dir.Path()).IsInstalled("a.mcaddon", "aaaa"));
     }

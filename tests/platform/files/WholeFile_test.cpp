@@ -10,26 +10,16 @@ namespace {
 
 TEST(WholeFile, WhatIsNoSmallRegularFileIsRefusedAtOnceNamingWhatItIs)
 {
-    struct Case {
-        FileShape shape;
-        const char* named;
-    };
-    const Case cases[] = {
-        {FileShape::Folder, "it is a folder"},
-        {FileShape::NamedPipe, "it is a named pipe"},
-        {FileShape::LinkToZeroDevice, "it is a device"},
-        {FileShape::Oversize, "it is larger than 1024 bytes"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(ShapeName(c.shape));
+    for (FileShape shape : AllFileShapes) {
+        SCOPED_TRACE(ShapeName(shape));
         TempDir dir;
-        MakeFileShape(dir.Path() / "file", c.shape, 1025);
+        MakeFileShape(dir.Path() / "file", shape, 1025);
         WholeFile read = ReadWholeFile(dir.Path() / "file", "the file", 1024);
         EXPECT_FALSE(read.success);
         EXPECT_FALSE(read.missing);
-        EXPECT_EQ(read.tooLarge, c.shape == FileShape::Oversize);
-        EXPECT_EQ(read.error, "Cannot read the file " + (dir.Path() / "file").string() + ": " + c.named +
-                                  (c.shape == FileShape::Oversize ? "" : ", not a regular file"));
+        EXPECT_EQ(read.tooLarge, shape == FileShape::Oversize);
+        EXPECT_EQ(read.cause, ShapeRefusal(shape, 1024));
+        EXPECT_EQ(read.error, "Cannot read the file " + (dir.Path() / "file").string() + ": " + read.cause);
         EXPECT_TRUE(read.bytes.empty());
     }
 }

@@ -99,25 +99,16 @@ TEST(DeviceProfile, BadPluginSectionNamesWhereAndWhatWasExpected)
 
 TEST(DeviceProfile, SomethingOtherThanAFileIsRefusedUnreadNamingWhatItIs)
 {
-    struct Case {
-        FileShape shape;
-        const char* cause;
-    };
-    const Case cases[] = {
-        {FileShape::Folder, "it is a folder, not a regular file"},
-        {FileShape::NamedPipe, "it is a named pipe, not a regular file"},
-        {FileShape::LinkToZeroDevice, "it is a device, not a regular file"},
-        {FileShape::Oversize, "it is larger than 1048576 bytes"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(ShapeName(c.shape));
+    for (FileShape shape : AllFileShapes) {
+        SCOPED_TRACE(ShapeName(shape));
+        const std::string cause = ShapeRefusal(shape, DeviceProfile::MaxFileBytes);
         TempDir dir;
-        MakeFileShape(dir.Path() / "device.json", c.shape, DeviceProfile::MaxFileBytes + 1);
+        MakeFileShape(dir.Path() / "device.json", shape, DeviceProfile::MaxFileBytes + 1);
         DeviceProfile profile;
         auto error = DeviceProfile::Load((dir.Path() / "device.json").string(), profile);
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->Describe(), (dir.Path() / "device.json").string() +
-                                         ": (top): expected a readable file of at most 1048576 bytes; " + c.cause);
+                                         ": (top): expected a readable file of at most 1048576 bytes; " + cause);
     }
 }
 

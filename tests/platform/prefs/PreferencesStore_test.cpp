@@ -370,31 +370,22 @@ TEST(PreferencesStore, LinkAtThePathIsWrittenThroughToItsTarget)
 
 TEST(PreferencesStore, SomethingOtherThanAFileIsMovedAsideUnreadWithOneError)
 {
-    struct Case {
-        FileShape shape;
-        const char* cause;
-    };
-    const Case cases[] = {
-        {FileShape::Folder, "it is a folder, not a regular file"},
-        {FileShape::NamedPipe, "it is a named pipe, not a regular file"},
-        {FileShape::LinkToZeroDevice, "it is a device, not a regular file"},
-        {FileShape::Oversize, "it is larger than 1048576 bytes"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(ShapeName(c.shape));
+    for (FileShape shape : AllFileShapes) {
+        SCOPED_TRACE(ShapeName(shape));
+        const std::string cause = ShapeRefusal(shape, PreferencesStore::MaxFileBytes);
         TempDir dir;
         auto file = dir.Path() / "prefs.json";
-        MakeFileShape(file, c.shape, PreferencesStore::MaxFileBytes + 1);
-        auto shape = std::filesystem::symlink_status(file).type();
+        MakeFileShape(file, shape, PreferencesStore::MaxFileBytes + 1);
+        auto type = std::filesystem::symlink_status(file).type();
 
         LogCapture log;
         PreferencesStore store(file);
 
         EXPECT_THAT(log.Lines(), ElementsAre(HasSubstr("[error] The preferences file " + file.string() +
-                                                       " could not be read (" + c.cause + "); it was moved aside to " +
+                                                       " could not be read (" + cause + "); it was moved aside to " +
                                                        file.string() + ".corrupt and the app starts with default")));
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
-        EXPECT_EQ(std::filesystem::symlink_status(dir.Path() / "prefs.json.corrupt").type(), shape);
+        EXPECT_EQ(std::filesystem::symlink_status(dir.Path() / "prefs.json.corrupt").type(), type);
         store.SetString("locale", "de");
         store.Flush();
         EXPECT_EQ(PreferencesStore(file).GetString("locale"), "de");
