@@ -74,7 +74,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     std::string deviceFile = options.device.empty() ? (assets / "device/desktop.json").string() : options.device;
     // Anything at the path, a dangling link or a folder too, is the profile, to be refused if it is no file.
     std::error_code unseen;
-    bool useDevice = !options.device.empty() || std::filesystem::exists(std::filesystem::symlink_status(deviceFile, unseen));
+    bool useDevice =
+        !options.device.empty() || std::filesystem::exists(std::filesystem::symlink_status(deviceFile, unseen));
     if (auto error = useDevice ? DeviceProfile::Load(deviceFile, device) : std::nullopt) {
         std::cerr << "modshelf: " << error->Describe() << "\n";
         return 2;

@@ -102,8 +102,11 @@ ContentOpener::~ContentOpener()
         });
         // NOTE: under the lock, so no report is under way once the destructor goes on, and none starts after.
         reaping->abandoned = true;
-        for (const auto& child : children)
+        for (const auto& child : children) {
             ended.push_back(child->ended);
+            // Whatever the receiver holds is let go here, not on a thread that may outlive the app.
+            child->onFailed = {};
+        }
     }
     for (size_t i = 0; i < children.size(); ++i) {
         if (ended[i]) {

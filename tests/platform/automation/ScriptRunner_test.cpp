@@ -115,7 +115,8 @@ TEST_F(ScriptRunnerTest, ScriptThatIsNoSmallRegularFileIsABadScriptLeftUnread)
 TEST_F(ScriptRunnerTest, ACommandThatThrowsAnythingElseFailsItsLine)
 {
     runner.AddCommand("look", [](const ScriptCommand&) {
-        throw std::filesystem::filesystem_error("cannot look", "/x", std::make_error_code(std::errc::too_many_symbolic_link_levels));
+        throw std::filesystem::filesystem_error("cannot look", "/x",
+                                                std::make_error_code(std::errc::too_many_symbolic_link_levels));
     });
     EXPECT_EQ(Run("frames 1\nlook\nframes 1\n"), 1);
     EXPECT_EQ(errors.str(), "t.script:2: look failed: filesystem error: cannot look: Too many levels of symbolic links "
