@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const Whole& entry : input.whole)
                 Check(record.Find(std::get<0>(entry)).has_value(), "a record of whole entries is read whole");
         }
-        record.Record(NewFile, "0123abcd", Way::Automatic);
+        Check(record.Record(NewFile, "0123abcd", Way::Automatic), "a record in a usable folder is written");
     }
     Check(sink->errors.load() == 0, "a record in a usable folder is read and written without an error");
 

@@ -1,14 +1,14 @@
 #include "app/mods/InstalledAddons.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/CorruptCopy.h"
+#include "platform/files/WholeFile.h"
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 using platform::Log;
 
@@ -28,6 +28,27 @@ std::string NowUtc()
     return text;
 }
 
+bool HasText(const Json& item, const char* key)
+{
+    auto found = item.find(key);
+    return found != item.end() && found->is_string() && !found->get<std::string>().empty();
+}
+
+// What is wrong with one entry of the list; empty when it is whole.
+std::string EntryProblem(const Json& item)
+{
+    if (!item.is_object())
+        return "is not an object";
+    for (const char* key : {"file", "sha256", "way", "time"}) {
+        if (!HasText(item, key))
+            return "lacks its " + std::string(key);
+    }
+    std::string way = item["way"].get<std::string>();
+    if (way != "manual" && way != "automatic")
+        return "has the unknown way \"" + way + "\"";
+    return {};
+}
+
 } // namespace
 
 InstalledAddons::InstalledAddons(std::filesystem::path storageRoot) : recordPath(std::move(storageRoot) / RecordFile)
@@ -37,38 +58,54 @@ InstalledAddons::InstalledAddons(std::filesystem::path storageRoot) : recordPath
 
 void InstalledAddons::Load()
 {
-    std::error_code missing;
-    if (!std::filesystem::exists(recordPath, missing)) {
+    platform::WholeFile read = platform::ReadWholeFile(recordPath, "the record of installed add-ons", MaxRecordBytes);
+    if (read.missing) {
         Log::Warning("No record of installed add-ons at " + recordPath.string() + "; none is shown as installed.");
         return;
     }
-    std::ifstream in(recordPath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    Json record = Json::parse(text.str(), nullptr, false);
     auto damaged = [this](const std::string& why) {
         entries.clear();
+        keepAside = true;
         Log::Warning("The record of installed add-ons " + recordPath.string() + " is damaged (" + why +
-                     "); none is shown as installed.");
+                     "); none is shown as installed, and the next install keeps it aside.");
     };
-    if (!in || record.is_discarded() || !record.is_object() || !record.contains("addons") ||
-        !record["addons"].is_array())
+    if (!read.success)
+        return damaged(read.cause);
+    Json record = Json::parse(read.bytes, nullptr, false);
+    if (record.is_discarded() || !record.is_object() || !record.contains("addons") || !record["addons"].is_array())
         return damaged("not a list of add-ons");
+    size_t number = 0;
     for (const Json& item : record["addons"]) {
-        bool whole = item.is_object() && item.contains("file") && item["file"].is_string() &&
-                     item.contains("sha256") && item["sha256"].is_string() && item.contains("way") &&
-                     item["way"].is_string() && item.contains("time") && item["time"].is_string();
-        std::string way = whole ? item["way"].get<std::string>() : "";
-        if (!whole || (way != "manual" && way != "automatic"))
-            return damaged("an entry lacks its file, sha256, way or time");
+        ++number;
+        if (std::string problem = EntryProblem(item); !problem.empty()) {
+            keepAside = true;
+            // Quoted and escaped as JSON, so no name can break the log line.
+            std::string named = HasText(item, "file") ? " " + item["file"].dump() : "";
+            Log::Warning("The record of installed add-ons " + recordPath.string() + " has a damaged entry: entry " +
+                         std::to_string(number) + named + " " + problem +
+                         "; it is dropped, and the next install keeps the record aside.");
+            continue;
+        }
+        std::string way = item["way"].get<std::string>();
         entries[item["file"].get<std::string>()] = {item["sha256"].get<std::string>(),
                                                     way == "manual" ? Way::Manual : Way::Automatic,
                                                     item["time"].get<std::string>()};
     }
 }
 
-bool InstalledAddons::Save() const
+bool InstalledAddons::Save()
 {
+    if (keepAside) {
+        platform::CorruptCopy aside = platform::MoveAsideAsCorrupt(recordPath);
+        // Written all the same: a record that cannot be kept aside is still replaced by one that works.
+        keepAside = !aside.error.empty();
+        std::string line = "The damaged record of installed add-ons " + recordPath.string() + " is replaced; " +
+                           aside.Outcome() + ".";
+        if (keepAside)
+            Log::Error(line);
+        else
+            Log::Warning(line);
+    }
     Json list = Json::array();
     for (auto& [file, entry] : entries)
         list.push_back({{"file", file}, {"sha256", entry.sha256}, {"way", WayName(entry.way)}, {"time", entry.time}});

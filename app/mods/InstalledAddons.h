@@ -3,9 +3,12 @@
 // The record of the add-ons installed from this app, kept in private storage as installed_addons.json: per file
 // name the SHA-256 of the file that was installed, the way (manual: saved to public storage; automatic: handed to
 // the game) and the time (UTC, ISO 8601). Only the latest install of a file is kept. The record is written whole
-// at every change (atomically), so a crash leaves the old one or the new one; a record that cannot be read or
-// parsed counts as empty, with a warning. UI thread only.
+// at every change (atomically), so a crash leaves the old one or the new one. A record that cannot be read or
+// parsed, or anything else at its path (a folder, a named pipe, a device, a file far larger than a record), counts
+// as empty, and an entry that lacks a part is dropped alone, each with a warning; the next change keeps the damaged
+// file aside (installed_addons.json.corrupt, as CorruptCopy says) before it writes the record. UI thread only.
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,6 +25,8 @@ public:
     };
 
     static constexpr const char* RecordFile = "installed_addons.json";
+    // Some thousand entries; a larger file is left unread.
+    static constexpr size_t MaxRecordBytes = 1 << 20;
 
     // Reads the record under `storageRoot`, the private storage's root.
     explicit InstalledAddons(std::filesystem::path storageRoot);
@@ -38,8 +43,10 @@ public:
 
 private:
     void Load();
-    [[nodiscard]] bool Save() const;
+    [[nodiscard]] bool Save();
 
     std::filesystem::path recordPath;
     std::map<std::string, Entry> entries;
+    // The file on disk is damaged: the next save moves it aside first.
+    bool keepAside = false;
 };

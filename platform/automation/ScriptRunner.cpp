@@ -1,10 +1,12 @@
 #include "platform/automation/ScriptRunner.h"
 
+#include "platform/files/WholeFile.h"
 #include "platform/runtime/Engine.h"
 #include "platform/task/QuitRequest.h"
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -205,20 +207,12 @@ bool ScriptRunner::Stopped(const std::string& shownName, int lineNumber) const
 
 int ScriptRunner::Run(const std::string& file)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        errors << file << ": cannot read the script: it is a folder\n";
+    WholeFile read = ReadWholeFile(file, "the script", MaxScriptBytes);
+    if (!read.success) {
+        errors << file << ": cannot read the script: " << read.cause << "\n";
         return 2;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
-        errors << file << ": cannot read the script\n";
-        return 2;
-    }
-    return RunText(text.str(), file);
+    return RunText(std::string(read.bytes.begin(), read.bytes.end()), file);
 }
 
 int ScriptRunner::RunText(const std::string& text, const std::string& shownName)
@@ -268,6 +262,11 @@ int ScriptRunner::RunText(const std::string& text, const std::string& shownName)
             out.flush();
             errors << shownName << ":" << line.number << ": " << line.name << ": " << error.what() << "\n";
             return 2;
+        } catch (const std::exception& error) {
+            // A check that could not be made (a file system error, say) did not hold.
+            out.flush();
+            errors << shownName << ":" << line.number << ": " << line.name << " failed: " << error.what() << "\n";
+            return 1;
         }
     }
     return 0;

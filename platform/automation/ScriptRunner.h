@@ -2,13 +2,15 @@
 
 // Runs an automation script against a headless app, line by line, on the UI thread, between frames. Commands are
 // registered by name ("wait", or two words such as "expect log"); the platform registers its own, the app adds its
-// test hooks. Run returns the exit status: 0 when every line held, 1 at the first failed check, 2 for a bad script,
+// test hooks. Run returns the exit status: 0 when every line held, 1 at the first failed check (or a command that
+// threw anything else), 2 for a bad script, which includes a script file that is no regular file or is too large,
 // and QuitStatus (128 and the signal's number) when a signal to quit (see QuitRequest) stopped it between frames.
 // Commands whose subsystem is not built yet are known by name and answer "not available yet".
 
 #include "platform/automation/ScriptCommand.h"
 #include "platform/log/MemoryLogSink.h"
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -29,6 +31,7 @@ public:
     static constexpr long MaxFramesPerLine = 100000;
     static constexpr double MinFrameStep = 0.0001;
     static constexpr double MaxFrameStep = 60;
+    static constexpr size_t MaxScriptBytes = 1 << 20;
 
     // `out` takes what print commands print; `errors` the one line that says why a script stopped.
     ScriptRunner(Engine& engine, std::shared_ptr<MemoryLogSink> log, std::ostream& out, std::ostream& errors);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace platform {
 
@@ -33,6 +34,17 @@ std::string Digest(const std::filesystem::path& file)
     if (!digest)
         throw ScriptFailure(file.string() + " cannot be hashed; the log says why");
     return *digest;
+}
+
+// Whether a regular file stands at `file` (through links). What cannot be looked at (a link loop, a name too long,
+// a folder without access) is neither there nor missing: the check fails, saying why.
+bool IsRegularFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        throw ScriptFailure(file.string() + " cannot be looked at: " + error.message());
+    return std::filesystem::is_regular_file(status);
 }
 
 } // namespace
@@ -104,7 +116,7 @@ void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOp
         c.ExpectArgs(2, 3, "expect file PATH exists|missing|SHA256|same-as PATH");
         std::filesystem::path file = Resolve(folders, c.args[0]);
         const std::string& what = c.args[1];
-        bool exists = std::filesystem::is_regular_file(file);
+        bool exists = IsRegularFile(file);
         if (what == "missing") {
             if (exists)
                 throw ScriptFailure(file.string() + " exists");
@@ -119,7 +131,7 @@ void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOp
             if (c.args.size() != 3)
                 throw ScriptError("usage: expect file PATH same-as PATH");
             std::filesystem::path other = Resolve(folders, c.args[2]);
-            if (!std::filesystem::is_regular_file(other))
+            if (!IsRegularFile(other))
                 throw ScriptError(other.string() + " does not exist");
             expected = Digest(other);
         }

@@ -178,7 +178,6 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
 
 void SaveScreenshotsOfChanges(ScriptRunner& runner, const UiParts& parts, const std::string& directory)
 {
-    std::filesystem::create_directories(directory);
     auto last = std::make_shared<std::uint64_t>(0);
     auto count = std::make_shared<int>(0);
     runner.SetAfterLine([parts, directory, last, count](int line) {

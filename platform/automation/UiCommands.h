@@ -21,7 +21,7 @@ struct UiParts {
 };
 
 void AddUiCommands(ScriptRunner& runner, const UiParts& parts);
-// Saves a picture into `directory` after each script line that changed what the screen shows.
+// Saves a picture into `directory`, which exists, after each script line that changed what the screen shows.
 void SaveScreenshotsOfChanges(ScriptRunner& runner, const UiParts& parts, const std::string& directory);
 
 } // namespace platform

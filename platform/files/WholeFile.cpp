@@ -15,16 +15,12 @@ namespace platform {
 
 namespace {
 
-WholeFile Failed(std::string error)
+WholeFile Failed(const char* verb, std::string_view what, const std::filesystem::path& file, std::string cause)
 {
     WholeFile result;
-    result.error = std::move(error);
+    result.error = std::string(verb) + " " + std::string(what) + " " + file.string() + ": " + cause;
+    result.cause = std::move(cause);
     return result;
-}
-
-std::string Failure(const char* verb, std::string_view what, const std::filesystem::path& file, int error)
-{
-    return std::string(verb) + " " + std::string(what) + " " + file.string() + ": " + std::strerror(error);
 }
 
 // NOTE: a fresh buffer faulted in 4 KB at a time costs more than the read into it: for 64 MB on our machines about
@@ -43,22 +39,39 @@ void AdviseHugePages(void* buffer, size_t size)
         ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
+const char* KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "an unknown kind of file";
+}
+
 } // namespace
 
 WholeFile ReadWholeFile(const std::filesystem::path& path, std::string_view what, size_t limit)
 {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
-        return Failed(Failure("Cannot open", what, path, errno));
+    // O_NONBLOCK only keeps the open of a pipe from waiting; reads of a regular file ignore it.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.Get() < 0) {
+        int error = errno;
+        WholeFile result = Failed("Cannot open", what, path, std::strerror(error));
+        result.missing = error == ENOENT || error == ENOTDIR;
+        return result;
+    }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0)
-        return Failed(Failure("Cannot read", what, path, errno));
+        return Failed("Cannot read", what, path, std::strerror(errno));
     if (!S_ISREG(info.st_mode))
-        return Failed("Cannot read " + std::string(what) + " " + path.string() + ": it is not a regular file");
+        return Failed("Cannot read", what, path, std::string("it is ") + KindOf(info.st_mode) + ", not a regular file");
     auto size = static_cast<size_t>(info.st_size);
     if (size > limit) {
-        WholeFile result = Failed("Cannot read " + std::string(what) + " " + path.string() + ": it is larger than " +
-                                  std::to_string(limit) + " bytes");
+        WholeFile result = Failed("Cannot read", what, path, "it is larger than " + std::to_string(limit) + " bytes");
         result.tooLarge = true;
         return result;
     }
@@ -69,7 +82,7 @@ WholeFile ReadWholeFile(const std::filesystem::path& path, std::string_view what
         AdviseHugePages(result.bytes.data(), size);
         result.bytes.resize(size);
     } catch (const std::bad_alloc&) {
-        return Failed(Failure("Cannot read", what, path, ENOMEM));
+        return Failed("Cannot read", what, path, std::strerror(ENOMEM));
     }
     // One read fills the buffer; the loop only continues a read the kernel cut short (signals, reads over 2 GB).
     size_t got = 0;
@@ -78,7 +91,7 @@ WholeFile ReadWholeFile(const std::filesystem::path& path, std::string_view what
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return Failed(Failure("Cannot read", what, path, errno));
+            return Failed("Cannot read", what, path, std::strerror(errno));
         if (n == 0)
             break;
         got += static_cast<size_t>(n);

@@ -1,9 +1,10 @@
 #include "platform/host/DeviceProfile.h"
 
+#include "platform/files/WholeFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 
 namespace platform {
 
@@ -109,10 +110,13 @@ std::optional<LoadError> LoadScreen(const std::string& file, const nlohmann::jso
 
 std::optional<LoadError> DeviceProfile::Load(const std::string& file, DeviceProfile& profile)
 {
-    std::ifstream in(file);
-    if (!in)
+    WholeFile read = ReadWholeFile(file, "the device profile", MaxFileBytes);
+    if (read.missing)
         return LoadError{file, "", "expected a readable file, found none"};
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (!read.success)
+        return LoadError{file, "", "expected a readable file of at most " + std::to_string(MaxFileBytes) +
+                                       " bytes; " + read.cause};
+    nlohmann::json json = nlohmann::json::parse(read.bytes, nullptr, false);
     if (json.is_discarded() || !json.is_object())
         return LoadError{file, "", "expected a JSON object"};
     if (auto e = LoadPlugin(file, json, profile.plugin))

@@ -3,7 +3,8 @@
 // The simulated device, as platform data the app never reads: its screen (size in pixels and safe area), what
 // the add-on plugin finds on it (section "plugin"), how its ad networks behave (section "ads", see AdsProfile)
 // and how its store's review service answers (section "review", see review::ReviewProfile).
-// Read from assets/device/desktop.json or --device FILE; a file that cannot be used ends start-up like a bad scene.
+// Read from assets/device/desktop.json or --device FILE; a file that cannot be used ends start-up like a bad scene,
+// and so does anything else at the path (a folder, a named pipe, a device), which is never read.
 // A section or key that is absent keeps its default.
 
 #include "platform/ads/AdsProfile.h"
@@ -11,6 +12,7 @@
 #include "platform/review/ReviewProfile.h"
 #include "platform/scene/LoadError.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,8 @@ struct PluginProfile {
 struct DeviceProfile {
     // The longest side a screen may have: the drawing surface costs 4 bytes a pixel (64 MB at 4096 x 4096).
     static constexpr int MaxScreenSide = 4096;
+    // Far more than a profile needs; a larger file is refused unread.
+    static constexpr size_t MaxFileBytes = 1 << 20;
 
     int screenWidth = 540;
     int screenHeight = 960;

@@ -74,7 +74,10 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     DeviceProfile device;
     // Without --device the shipped profile is used, and the defaults when the assets have none.
     std::string deviceFile = options.device.empty() ? (assets / "device/desktop.json").string() : options.device;
-    bool useDevice = !options.device.empty() || std::filesystem::exists(deviceFile);
+    // Anything at the path, a dangling link or a folder too, is the profile, to be refused if it is no file.
+    std::error_code unseen;
+    bool useDevice =
+        !options.device.empty() || std::filesystem::exists(std::filesystem::symlink_status(deviceFile, unseen));
     if (auto error = useDevice ? DeviceProfile::Load(deviceFile, device) : std::nullopt) {
         std::cerr << "modshelf: " << error->Describe() << "\n";
         return 2;
@@ -137,8 +140,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         AddAppStateCommands(runner, services.ads);
         AddReviewCommands(runner, services.review);
         AddStorageCommands(runner, services.prefs, services.opener, *folders);
-        if (!options.screenshots.empty())
-            SaveScreenshotsOfChanges(runner, parts, options.screenshots);
+        if (!folders->screenshots.empty())
+            SaveScreenshotsOfChanges(runner, parts, folders->screenshots.string());
         if (app.registerScriptCommands)
             app.registerScriptCommands(runner, engine);
         status = runner.Run(options.script);

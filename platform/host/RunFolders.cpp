@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -18,6 +20,25 @@ std::filesystem::path DesktopDataFolder()
         return std::filesystem::path(xdg) / "modshelf";
     const char* home = std::getenv("HOME");
     return home ? std::filesystem::path(home) / ".local/share/modshelf" : std::filesystem::temp_directory_path() / "modshelf";
+}
+
+// Empty when a file can be made in `folder` (made, if missing, with its parents); otherwise why not. Trying is the
+// only sure test: permissions say nothing of a read-only file system, nor of a folder that only takes some names.
+std::string WritableFolderProblem(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!error && !std::filesystem::is_directory(folder, error))
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error)
+        return error.message();
+    std::string probe = (folder / ".modshelf-probe-XXXXXX").string();
+    int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        return "nothing can be written in it (" + std::generic_category().message(errno) + ")";
+    ::unlink(probe.c_str());
+    ::close(fd);
+    return {};
 }
 
 } // namespace
@@ -49,6 +70,14 @@ RunFolders::RunFolders(const CommandLine& options, const std::filesystem::path& 
         publicFolder = Scratch() / "public";
     else
         publicFolder = AddonPlugin::ChoosePublicFolder(options.publicDir, device.plugin);
+
+    if (!options.screenshots.empty()) {
+        screenshots = options.screenshots;
+        if (std::string problem = WritableFolderProblem(screenshots); !problem.empty()) {
+            RemoveScratch();
+            throw Unusable("cannot use the screenshots folder " + screenshots.string() + ": " + problem);
+        }
+    }
 }
 
 RunFolders::~RunFolders() { RemoveScratch(); }

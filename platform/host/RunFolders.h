@@ -3,7 +3,8 @@
 // Where a run reads and writes: the assets, private storage, the preferences file and the public folder. A window
 // uses the desktop's folders ($XDG_DATA_HOME, $XDG_CONFIG_HOME, the downloads folder); a headless run keeps
 // everything it writes in a temporary folder of its own, removed when the run ends, unless the command line names
-// the folders. A folder that cannot be used ends the run before it starts (Unusable, naming the folder and why).
+// the folders. A folder that cannot be used ends the run before it starts (Unusable, naming the folder and why); so
+// does a --screenshots folder that cannot be made or written in, which is made when missing.
 
 #include "platform/host/CommandLine.h"
 #include "platform/host/DeviceProfile.h"
@@ -30,6 +31,8 @@ public:
     std::filesystem::path data;
     std::filesystem::path prefs;
     std::filesystem::path publicFolder;
+    // Empty without --screenshots.
+    std::filesystem::path screenshots;
 
 private:
     // Made on first need and removed with the run.

@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/net/WebAddress.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,7 +18,7 @@ namespace platform {
 
 namespace {
 
-// Waits for the program and tells how it failed; empty when it opened the argument (or could not be waited for).
+// Waits for the program and says how it failed; empty when it opened the argument (or could not be waited for).
 std::string Reap(pid_t pid, const std::string& program, const std::string& argument)
 {
     int status = 0;
@@ -35,8 +36,6 @@ std::string Reap(pid_t pid, const std::string& program, const std::string& argum
         failure = program + " was stopped by signal " + std::to_string(WTERMSIG(status)) + " while opening " +
                   argument + ".";
     }
-    if (!failure.empty())
-        Log::Warning(failure);
     return failure;
 }
 
@@ -44,6 +43,13 @@ void Tell(const ContentOpener::FailureReport& onFailed, const std::string& cause
 {
     if (onFailed && !cause.empty())
         onFailed(cause);
+}
+
+void Report(const ContentOpener::FailureReport& onFailed, const std::string& failure)
+{
+    if (!failure.empty())
+        Log::Warning(failure);
+    Tell(onFailed, failure);
 }
 
 // posix_spawn's attribute and file-action objects, destroyed on every way out.
@@ -81,14 +87,36 @@ public:
 
 } // namespace
 
-ContentOpener::ContentOpener(Mode openMode, std::string programName) : mode(openMode), program(std::move(programName))
+ContentOpener::ContentOpener(Mode openMode, std::string programName, std::chrono::milliseconds wait)
+    : mode(openMode), program(std::move(programName)), exitWait(wait)
 {
 }
 
 ContentOpener::~ContentOpener()
 {
-    for (auto& child : children)
-        child->reaper.join();
+    std::vector<bool> ended;
+    {
+        std::unique_lock lock(reaping->mutex);
+        reaping->changed.wait_for(lock, exitWait, [this] {
+            return std::all_of(children.begin(), children.end(), [](const auto& child) { return child->ended; });
+        });
+        // NOTE: under the lock, so no report is under way once the destructor goes on, and none starts after.
+        reaping->abandoned = true;
+        for (const auto& child : children) {
+            ended.push_back(child->ended);
+            // Whatever the receiver holds is let go here, not on a thread that may outlive the app.
+            child->onFailed = {};
+        }
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (ended[i]) {
+            children[i]->reaper.join();
+            continue;
+        }
+        Log::Info(program + " is still opening " + children[i]->argument + "; it is left to finish on its own.");
+        // The thread holds what it uses, and the process's end takes it along.
+        children[i]->reaper.detach();
+    }
 }
 
 void ContentOpener::OpenFile(const std::filesystem::path& file, FailureReport onFailed)
@@ -158,19 +186,22 @@ void ContentOpener::Launch(const std::string& argument, FailureReport onFailed)
         Tell(onFailed, cause);
         return;
     }
-    auto child = std::make_unique<Child>();
+    auto child = std::make_shared<Child>();
     child->pid = pid;
     child->argument = argument;
     child->onFailed = std::move(onFailed);
-    Child* running = child.get();
     try {
-        child->reaper = std::thread([running, name = program] {
-            Tell(running->onFailed, Reap(running->pid, name, running->argument));
-            running->ended.store(true, std::memory_order_release);
+        child->reaper = std::thread([child, shared = reaping, name = program] {
+            std::string failure = Reap(child->pid, name, child->argument);
+            std::lock_guard lock(shared->mutex);
+            if (!shared->abandoned)
+                Report(child->onFailed, failure);
+            child->ended = true;
+            shared->changed.notify_all();
         });
     } catch (const std::system_error&) {
         // No thread to spare: reap here rather than leave a zombie; xdg-open returns quickly.
-        Tell(child->onFailed, Reap(pid, program, argument));
+        Report(child->onFailed, Reap(pid, program, argument));
         return;
     }
     children.push_back(std::move(child));
@@ -178,12 +209,17 @@ void ContentOpener::Launch(const std::string& argument, FailureReport onFailed)
 
 void ContentOpener::ForgetEnded()
 {
-    std::erase_if(children, [](const std::unique_ptr<Child>& child) {
-        if (!child->ended.load(std::memory_order_acquire))
-            return false;
+    std::vector<std::shared_ptr<Child>> ended;
+    {
+        std::lock_guard lock(reaping->mutex);
+        std::erase_if(children, [&ended](const std::shared_ptr<Child>& child) {
+            if (child->ended)
+                ended.push_back(child);
+            return child->ended;
+        });
+    }
+    for (auto& child : ended)
         child->reaper.join();
-        return true;
-    });
 }
 
 } // namespace platform

@@ -8,16 +8,20 @@
 // program's reaper thread). In Record mode (headless runs, tests) nothing is started; each request is only noted for
 // tests and scripts to read, and ends as the scripted outcome says (handed over, unless told to fail). Either way
 // the latest History files and addresses are kept, in order, so a long run keeps no more.
-// UI thread only. Each started program is reaped by a small thread of its own, so the UI thread never waits for it;
-// destruction waits for those programs to exit (xdg-open returns once it has handed the file over).
+// UI thread only. Each started program is reaped by a small thread of its own, so the UI thread never waits for it.
+// Destruction waits a short while (`exitWait`) for the programs still running (xdg-open returns once it has handed
+// the file over); one that outlasts it is left to run on its own, and its end is neither logged nor told, so a stuck
+// program never keeps the app from closing.
 
 #include "platform/runtime/ThreadChecker.h"
 #include "platform/util/RecentRecords.h"
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -30,8 +34,11 @@ class ContentOpener {
 public:
     enum class Mode { Launch, Record };
 
+    static constexpr std::chrono::milliseconds DefaultExitWait{1000};
+
     // `program` is looked up on PATH unless it holds a '/'.
-    explicit ContentOpener(Mode mode, std::string program = "xdg-open");
+    explicit ContentOpener(Mode mode, std::string program = "xdg-open",
+                           std::chrono::milliseconds exitWait = DefaultExitWait);
     ~ContentOpener();
     ContentOpener(const ContentOpener&) = delete;
     ContentOpener& operator=(const ContentOpener&) = delete;
@@ -52,11 +59,19 @@ public:
     void SetRecordedFailure(std::string cause);
 
 private:
+    // Shared with the reaper threads, which may outlive the opener.
+    struct Reaping {
+        std::mutex mutex;
+        std::condition_variable changed;
+        // The opener is gone: a program's end is no longer logged or told.
+        bool abandoned = false;
+    };
     struct Child {
         pid_t pid = -1;
         std::string argument;
         FailureReport onFailed;
-        std::atomic<bool> ended{false};
+        // Guarded by Reaping::mutex.
+        bool ended = false;
         std::thread reaper;
     };
 
@@ -67,9 +82,11 @@ private:
     ThreadChecker uiThread;
     const Mode mode;
     const std::string program;
+    const std::chrono::milliseconds exitWait;
     RecentRecords<std::string> files{History};
     RecentRecords<std::string> urls{History};
-    std::vector<std::unique_ptr<Child>> children;
+    std::shared_ptr<Reaping> reaping = std::make_shared<Reaping>();
+    std::vector<std::shared_ptr<Child>> children;
     std::string recordedFailure;
 };
 

@@ -1,96 +1,24 @@
 #include "platform/prefs/PreferencesStore.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/CorruptCopy.h"
+#include "platform/files/WholeFile.h"
 #include "platform/log/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <optional>
 #include <system_error>
-#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct FileContent {
-    bool exists = false;
-    std::string bytes;
-    std::string error; // Set when the file exists but could not be read.
-};
-
-FileContent ReadWholeFile(const std::filesystem::path& file)
-{
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return {}; // ENOTDIR: a file stands where a parent directory should be; Flush reports that.
-        return {true, {}, std::strerror(errno)};
-    }
-    FileContent content{true, {}, {}};
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        static_cast<uintmax_t>(info.st_size) > PreferencesStore::MaxFileBytes) {
-        ::close(fd);
-        content.error = "it is " + std::to_string(info.st_size) + " bytes, far more than the app writes";
-        return content;
-    }
-    char buffer[4096];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            content.error = std::strerror(errno);
-            break;
-        }
-        if (count == 0)
-            break;
-        // A file that grows while it is read is cut off here as well.
-        if (content.bytes.size() + static_cast<size_t>(count) > PreferencesStore::MaxFileBytes) {
-            content.error = "it is far larger than the app writes";
-            break;
-        }
-        content.bytes.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(fd);
-    return content;
-}
-
-// The name a corrupt file is moved to: the first free of `<name>.corrupt`, `<name>.corrupt-2`, ..., and when all
-// are taken the oldest of them, so the latest few bad files can still be looked at.
-std::filesystem::path CorruptCopyName(const std::filesystem::path& file)
-{
-    std::filesystem::path oldest;
-    std::filesystem::file_time_type oldestTime = std::filesystem::file_time_type::max();
-    for (int copy = 1; copy <= PreferencesStore::MaxCorruptCopies; ++copy) {
-        std::filesystem::path name = file;
-        name += copy == 1 ? std::string(".corrupt") : ".corrupt-" + std::to_string(copy);
-        std::error_code error;
-        auto time = std::filesystem::last_write_time(name, error);
-        if (error && !std::filesystem::exists(std::filesystem::symlink_status(name, error)))
-            return name;
-        if (!error && time < oldestTime) {
-            oldestTime = time;
-            oldest = name;
-        }
-    }
-    if (oldest.empty()) {
-        oldest = file;
-        oldest += ".corrupt";
-    }
-    return oldest;
-}
 
 // How deep arrays and objects nest in JSON text, counted without parsing, so that text nested too deep for the
 // recursive parts of the JSON library (writing, comparing) is refused before it reaches them.
@@ -174,20 +102,22 @@ std::filesystem::path PreferencesStore::DefaultFile()
 void PreferencesStore::Load()
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    FileContent content = ReadWholeFile(file);
-    if (!content.exists)
-        return; // First launch: no file yet.
+    // A file far larger than the app writes is left unread.
+    WholeFile content = ReadWholeFile(file, "the preferences file", MaxFileBytes);
+    if (content.missing)
+        return; // First launch: no file yet (or a file where its folder should be, which Flush reports).
 
     std::string problem;
-    if (!content.error.empty()) {
-        problem = "could not be read (" + content.error + ")";
+    if (!content.success) {
+        problem = "could not be read (" + content.cause + ")";
     } else {
+        std::string_view text(reinterpret_cast<const char*>(content.bytes.data()), content.bytes.size());
         Json object;
         try {
-            if (NestingDepth(content.bytes) > PreferencesStore::MaxNesting)
+            if (NestingDepth(text) > PreferencesStore::MaxNesting)
                 problem = "nests deeper than " + std::to_string(PreferencesStore::MaxNesting) + " levels";
             else
-                object = Json::parse(content.bytes);
+                object = Json::parse(text);
         } catch (const Json::exception& e) {
             problem = std::string("is not valid JSON (") + e.what() + ")";
         }
@@ -208,12 +138,7 @@ void PreferencesStore::Load()
     }
 
     // NOTE: moved aside rather than overwritten at the next flush, so whatever it held can still be looked at.
-    std::filesystem::path aside = CorruptCopyName(file);
-    std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    std::string outcome = error ? "it could not be moved aside (" + error.message() + ")"
-                                : "it was moved aside to " + aside.string();
-    Log::Error("The preferences file " + file.string() + " " + problem + "; " + outcome +
+    Log::Error("The preferences file " + file.string() + " " + problem + "; " + MoveAsideAsCorrupt(file).Outcome() +
                " and the app starts with default preferences.");
 }
 

@@ -6,11 +6,13 @@
 // the other type gives the default. Nothing deletes a key. UI thread only.
 // A value that is neither a string nor a number that fits a float is kept as it was read and written back unchanged,
 // so keys of other versions of the app survive; DropUnusable removes such a value from a key the app reads.
-// An unreadable or corrupt file, or one far larger than the app writes (left unread), is never fatal: it is logged
-// as one error, moved aside to `<name>.corrupt` (then `.corrupt-2` and on, up to MaxCorruptCopies, after which the
-// oldest copy is replaced), and so is one nested deeper than MaxNesting; the store starts empty. A link at the path is written through to its target. A
-// failed flush is logged and the values stay in memory for the next flush.
+// An unreadable or corrupt file, one far larger than the app writes (left unread), or something else at the path (a
+// folder, a named pipe, a device: never read) is never fatal: it is logged as one error and moved aside as
+// CorruptCopy says (`<name>.corrupt`, `.corrupt-2` ...), and so is one nested deeper than MaxNesting; the store
+// starts empty. A link at the path is written through to its target. A failed flush is logged and the values stay
+// in memory for the next flush.
 
+#include "platform/files/CorruptCopy.h"
 #include "platform/runtime/ThreadChecker.h"
 
 #include <cstdint>
@@ -26,8 +28,8 @@ class PreferencesStore {
 public:
     enum class ValueType { Float, String };
 
-    static constexpr uintmax_t MaxFileBytes = 1 << 20;
-    static constexpr int MaxCorruptCopies = 5;
+    static constexpr size_t MaxFileBytes = 1 << 20;
+    static constexpr int MaxCorruptCopies = platform::MaxCorruptCopies;
     static constexpr size_t MaxNesting = 64;
 
     // Loads `path` if it exists. Its directory need not exist yet: Flush creates it.

@@ -3,12 +3,18 @@
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/task/QuitRequest.h"
+#include "support/FileShapes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 
@@ -92,14 +98,31 @@ TEST_F(ScriptRunnerTest, WaitRunsWholeFramesOfTheStep)
     EXPECT_EQ(out.str(), "frames=60 time=1\nframes=63 time=2.5\nframes=64 time=9.5\n");
 }
 
-TEST_F(ScriptRunnerTest, ScriptThatIsAFolderOrMissingIsABadScript)
+TEST_F(ScriptRunnerTest, ScriptThatIsNoSmallRegularFileIsABadScriptLeftUnread)
 {
-    TempDir folder;
-    for (auto file : {folder.Path(), folder.Path() / "none.script"}) {
+    std::vector<std::pair<std::optional<FileShape>, std::string>> cases{{std::nullopt, "No such file or directory"}};
+    for (FileShape shape : AllFileShapes)
+        cases.emplace_back(shape, ShapeRefusal(shape, ScriptRunner::MaxScriptBytes));
+    for (const auto& [shape, cause] : cases) {
+        TempDir dir;
+        auto file = dir.Path() / "s.script";
+        if (shape)
+            MakeFileShape(file, *shape, ScriptRunner::MaxScriptBytes + 1);
         errors.str("");
-        EXPECT_EQ(runner.Run(file.string()), 2) << file;
-        EXPECT_EQ(errors.str().rfind(file.string() + ": cannot read the script", 0), 0u) << errors.str();
+        EXPECT_EQ(runner.Run(file.string()), 2) << cause;
+        EXPECT_EQ(errors.str(), file.string() + ": cannot read the script: " + cause + "\n");
     }
+}
+
+TEST_F(ScriptRunnerTest, ACommandThatThrowsAnythingElseFailsItsLine)
+{
+    runner.AddCommand("look", [](const ScriptCommand&) {
+        throw std::filesystem::filesystem_error("cannot look", "/x",
+                                                std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    });
+    EXPECT_EQ(Run("frames 1\nlook\nframes 1\n"), 1);
+    EXPECT_EQ(errors.str(), "t.script:2: look failed: filesystem error: cannot look: Too many levels of symbolic links "
+                            "[/x]\n");
 }
 
 TEST_F(ScriptRunnerTest, CommentsNeedASpaceBeforeTheHash)

@@ -1,5 +1,6 @@
 #include "platform/host/DeviceProfile.h"
 
+#include "tests/support/FileShapes.h"
 #include "tests/support/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -93,6 +94,21 @@ TEST(DeviceProfile, BadPluginSectionNamesWhereAndWhatWasExpected)
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->location, c.location);
         EXPECT_EQ(error->message, c.message);
+    }
+}
+
+TEST(DeviceProfile, SomethingOtherThanAFileIsRefusedUnreadNamingWhatItIs)
+{
+    for (FileShape shape : AllFileShapes) {
+        SCOPED_TRACE(ShapeName(shape));
+        const std::string cause = ShapeRefusal(shape, DeviceProfile::MaxFileBytes);
+        TempDir dir;
+        MakeFileShape(dir.Path() / "device.json", shape, DeviceProfile::MaxFileBytes + 1);
+        DeviceProfile profile;
+        auto error = DeviceProfile::Load((dir.Path() / "device.json").string(), profile);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->Describe(), (dir.Path() / "device.json").string() +
+                                         ": (top): expected a readable file of at most 1048576 bytes; " + cause);
     }
 }
 

@@ -1,14 +1,19 @@
 #include "platform/opener/ContentOpener.h"
 
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +40,9 @@ fs::path FakeOpener(const TempDir& dir, const fs::path& out, int status)
     fs::permissions(script, fs::perms::owner_all);
     return script;
 }
+
+// A wait that any program of these tests outlasts only by hanging, so that what they check is never cut short.
+constexpr std::chrono::minutes UntilTheyExit{10};
 
 TEST(ContentOpener, RecordsFilesAsAbsolutePaths)
 {
@@ -121,7 +129,7 @@ TEST(ContentOpener, LaunchPassesEachTargetAsOneArgument)
     const std::string file = (dir.Path() / "-x y;$(touch pwned) \"q\".mcaddon").string();
     LogCapture log;
     {
-        ContentOpener opener(Mode::Launch, FakeOpener(dir, out, 0).string());
+        ContentOpener opener(Mode::Launch, FakeOpener(dir, out, 0).string(), UntilTheyExit);
         opener.OpenFile(file);
         opener.OpenUrl("https://example.org/?a=1&b=$(id)");
         // Destruction waits for the programs to exit.
@@ -152,13 +160,39 @@ TEST(ContentOpener, LaunchFailuresAreLogged)
                                        : (dir.Path() / "missing-opener").string();
         LogCapture log;
         {
-            ContentOpener opener(Mode::Launch, program);
+            ContentOpener opener(Mode::Launch, program, UntilTheyExit);
             opener.OpenFile("/data/addons/a.mcaddon");
         }
         ASSERT_EQ(log.Lines().size(), 1u) << c.name;
         EXPECT_EQ(log.Lines()[0].rfind(c.logged, 0), 0u) << c.name << ": " << log.Lines()[0];
         EXPECT_NE(log.Lines()[0].find("/data/addons/a.mcaddon"), std::string::npos) << log.Lines()[0];
     }
+}
+
+TEST(ContentOpener, AProgramThatOutlastsTheWaitIsLeftRunningWhenTheOpenerGoes)
+{
+    // An xdg-open on PATH that says who it is and then hangs, as one waiting for a dialog nobody answers.
+    TempDir dir;
+    fs::path pidFile = dir.Path() / "pid";
+    fs::path stub = dir.Path() / "xdg-open";
+    std::ofstream(stub) << "#!/bin/sh\necho $$ >'" << pidFile.string() << ".new'; mv '" << pidFile.string()
+                        << ".new' '" << pidFile.string() << "'\nexec sleep 120\n";
+    fs::permissions(stub, fs::perms::owner_all);
+    ScopedEnv path("PATH", dir.Path().string() + ":" + std::getenv("PATH"));
+    LogCapture log;
+    {
+        ContentOpener opener(Mode::Launch);
+        opener.OpenFile("/data/addons/a.mcaddon");
+    }
+    // Back before the program ended: it is still there, neither killed nor waited for.
+    while (!fs::exists(pidFile))
+        std::this_thread::yield();
+    pid_t pid = std::stoi(Lines(pidFile).at(0));
+    EXPECT_EQ(::kill(pid, 0), 0);
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{
+                  "[info] xdg-open is still opening /data/addons/a.mcaddon; it is left to finish on its own."});
+    ::kill(pid, SIGKILL);
 }
 
 } // namespace

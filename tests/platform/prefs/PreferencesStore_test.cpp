@@ -1,5 +1,6 @@
 #include "platform/prefs/PreferencesStore.h"
 
+#include "support/FileShapes.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -237,7 +238,7 @@ TEST(PreferencesStore, CorruptFileIsMovedAsideWithOneErrorAndDefaultsApply)
         {"nested too deep", R"({"soundLv": 0.5, "extra": )" + std::string(65, '[') + std::string(65, ']') + "}",
          "nests deeper than 64 levels"},
         {"far too large", R"({"soundLv": 0.5, "extra": ")" + std::string(2 << 20, 'x') + "\"}",
-         "could not be read (it is 2097181 bytes, far more than the app writes)"},
+         "could not be read (it is larger than 1048576 bytes)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,24 +368,28 @@ TEST(PreferencesStore, LinkAtThePathIsWrittenThroughToItsTarget)
     EXPECT_EQ(Json::parse(ReadFile(dir.Path() / "dotfiles/prefs.json")), Json::parse(R"({"locale": "fr"})"));
 }
 
-TEST(PreferencesStore, UnreadableFileIsMovedAsideWithOneError)
+TEST(PreferencesStore, SomethingOtherThanAFileIsMovedAsideUnreadWithOneError)
 {
-    // A directory where the file should be opens but cannot be read, even for root.
-    TempDir dir;
-    auto file = dir.Path() / "prefs.json";
-    std::filesystem::create_directories(file);
+    for (FileShape shape : AllFileShapes) {
+        SCOPED_TRACE(ShapeName(shape));
+        const std::string cause = ShapeRefusal(shape, PreferencesStore::MaxFileBytes);
+        TempDir dir;
+        auto file = dir.Path() / "prefs.json";
+        MakeFileShape(file, shape, PreferencesStore::MaxFileBytes + 1);
+        auto type = std::filesystem::symlink_status(file).type();
 
-    LogCapture log;
-    PreferencesStore store(file);
+        LogCapture log;
+        PreferencesStore store(file);
 
-    EXPECT_THAT(log.Lines(), ElementsAre(HasSubstr("[error] The preferences file " + file.string() +
-                                                   " could not be read (Is a directory); it was moved aside to " +
-                                                   file.string() + ".corrupt and the app starts with default")));
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "prefs.json.corrupt"));
-    store.SetString("locale", "de");
-    store.Flush();
-    EXPECT_EQ(PreferencesStore(file).GetString("locale"), "de");
+        EXPECT_THAT(log.Lines(), ElementsAre(HasSubstr("[error] The preferences file " + file.string() +
+                                                       " could not be read (" + cause + "); it was moved aside to " +
+                                                       file.string() + ".corrupt and the app starts with default")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        EXPECT_EQ(std::filesystem::symlink_status(dir.Path() / "prefs.json.corrupt").type(), type);
+        store.SetString("locale", "de");
+        store.Flush();
+        EXPECT_EQ(PreferencesStore(file).GetString("locale"), "de");
+    }
 }
 
 TEST(PreferencesStore, FailedFlushLogsOneErrorAndKeepsTheValues)
