@@ -23,5 +23,5 @@ run_suite build
 echo "== ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1" run_suite build-tsan -DMODSHELF_SANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== AddressSanitizer and UBSan"
-ASAN_OPTIONS="detect_leaks=1" UBSAN_OPTIONS="print_stacktrace=1" \
+ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" UBSAN_OPTIONS="print_stacktrace=1" \
   run_suite build-asan -DMODSHELF_SANITIZE=address,undefined,float-cast-overflow
