@@ -81,6 +81,7 @@ import json, sys
 stored = json.load(open(sys.argv[1]))
 assert stored.get("locale") == sys.argv[2], stored
 assert stored.get("soundLv") == 1, stored
+assert stored.get("soundOn") == "false", stored
 assert stored.get("IsAdmobNpa") == "1", stored
-print("closed in order: locale %s, soundLv %s" % (stored["locale"], stored["soundLv"]))
+print("closed in order: locale %s, soundLv %s, soundOn %s" % (stored["locale"], stored["soundLv"], stored["soundOn"]))
 PY
