@@ -298,8 +298,9 @@ def consent_page():
                                      ("UnityPolicyButton", "consent_unity_policy", 240)]]
     for policy in policies:
         policy["children"][0]["components"][1]["fontSize"] = BODY_SIZE - 8
-    choice_width = (960 - 30) / 2
-    choices = [button(name, key, rect((0.5, 0), (0.5, 0), (0.5, 0), (side * (choice_width / 2 + 15), choice_bottom),
+    # Whole pixels at half scale: a rounded button at a fractional position shows a seam.
+    choice_width = (960 - 40) // 2
+    choices = [button(name, key, rect((0.5, 0), (0.5, 0), (0.5, 0), (side * (choice_width // 2 + 20), choice_bottom),
                                       (choice_width, BUTTON_HEIGHT)), PRIMARY)
                for name, key, side in [("RejectAllButton", "consent_reject_all", -1),
                                        ("AcceptAllButton", "consent_accept_all", 1)]]
