@@ -7,7 +7,7 @@ Widgets that scripts and views name are direct children of the page root (`MainM
 `Mods/CloseButton`); cards and bars are siblings drawn before them.
 
 Units are those of the canvas's 1080 x 1920 reference, about 3 units to a dp on a phone: touch targets are at least
-144 units (48 dp), and pages keep the bottom 170 units clear for the banner.
+144 units (48 dp), and pages keep the bottom BANNER_RESERVE units clear for the banner.
 
 Run from anywhere: python3 tools/make_ui.py. A second run gives byte-identical files.
 """
@@ -41,7 +41,10 @@ BUTTON_TEXT_SIZE = 52
 CORNER = 36
 BUTTON_HEIGHT = 168
 HEADER_HEIGHT = 200
-BANNER_RESERVE = 170
+# The banner is 150 units tall (50 dp); pages place their lowest buttons at least 30 units above the reserve, so
+# a button ends 70 units (35 px at 540 x 960) above the banner's top: ad networks ask for room between ads and
+# controls, lest a tap meant for a button lands on the ad.
+BANNER_RESERVE = 190
 
 # Drawing orders of the nested canvases: popups above every page, the loading screen above the popups. The platform
 # draws its ad and review overlays higher still.
@@ -181,9 +184,11 @@ def header(title_key):
 
 
 def check_box():
-    """A box with a check mark that its Toggle shows while on; the whole row around it takes the tap."""
-    return obj("Box", rect((1, 0.5), (1, 0.5), (1, 0.5), (-36, 0), (112, 112)), image(SURFACE_RAISED, 28, raycast=False),
-               children=[obj("Check", rect(), label(84, PRIMARY, "\u2713"))])
+    """A box with a check mark that its Toggle shows while on; the whole row around it takes the tap. The box's
+    light rim keeps an unchecked box visible against the row."""
+    return obj("Box", rect((1, 0.5), (1, 0.5), (1, 0.5), (-36, 0), (112, 112)), image(TEXT_MUTED, 28, raycast=False),
+               children=[obj("Fill", rect(size=(-16, -16)), image(SURFACE_RAISED, 22, raycast=False)),
+                         obj("Check", rect(), label(84, PRIMARY, "\u2713"))])
 
 
 def toggle_row(path, name, key, placement, description_key=None, is_on=False):
@@ -276,8 +281,11 @@ def privacy_page():
 
 
 def consent_page():
-    accept_bottom = BANNER_RESERVE + 40
-    settings_bottom = accept_bottom + BUTTON_HEIGHT + 30
+    # Two layers: the text with "Accept all" and "Reject all", equal in size and look so that refusing is as easy as
+    # accepting, and "Ad settings" above them; the settings layer with a toggle per network and "Save choices" (the
+    # accept button) where the pair stood. The policy buttons serve both.
+    choice_bottom = BANNER_RESERVE + 40
+    settings_bottom = choice_bottom + BUTTON_HEIGHT + 30
     policy_bottom = settings_bottom + BUTTON_HEIGHT + 30
     text_top = HEADER_HEIGHT + 40
     text_bottom = policy_bottom + 144 + 30
@@ -290,11 +298,18 @@ def consent_page():
                                      ("UnityPolicyButton", "consent_unity_policy", 240)]]
     for policy in policies:
         policy["children"][0]["components"][1]["fontSize"] = BODY_SIZE - 8
+    # Whole pixels at half scale: a rounded button at a fractional position shows a seam.
+    choice_width = (960 - 40) // 2
+    choices = [button(name, key, rect((0.5, 0), (0.5, 0), (0.5, 0), (side * (choice_width // 2 + 20), choice_bottom),
+                                      (choice_width, BUTTON_HEIGHT)), PRIMARY)
+               for name, key, side in [("RejectAllButton", "consent_reject_all", -1),
+                                       ("AcceptAllButton", "consent_accept_all", 1)]]
     return page_root(
         "Consent", image(BACKGROUND),
         {"type": "ConsentScreenController"},
         {"type": "ConsentScreenView", "admobToggle": sub + "/AdmobToggle", "unityAdsToggle": sub + "/UnityAdsToggle",
          "settingsButton": "Consent/SettingsButton", "acceptButton": "Consent/AcceptButton",
+         "acceptAllButton": "Consent/AcceptAllButton", "rejectAllButton": "Consent/RejectAllButton",
          "admobPolicyButton": "Consent/AdmobPolicyButton", "unityPolicyButton": "Consent/UnityPolicyButton",
          "mainSubPage": "Consent/MainSubPage", "settingsSubPage": sub,
          "settingsTextHeader": "Consent/SettingsTextHeader"},
@@ -317,8 +332,12 @@ def consent_page():
             obj("SettingsSubPage", rect((0, 1), (1, 1), (0.5, 1), (0, -(text_top + 210)), (0, 640)),
                 children=rows),
         ] + policies + [
-            button("SettingsButton", "consent_settings", bottom_rect(settings_bottom, BUTTON_HEIGHT), SURFACE_RAISED),
-            button("AcceptButton", "accept", bottom_rect(accept_bottom, BUTTON_HEIGHT), PRIMARY),
+            button("SettingsButton", "consent_settings", bottom_rect(settings_bottom, BUTTON_HEIGHT, 960),
+                   SURFACE_RAISED),
+        ] + choices + [
+            # The page opens on the text's layer, where the pair stands in the save button's place.
+            dict(button("AcceptButton", "consent_save", bottom_rect(choice_bottom, BUTTON_HEIGHT, 960), PRIMARY),
+                 active=False),
         ])
 
 

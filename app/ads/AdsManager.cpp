@@ -79,6 +79,7 @@ void AdsManager::Start()
 
     Core::StoredPreferences preferences = Preferences(GetEngine());
     isAdmobNpa = preferences.IsAdmobNpa();
+    choiceStoredAtLaunch = !preferences.NeedShowConsent();
     // The second network is initialised (above) before it hears the consent.
     UpdateMetaDataPersonalizeAds(preferences.IsPersonalizeUnityAds());
     interstitials.Start();
@@ -92,7 +93,11 @@ void AdsManager::Start()
 void AdsManager::HandleInitCompleteAction()
 {
     // The status goes unread: each format's own failure path covers an SDK that is not ready.
-    if (!Keys().AppOpenAdId().empty()) {
+    // The app-open ad waits for a launch that starts with a consent choice stored: until then it could show before
+    // the question is answered.
+    if (!choiceStoredAtLaunch)
+        platform::Log::Info("App open ads start with the next launch: no consent choice is stored yet.");
+    else if (!Keys().AppOpenAdId().empty()) {
         appOpenAd = std::make_unique<AppopenAd>(GetEngine().Jobs(), Keys().AppOpenAdId(), OnOpenAdLoadedOnStart,
                                                 [this] { return CreateAdRequest(); });
         // An app-open ad on screen is a full-screen ad like the others: the pacing counts from its end.
@@ -162,10 +167,12 @@ void AdsManager::LoadAdmobInterstitial(bool withShow, std::function<void()> onFi
     interstitials.LoadAdmobInterstitial(withShow, std::move(onFinish));
 }
 
-void AdsManager::ShowRewardedAdsCombined(std::function<void()> onResultCallback, std::function<void()> onFailCallback)
+void AdsManager::ShowRewardedAdsCombined(std::function<void()> onResultCallback, std::function<void()> onFailCallback,
+                                         std::function<void()> onSkippedCallback)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    rewarded.ShowRewardedAdsCombined(std::move(onResultCallback), std::move(onFailCallback));
+    rewarded.ShowRewardedAdsCombined(std::move(onResultCallback), std::move(onFailCallback),
+                                     std::move(onSkippedCallback));
 }
 
 void AdsManager::ShowBannerAd()

@@ -67,7 +67,8 @@ public:
     // Store the choice at once (with a flush); AdMob requests built afterwards carry the new "npa" value.
     void SetIsPersonalizeAdmobAds(bool personalize);
     void SetIsPersonalizeUnityAds(bool personalize);
-    // True while either consent key is missing from the preferences store.
+    // True while either consent key is missing from the preferences store. No full-screen ad shows meanwhile: an
+    // interstitial request completes at once, a rewarded one runs its failure callback.
     bool NeedShowConsent() const;
 
     // Interstitials: shown when one is ready and 15 s have passed since the last full-screen ad; onFinish runs when
@@ -78,8 +79,10 @@ public:
 
     // Rewarded: the first network's ad when usable, else the second network's video. onResultCallback runs when the
     // reward is earned; onFailCallback when no ad can be shown (none ready, or the first network's ad failed to present
-    // itself) or the video was not watched to its end.
-    void ShowRewardedAdsCombined(std::function<void()> onResultCallback, std::function<void()> onFailCallback);
+    // itself) or the video was not watched to its end; onSkippedCallback when the first network's ad was closed
+    // before its reward, which withholds both others.
+    void ShowRewardedAdsCombined(std::function<void()> onResultCallback, std::function<void()> onFailCallback,
+                                 std::function<void()> onSkippedCallback = {});
 
     void ShowBannerAd();
     void HideBannerAd();
@@ -132,6 +135,8 @@ private:
     std::unique_ptr<UnityAdsManager> unityAdsManager;
     std::unique_ptr<AppopenAd> appOpenAd;
     std::string isAdmobNpa = "1";
+    // A consent choice was stored when the run started; app-open ads wait for such a run.
+    bool choiceStoredAtLaunch = false;
     InterstitialAds interstitials{*this};
     RewardedAds rewarded{*this};
     BannerAds banner{*this};

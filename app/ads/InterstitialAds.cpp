@@ -61,6 +61,11 @@ void InterstitialAds::ShowAdmobInterstitial(std::function<void()> onFinish)
     }
     if (onFinish)
         OnAdsShown.Store(std::move(onFinish));
+    if (manager.NeedShowConsent()) {
+        // NOTE: no full-screen ad before the user has answered the consent question.
+        InvokeAdsShown(false);
+        return;
+    }
     if (IsInterstitialLoaded()) {
         if (CheckTimeDelay()) {
             requestPending = true;
@@ -237,7 +242,8 @@ platform::Job InterstitialAds::LoadInterstititalsUnity(bool withShow)
     UnityAdsManager& unity = *manager.unityAdsManager;
     waitTime = 0;
     if (!appCore.IsFirstAdRun()) {
-        if (unity.IsVideoAdReady(UnityAdsManager::InterstitialPlacement) && withShow && CheckTimeDelay())
+        if (unity.IsVideoAdReady(UnityAdsManager::InterstitialPlacement) && withShow && !manager.NeedShowConsent() &&
+            CheckTimeDelay())
             ShowUnityInterstitial();
         else
             InvokeAdsShown(false);

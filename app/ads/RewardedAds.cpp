@@ -20,10 +20,13 @@ RewardedAds::RewardedAds(AdsManager& owner) : manager(owner) {}
 RewardedAds::~RewardedAds() = default;
 
 void RewardedAds::ShowRewardedAdsCombined(std::function<void()> onResultCallback,
-                                          std::function<void()> onFailCallback)
+                                          std::function<void()> onFailCallback,
+                                          std::function<void()> onSkippedCallback)
 {
-    if (showing || manager.interstitials.IsRequestPending() || manager.IsAppOpenShowing()) {
-        // NOTE: a second ad cannot be on screen, and the show in progress keeps its callbacks.
+    if (showing || manager.interstitials.IsRequestPending() || manager.IsAppOpenShowing() ||
+        manager.NeedShowConsent()) {
+        // NOTE: a second ad cannot be on screen, and the show in progress keeps its callbacks; and no full-screen ad
+        // shows before the user has answered the consent question.
         if (onFailCallback)
             onFailCallback();
         return;
@@ -31,6 +34,7 @@ void RewardedAds::ShowRewardedAdsCombined(std::function<void()> onResultCallback
     if (onFailCallback)
         OnRewardedFailed.Store(onFailCallback);
     if (IsRewardedAdLoaded()) {
+        OnRewardedSkipped.Store(std::move(onSkippedCallback));
         platform::Weak<AdsManager> self(&manager);
         ShowRewarded(
             [self, onResultCallback] {
@@ -183,6 +187,10 @@ void RewardedAds::HandleOnRewardedAdClosed()
     // The reward is paid out at the close, not when the SDK reports it.
     if (rewardEarned && !OnRewardEarned.IsEmpty())
         OnRewardEarned.Invoke();
+    if (rewardEarned)
+        OnRewardedSkipped.Clear();
+    else
+        OnRewardedSkipped.Complete();
     rewardEarned = false;
     // Rewarded or not, the ad was on screen; and the show is over, so its failure callback must never run later.
     manager.interstitials.StampAdShown();
@@ -206,6 +214,7 @@ void RewardedAds::HandleRewardedFailedToLoad()
             InvokeRewardedFailed();
         rewardEarned = false;
         OnRewardedFailed.Clear();
+        OnRewardedSkipped.Clear();
     }
     DropRewarded();
     ScheduleReload();

@@ -30,7 +30,8 @@ public:
     RewardedAds(const RewardedAds&) = delete;
     RewardedAds& operator=(const RewardedAds&) = delete;
 
-    void ShowRewardedAdsCombined(std::function<void()> onResultCallback, std::function<void()> onFailCallback);
+    void ShowRewardedAdsCombined(std::function<void()> onResultCallback, std::function<void()> onFailCallback,
+                                 std::function<void()> onSkippedCallback);
     void CreateAndLoadRewardedAd();
 
     // A rewarded show is waiting for its ad to show or end.
@@ -59,6 +60,8 @@ private:
     bool rewardedOpened = false;
     CallbackSlot OnRewardEarned;
     CallbackSlot OnRewardedFailed;
+    // The first network's ad on screen was closed before its reward.
+    CallbackSlot OnRewardedSkipped;
     LoadRetry retry;
     FullScreenListeners listeners;
     // Counts loads, so that the completion of a load that a newer one replaced is dropped.

@@ -44,7 +44,8 @@ void AddAdsCommands(platform::ScriptRunner& runner, platform::Engine& engine)
             {"LoadAdmobInterstitial",
              {1, [&c](AdsManager& m) { m.LoadAdmobInterstitial(c.args.size() < 2 || Flag(c, 1), Logs("onFinish")); }}},
             {"ShowRewardedAdsCombined",
-             {0, [](AdsManager& m) { m.ShowRewardedAdsCombined(Logs("onResult"), Logs("onFail")); }}},
+             {0, [](AdsManager& m) { m.ShowRewardedAdsCombined(Logs("onResult"), Logs("onFail"), Logs("onSkipped"));
+              }}},
             {"ShowBannerAd", {0, [](AdsManager& m) { m.ShowBannerAd(); }}},
             {"HideBannerAd", {0, [](AdsManager& m) { m.HideBannerAd(); }}},
             {"ShowAppOpenAd", {0, [](AdsManager& m) { m.ShowAppOpenAd(); }}},

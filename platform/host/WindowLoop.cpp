@@ -2,6 +2,7 @@
 
 #include "platform/ads/AdNetworks.h"
 #include "platform/host/DataFolderLock.h"
+#include "platform/host/WindowAppState.h"
 #include "platform/host/X11WindowWatch.h"
 #include "platform/log/Log.h"
 #include "platform/render/SurfaceRenderer.h"
@@ -57,7 +58,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     // costs no copying, scaling or presenting.
     bool changed = false;
     engine.AddFrameStage(FrameStage::Render, [&ui, &renderer, &changed] { changed = ui.Render(renderer) || changed; });
-    // Minimised, the window loses the focus, which reports the move to the background below.
+    // Minimised, the window reports the move to the background below.
     AppTask* task = engine.GetService<AppTask>();
     if (task)
         task->SetWindowForm([window] { SDL_MinimizeWindow(window); });
@@ -68,7 +69,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     Uint64 last = SDL_GetPerformanceCounter();
     double frameSeconds = 1.0 / 60.0;
     bool running = true;
-    bool focusLost = false;
+    WindowAppState appState;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -101,15 +102,9 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     changed = true;
-                // Focus is the desktop's foreground; the first gain is the window opening, not a return.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    focusLost = true;
+                if (auto move = appState.OnWindowEvent(e.window.event))
                     if (auto* ads = engine.GetService<AdNetworks>())
-                        ads->Admob().NotifyAppState(admob::AppState::Background);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && focusLost) {
-                    if (auto* ads = engine.GetService<AdNetworks>())
-                        ads->Admob().NotifyAppState(admob::AppState::Foreground);
-                }
+                        ads->Admob().NotifyAppState(*move);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)

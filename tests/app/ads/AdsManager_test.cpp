@@ -201,13 +201,15 @@ TEST(AdsManager, RewardedOutcomesForTheCaller)
         int results;
         int fails;
         bool stampMoves;
+        // The first network's ad closed before its reward.
+        int skips = 0;
     };
     const Case cases[] = {
         {"AdMob watched to the reward and closed", AdBehaviour::Fill, AdBehaviour::Fill,
          {AdAction::Reward, AdAction::Close}, AdFormat::AdmobRewarded, 1, 0, true},
         // An ad that was on screen paces the next interstitial, paid out or not.
         {"AdMob closed before the reward", AdBehaviour::Fill, AdBehaviour::Fill, {AdAction::Close},
-         AdFormat::AdmobRewarded, 0, 0, true},
+         AdFormat::AdmobRewarded, 0, 0, true, 1},
         // No ad could be shown: the caller goes on without one.
         {"AdMob fails to present itself", AdBehaviour::FailPresent, AdBehaviour::Fill, {}, std::nullopt, 0, 1, false},
         {"AdMob fails on screen before the reward", AdBehaviour::Fill, AdBehaviour::Fill, {AdAction::Fail},
@@ -228,8 +230,9 @@ TEST(AdsManager, RewardedOutcomesForTheCaller)
         scene.RunUntil(2);
         int results = 0;
         int fails = 0;
+        int skips = 0;
         double stamp = scene.ads->AdsLastShownTime();
-        scene.ads->ShowRewardedAdsCombined([&results] { ++results; }, [&fails] { ++fails; });
+        scene.ads->ShowRewardedAdsCombined([&results] { ++results; }, [&fails] { ++fails; }, [&skips] { ++skips; });
         scene.Frames(3);
         if (c.shown) {
             EXPECT_THAT(scene.OnScreen(), ElementsAre(*c.shown)) << c.name;
@@ -242,6 +245,7 @@ TEST(AdsManager, RewardedOutcomesForTheCaller)
         scene.Frames(2);
         EXPECT_EQ(results, c.results) << c.name;
         EXPECT_EQ(fails, c.fails) << c.name;
+        EXPECT_EQ(skips, c.skips) << c.name;
         EXPECT_EQ(scene.ads->AdsLastShownTime() != stamp, c.stampMoves) << c.name;
     }
 }
@@ -408,10 +412,15 @@ TEST(AdsManager, StoredConsentReachesEveryRequest)
             ASSERT_NE(request, nullptr) << c.name;
             EXPECT_EQ(request->extras, (std::map<std::string, std::string>{{"npa", c.npa}})) << c.name;
         }
-        ASSERT_NE(records.LatestRequest(AdFormat::AdmobAppOpen), nullptr) << c.name;
-        EXPECT_EQ(records.LatestRequest(AdFormat::AdmobAppOpen)->extras,
-                  (std::map<std::string, std::string>{{"npa", c.npa}}))
-            << c.name;
+        // Without a choice stored the app-open ad waits for the next launch.
+        if (c.needShowConsent) {
+            EXPECT_EQ(records.LatestRequest(AdFormat::AdmobAppOpen), nullptr) << c.name;
+        } else {
+            ASSERT_NE(records.LatestRequest(AdFormat::AdmobAppOpen), nullptr) << c.name;
+            EXPECT_EQ(records.LatestRequest(AdFormat::AdmobAppOpen)->extras,
+                      (std::map<std::string, std::string>{{"npa", c.npa}}))
+                << c.name;
+        }
         for (const char* category : {"gdpr", "privacy"}) {
             ASSERT_NE(records.LatestMetaData(category), nullptr) << c.name;
             EXPECT_EQ(records.LatestMetaData(category)->entries.at("consent"), c.unityConsent) << c.name;
@@ -442,6 +451,37 @@ TEST(AdsManager, ConsentSettersStoreAndApplyAtOnce)
     EXPECT_EQ(scene.networks->Records().LatestMetaData("gdpr")->entries.at("consent"), "true");
     EXPECT_EQ(scene.networks->Records().LatestMetaData("privacy")->entries.at("consent"), "true");
     EXPECT_FALSE(scene.ads->NeedShowConsent());
+}
+
+TEST(AdsManager, NoFullScreenAdBeforeAConsentChoice)
+{
+    AdsSceneOptions options;
+    options.preferences = {};
+    AdsScene scene(options);
+    scene.RunUntil(20);
+    // The app-open ad waits for the next launch: nothing is loaded that could show over the consent question.
+    EXPECT_EQ(scene.Requests(AdFormat::AdmobAppOpen), 0u);
+    EXPECT_EQ(scene.ads->AppOpen(), nullptr);
+    int finished = 0;
+    scene.ads->ShowAdmobInterstitial([&finished] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    int results = 0;
+    int fails = 0;
+    scene.ads->ShowRewardedAdsCombined([&results] { ++results; }, [&fails] { ++fails; });
+    EXPECT_EQ(fails, 1);
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(3);
+    EXPECT_THAT(scene.OnScreen(), IsEmpty());
+    EXPECT_EQ(results, 0);
+
+    // Chosen now: interstitials and rewarded ads may show from here on, the app-open ad from the next launch.
+    scene.ads->SetIsPersonalizeAdmobAds(false);
+    scene.ads->SetIsPersonalizeUnityAds(false);
+    scene.ads->ShowAdmobInterstitial([&finished] { ++finished; });
+    scene.Frames(2);
+    EXPECT_THAT(scene.OnScreen(), ElementsAre(AdFormat::AdmobInterstitial));
+    scene.RunFor(70);
+    EXPECT_EQ(scene.Requests(AdFormat::AdmobAppOpen), 0u);
 }
 
 TEST(AdsManager, EmptyAppOpenUnitMeansNoAppOpenAds)

@@ -40,8 +40,9 @@ struct AdsSceneOptions {
     platform::AdsProfile profile = QuickAdsProfile();
     std::string appOpenAdId = "unit/appopen";
     float popupDelay = 3;
-    // Stored before the scene starts.
-    std::map<std::string, std::string> preferences;
+    // Stored before the scene starts; by default a consent choice (non-personalised), since no full-screen ad shows
+    // before one is stored.
+    std::map<std::string, std::string> preferences = {{"IsAdmobNpa", "1"}, {"IsUnityAdsConsent", "false"}};
     // Page templates by page type name: the JSON of each prefab.
     std::map<std::string, std::string> pages;
     // JSON objects added at the end of the scene's list, comma-separated.

@@ -74,9 +74,9 @@ for shape in folder fifo zero oversize; do
   make_shape "$run/data/installed_addons.json" "$shape"
   cat >"$run/record.script" <<SCRIPT
 wait 1
-ad close
+frames 1
 wait 5.1
-tap Consent/AcceptButton
+tap Consent/RejectAllButton
 tap MainMenu/ModsButton
 expect log [warning] The record of installed add-ons $run/data/installed_addons.json is damaged ($(kind "$shape"))
 SCRIPT

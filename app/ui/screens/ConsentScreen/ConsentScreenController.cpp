@@ -27,11 +27,12 @@ void ConsentScreenController::Awake()
     BaseScreenController::Awake();
     currentView = dynamic_cast<ConsentScreenView*>(view);
     if (!currentView || !currentView->AdmobToggle() || !currentView->UnityAdsToggle() ||
-        !currentView->SettingsButton() || !currentView->AcceptButton() || !currentView->AdmobPolicyButton() ||
+        !currentView->SettingsButton() || !currentView->AcceptButton() || !currentView->AcceptAllButton() ||
+        !currentView->RejectAllButton() || !currentView->AdmobPolicyButton() ||
         !currentView->UnityPolicyButton() || !currentView->MainSubPage() || !currentView->SettingsSubPage() ||
         !currentView->SettingsTextHeader())
         throw std::logic_error("The consent page on " + Owner().Path() +
-                               " needs a consent view with both toggles, its four buttons and both sub pages.");
+                               " needs a consent view with both toggles, its six buttons and both sub pages.");
 }
 
 void ConsentScreenController::Start()
@@ -62,10 +63,10 @@ void ConsentScreenController::ShowStoredChoices()
 void ConsentScreenController::Subscribe()
 {
     BaseScreenController::Subscribe();
-    listeners.Add(&currentView->AdmobToggle()->onValueChanged, [this](bool v) { OnAdmobToggleChanged(v); });
-    listeners.Add(&currentView->UnityAdsToggle()->onValueChanged, [this](bool v) { OnUnityAdsToggleChanged(v); });
     listeners.Add(currentView->SettingsButton(), [this] { OnSettingsButtonClick(); });
     listeners.Add(currentView->AcceptButton(), [this] { OnAcceptButtonClick(); });
+    listeners.Add(currentView->AcceptAllButton(), [this] { OnAcceptAllButtonClick(); });
+    listeners.Add(currentView->RejectAllButton(), [this] { OnRejectAllButtonClick(); });
     listeners.Add(currentView->AdmobPolicyButton(), [this] { OnAdmobPolicyButtonClick(); });
     listeners.Add(currentView->UnityPolicyButton(), [this] { OnUnityPolicyButtonClick(); });
 }
@@ -81,6 +82,11 @@ void ConsentScreenController::ShowConsentText(bool show)
     currentView->SettingsTextHeader()->SetActive(!show);
     currentView->MainSubPage()->SetActive(show);
     currentView->SettingsSubPage()->SetActive(!show);
+    // Each layer has its own way to decide: the pair under the text, the save under the toggles.
+    currentView->AcceptAllButton()->Owner().SetActive(show);
+    currentView->RejectAllButton()->Owner().SetActive(show);
+    currentView->SettingsButton()->Owner().SetActive(show);
+    currentView->AcceptButton()->Owner().SetActive(!show);
 }
 
 void ConsentScreenController::ShowToggles()
@@ -94,18 +100,6 @@ void ConsentScreenController::ShowToggles()
     ShowConsentText(true);
 }
 
-void ConsentScreenController::OnAdmobToggleChanged(bool value)
-{
-    if (adsManager)
-        adsManager->SetIsPersonalizeAdmobAds(value);
-}
-
-void ConsentScreenController::OnUnityAdsToggleChanged(bool value)
-{
-    if (adsManager)
-        adsManager->SetIsPersonalizeUnityAds(value);
-}
-
 void ConsentScreenController::OnSettingsButtonClick()
 {
     PlayClick();
@@ -115,9 +109,26 @@ void ConsentScreenController::OnSettingsButtonClick()
 void ConsentScreenController::OnAcceptButtonClick()
 {
     PlayClick();
+    StoreChoiceAndClose(currentView->AdmobToggle()->IsOn(), currentView->UnityAdsToggle()->IsOn());
+}
+
+void ConsentScreenController::OnAcceptAllButtonClick()
+{
+    PlayClick();
+    StoreChoiceAndClose(true, true);
+}
+
+void ConsentScreenController::OnRejectAllButtonClick()
+{
+    PlayClick();
+    StoreChoiceAndClose(false, false);
+}
+
+void ConsentScreenController::StoreChoiceAndClose(bool personalizeAdmob, bool personalizeUnity)
+{
     if (adsManager) {
-        adsManager->SetIsPersonalizeAdmobAds(currentView->AdmobToggle()->IsOn());
-        adsManager->SetIsPersonalizeUnityAds(currentView->UnityAdsToggle()->IsOn());
+        adsManager->SetIsPersonalizeAdmobAds(personalizeAdmob);
+        adsManager->SetIsPersonalizeUnityAds(personalizeUnity);
     }
     Windows().HideConsentPage();
     if (onClose)

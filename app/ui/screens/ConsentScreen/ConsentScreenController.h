@@ -1,10 +1,11 @@
 #pragma once
 
-// The consent page: personalised ads allowed or refused per network. Each toggle change is handed to the ads
-// manager, which stores it at once; accept stores both toggles again, hides the page and runs "onClose". Every show
-// sets the toggles, without reporting a change, from the stored choices (off when none is stored), so accepting
-// never stores a consent the user did not give. The page opens on the consent text; the settings button switches to
-// the toggles and back, and the sub page shown survives a hide. UI thread only.
+// The consent page: personalised ads allowed or refused per network. The text's layer offers accept all and reject
+// all side by side; the settings button switches to the toggles, whose accept button saves what they show. Only
+// these three buttons store a choice (through the ads manager), then hide the page and run "onClose": a toggle
+// alone stores nothing. Every show sets the toggles, without reporting a change, from the stored choices (off when
+// none is stored), so saving never stores a consent the user did not give. The page opens on the consent text, and
+// the sub page shown survives a hide. UI thread only.
 
 #include "app/ui/windows/BaseScreenController.h"
 #include "app/ui/windows/PageConfig.h"
@@ -30,7 +31,7 @@ public:
 
     void Init(const PageConfig& cfg) override;
     // The back key closes the page without storing anything once a choice is stored; before the first choice it
-    // does nothing, so the question cannot be skipped.
+    // does nothing, whatever was touched, so the question cannot be skipped.
     void OnBackKey() override;
 
 protected:
@@ -43,10 +44,11 @@ protected:
 private:
     void ShowConsentText(bool show);
     void ShowToggles();
-    void OnAdmobToggleChanged(bool value);
-    void OnUnityAdsToggleChanged(bool value);
     void OnSettingsButtonClick();
     void OnAcceptButtonClick();
+    void OnAcceptAllButtonClick();
+    void OnRejectAllButtonClick();
+    void StoreChoiceAndClose(bool personalizeAdmob, bool personalizeUnity);
     void OnAdmobPolicyButtonClick();
     void OnUnityPolicyButtonClick();
     void ShowStoredChoices();

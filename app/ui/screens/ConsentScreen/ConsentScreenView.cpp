@@ -14,6 +14,8 @@ void ConsentScreenView::Visit(platform::Fields& f)
     f.Required("unityAdsToggle", unityAdsToggle);
     f.Required("settingsButton", settingsButton);
     f.Required("acceptButton", acceptButton);
+    f.Required("acceptAllButton", acceptAllButton);
+    f.Required("rejectAllButton", rejectAllButton);
     f.Required("admobPolicyButton", admobPolicyButton);
     f.Required("unityPolicyButton", unityPolicyButton);
     f.Required("mainSubPage", mainSubPage);

@@ -2,10 +2,12 @@
 
 #include "app/ads/AdsManager.h"
 #include "app/ui/screens/WatchAdScreen/WatchAdScreenView.h"
+#include "app/ui/windows/WindowsManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace CoreV2::UI::WatchAdScreen {
 
@@ -62,8 +64,13 @@ void WatchAdScreenController::OnYesButtonClick()
     // The outcome may come on an ad network's thread: it gets its own copy of the continuation, never this
     // page's field, which a later Init replaces on the UI thread.
     auto onResult = [ok = onOkCallback] { ShowRewardedAdsCallback(ok); };
+    // An ad closed before its end unlocks nothing: the page beneath says why, rather than nothing happening.
+    auto onSkipped = [self = platform::Weak<WatchAdScreenController>(this)] {
+        if (WatchAdScreenController* page = self.Get())
+            page->Windows().ShowUniversalMessage(std::string(WatchWholeVideoKey));
+    };
     if (adsManager)
-        adsManager->ShowRewardedAdsCombined(onResult, onResult);
+        adsManager->ShowRewardedAdsCombined(onResult, onResult, onSkipped);
     else
         onResult();
 }

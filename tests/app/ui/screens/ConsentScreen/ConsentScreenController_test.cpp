@@ -50,6 +50,12 @@ struct ConsentScene {
         return {view->MainSubPage()->ActiveSelf(), view->SettingsSubPage()->ActiveSelf(),
                 view->SettingsTextHeader()->ActiveSelf()};
     }
+    // Accept all, reject all, settings, accept (save): which can be tapped.
+    std::array<bool, 4> Buttons() const
+    {
+        return {view->AcceptAllButton()->Owner().ActiveSelf(), view->RejectAllButton()->Owner().ActiveSelf(),
+                view->SettingsButton()->Owner().ActiveSelf(), view->AcceptButton()->Owner().ActiveSelf()};
+    }
     std::string Stored(const std::string& key) const { return scene.run.prefs.GetString(key, "absent"); }
 
     apptest::AdsScene scene;
@@ -57,21 +63,22 @@ struct ConsentScene {
     ConsentScreenView* view = nullptr;
 };
 
-TEST(ConsentScreenController, OpensOnTheTextAndTheSettingsButtonSwitchesSubPagesBackAndForth)
+TEST(ConsentScreenController, OpensOnTheTextAndTheSettingsButtonOpensTheToggles)
 {
     ConsentScene s;
     s.Show({});
     using Shown = std::array<bool, 3>;
+    using Tappable = std::array<bool, 4>;
     EXPECT_EQ(s.SubPages(), (Shown{true, false, false}));
+    EXPECT_EQ(s.Buttons(), (Tappable{true, true, true, false}));
     s.view->SettingsButton()->Press();
     EXPECT_EQ(s.SubPages(), (Shown{false, true, true}));
-    s.view->SettingsButton()->Press();
-    EXPECT_EQ(s.SubPages(), (Shown{true, false, false}));
-    s.view->SettingsButton()->Press();
+    EXPECT_EQ(s.Buttons(), (Tappable{false, false, false, true}));
     // Shown again, the page keeps the sub page it was left on.
     s.view->AcceptButton()->Press();
     s.Show({});
     EXPECT_EQ(s.SubPages(), (Shown{false, true, true}));
+    EXPECT_EQ(s.Buttons(), (Tappable{false, false, false, true}));
 }
 
 TEST(ConsentScreenController, TogglesShowTheStoredChoicesWithoutStoringAnything)
@@ -99,13 +106,75 @@ TEST(ConsentScreenController, TogglesShowTheStoredChoicesWithoutStoringAnything)
     }
 }
 
+TEST(ConsentScreenController, EachWayToDecideStoresItsChoiceAndATogglesAloneStoresNothing)
+{
+    struct Case {
+        const char* name;
+        platform::Button* (ConsentScreenView::*button)() const;
+        std::string admobNpa;
+        std::string unityConsent;
+    };
+    // The toggles show AdMob on and Unity Ads off when the button is pressed.
+    const Case cases[] = {
+        {"accept all", &ConsentScreenView::AcceptAllButton, "0", "true"},
+        {"reject all", &ConsentScreenView::RejectAllButton, "1", "false"},
+        {"save choices", &ConsentScreenView::AcceptButton, "0", "false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsentScene s;
+        int closes = 0;
+        s.Show([&closes] { ++closes; });
+        s.view->AdmobToggle()->SetIsOn(true);
+        s.view->UnityAdsToggle()->SetIsOn(true);
+        s.view->UnityAdsToggle()->SetIsOn(false);
+        EXPECT_EQ(s.Stored("IsAdmobNpa"), "absent");
+        EXPECT_EQ(s.Stored("IsUnityAdsConsent"), "absent");
+        if (c.button == &ConsentScreenView::AcceptButton)
+            s.view->SettingsButton()->Press();
+        (s.view->*c.button)()->Press();
+        EXPECT_EQ(s.Stored("IsAdmobNpa"), c.admobNpa);
+        EXPECT_EQ(s.Stored("IsUnityAdsConsent"), c.unityConsent);
+        EXPECT_FALSE(s.view->Owner().ActiveSelf());
+        EXPECT_EQ(closes, 1);
+    }
+}
+
+TEST(ConsentScreenController, BackKeySkipsNoQuestionAndStoresNothing)
+{
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> stored;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"first launch", {}, false},
+        {"opened again from the settings", {{"IsAdmobNpa", "1"}, {"IsUnityAdsConsent", "false"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsentScene s(c.stored);
+        s.Show({});
+        // Whatever was touched: the settings layer, both toggles.
+        s.view->SettingsButton()->Press();
+        s.view->AdmobToggle()->SetIsOn(true);
+        s.view->UnityAdsToggle()->SetIsOn(true);
+        s.scene.run.engine.FindComponent<ConsentScreenController>()->OnBackKey();
+        EXPECT_EQ(s.view->Owner().ActiveSelf(), !c.closes);
+        for (std::string key : {"IsAdmobNpa", "IsUnityAdsConsent"}) {
+            auto found = c.stored.find(key);
+            EXPECT_EQ(s.Stored(key), found == c.stored.end() ? "absent" : found->second) << key;
+        }
+    }
+}
+
 TEST(ConsentScreenController, AcceptStoresBothTogglesHidesThePageAndRunsOnCloseOnce)
 {
     ConsentScene s;
     std::vector<std::string> calls;
     s.Show([&] { calls.push_back("onClose"); });
+    s.view->SettingsButton()->Press();
     s.view->AdmobToggle()->SetIsOn(true);
-    EXPECT_EQ(s.Stored("IsAdmobNpa"), "0") << "stored at once";
     s.view->AcceptButton()->Press();
     EXPECT_EQ(s.Stored("IsAdmobNpa"), "0");
     EXPECT_EQ(s.Stored("IsUnityAdsConsent"), "false");
@@ -132,7 +201,7 @@ TEST(ConsentScreenController, AcceptThatCannotBeStoredSaysSo)
             s.scene.run.dir.Write("config", "a file where the folder belongs");
         }
         s.Show([] {});
-        s.view->AcceptButton()->Press();
+        s.view->RejectAllButton()->Press();
         EXPECT_EQ(s.windows->PagesStack(), writable ? std::vector<PageType>{} : std::vector<PageType>{PageType::Message});
     }
 }
