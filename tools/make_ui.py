@@ -125,10 +125,11 @@ def main_menu():
         {"type": "MainMenuView", "modsButton": "MainMenu/ModsButton", "instructionsButton": "MainMenu/InstructionsButton",
          "privacyButton": "MainMenu/PrivacyButton", "settingsButton": "MainMenu/SettingsButton"},
         children=[
-            block_icon("Logo", 260, (0, -380), anchor=(0.5, 1)),
-            obj("AppName", centred((960, 140), (0, -640), (0.5, 1)),
+            block_icon("Logo", 260, (0, -330), anchor=(0.5, 1)),
+            obj("AppName", centred((960, 140), (0, -580), (0.5, 1)),
                 label(TITLE_SIZE, TEXT, "<b>Modshelf</b>")),
-            text_object("Tagline", "menu_subtitle", BODY_SIZE, TEXT_MUTED, centred((960, 90), (0, -740), (0.5, 1))),
+            # Two lines' room: the tagline runs longer than one line in Spanish, Portuguese and Russian.
+            text_object("Tagline", "menu_subtitle", BODY_SIZE, TEXT_MUTED, centred((960, 140), (0, -700), (0.5, 1))),
         ] + buttons)
 
 
@@ -151,9 +152,9 @@ def popup(name, order, card_height, children, *components):
 
 def message():
     return popup(
-        "Message", POPUP_ORDER, 600,
-        [obj("MessageText", card_rect(600, 260, 280), label(BODY_SIZE + 4, TEXT)),
-         button("YesButton", "ok", card_rect(600, 60, BUTTON_HEIGHT, 600), PRIMARY)],
+        "Message", POPUP_ORDER, 860,
+        [obj("MessageText", card_rect(860, 260, 540), label(BODY_SIZE, TEXT)),
+         button("YesButton", "ok", card_rect(860, 60, BUTTON_HEIGHT, 600), PRIMARY)],
         {"type": "UniversalMessageController"},
         {"type": "UniversalMessageView", "messageText": "Message/MessageText", "yesButton": "Message/YesButton"})
 
@@ -170,7 +171,7 @@ def saving():
         [obj("Icon", card_rect(420, 250, 120, 120), image(EARTH, 20, raycast=False),
              children=[obj("Grass", rect((0, 0.62), (1, 1)), image(PRIMARY, 20, raycast=False)),
                        obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(PRIMARY, raycast=False))]),
-         text_object("Text", "saving", BODY_SIZE, TEXT, card_rect(420, 120, 100)),
+         text_object("Text", "saving", BODY_SIZE - 4, TEXT, card_rect(420, 120, 100, CARD_WIDTH - 60)),
          progress_track(card_rect(420, 70, 16, 560))],
         {"type": "AddonProgress", "fill": "Saving/Track/Fill"})
 
@@ -423,7 +424,8 @@ def mod_item(mod_id, stem):
             children=[
                 obj("Picture", rect((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (342, 200)),
                     {"type": "Image", "sprite": first_screenshot(stem), "raycastTarget": False}),
-                text_object("Caption", f"mod_title_{number}", HEADING_SIZE - 8, TEXT,
+                # Two lines of it fit, for the longer titles of other languages.
+                text_object("Caption", f"mod_title_{number}", HEADING_SIZE - 14, TEXT,
                             rect((0, 0.45), (1, 1), (0, 0.5), (text_left, -12), (-text_left - 80, -24)),
                             horizontal="Left"),
                 text_object("Versions", f"versions_{number}", 36, TEXT_MUTED,
