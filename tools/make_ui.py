@@ -26,8 +26,11 @@ ASSETS = ROOT / "assets"
 BACKGROUND = "#10151f"
 SURFACE = "#1b2331"
 SURFACE_RAISED = "#263043"
-PRIMARY = "#43a047"
-PRIMARY_DARK = "#2e7d32"
+# Buttons and badges carry light text, so their greens are dark enough for 4.5:1 against TEXT; marks drawn on the
+# dark surfaces (checks, the active dot, progress, the logo's grass) take the bright green.
+PRIMARY = "#2e7d32"
+PRIMARY_DARK = "#1b5e20"
+ACCENT = "#43a047"
 EARTH = "#8d6e63"
 TEXT = "#eef2f7"
 TEXT_MUTED = "#9aa8bb"
@@ -98,8 +101,8 @@ def button(name, key, placement, color, text_color=TEXT):
 def block_icon(name, size, placement_position, anchor=(0.5, 0.5)):
     """The app's mark: a grass block seen from the front, earth below a green top."""
     return obj(name, centred((size, size), placement_position, anchor), image(EARTH, size // 6, raycast=False),
-               children=[obj("Grass", rect((0, 0.62), (1, 1)), image(PRIMARY, size // 6, raycast=False)),
-                         obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(PRIMARY, raycast=False))])
+               children=[obj("Grass", rect((0, 0.62), (1, 1)), image(ACCENT, size // 6, raycast=False)),
+                         obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(ACCENT, raycast=False))])
 
 
 def page_root(name, *components, children=()):
@@ -162,15 +165,15 @@ def message():
 def progress_track(placement, fill="Fill"):
     """A bar whose fill a controller stretches from the left as the work it shows goes on."""
     return obj("Track", placement, image(SURFACE_RAISED, 8),
-               children=[obj(fill, rect((0, 0), (0, 1)), image(PRIMARY, 8))])
+               children=[obj(fill, rect((0, 0), (0, 1)), image(ACCENT, 8))])
 
 
 def saving():
     return popup(
         "Saving", POPUP_ORDER, 420,
         [obj("Icon", card_rect(420, 250, 120, 120), image(EARTH, 20, raycast=False),
-             children=[obj("Grass", rect((0, 0.62), (1, 1)), image(PRIMARY, 20, raycast=False)),
-                       obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(PRIMARY, raycast=False))]),
+             children=[obj("Grass", rect((0, 0.62), (1, 1)), image(ACCENT, 20, raycast=False)),
+                       obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(ACCENT, raycast=False))]),
          text_object("Text", "saving", BODY_SIZE - 4, TEXT, card_rect(420, 120, 100, CARD_WIDTH - 60)),
          progress_track(card_rect(420, 70, 16, 560))],
         {"type": "AddonProgress", "fill": "Saving/Track/Fill"})
@@ -184,7 +187,7 @@ def header(title_key):
 def check_box():
     """A box with a check mark that its Toggle shows while on; the whole row around it takes the tap."""
     return obj("Box", rect((1, 0.5), (1, 0.5), (1, 0.5), (-36, 0), (112, 112)), image(SURFACE_RAISED, 28, raycast=False),
-               children=[obj("Check", rect(), label(84, PRIMARY, "\u2713"))])
+               children=[obj("Check", rect(), label(84, ACCENT, "\u2713"))])
 
 
 def toggle_row(path, name, key, placement, description_key=None, is_on=False):
@@ -466,7 +469,7 @@ def gallery_dot():
     return obj("Dot", centred((44, 44)), image(SURFACE_RAISED, 22), {"type": "Button"},
                {"type": "PaginItem", "overlayGo": "Dot/Overlay"},
                {"type": "Toggle", "graphic": "Dot/Overlay"},
-               children=[obj("Overlay", rect(), image(PRIMARY, 22, raycast=False))])
+               children=[obj("Overlay", rect(), image(ACCENT, 22, raycast=False))])
 
 
 def image_sets():

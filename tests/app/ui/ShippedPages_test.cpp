@@ -12,14 +12,19 @@
 #include "platform/host/Host.h"
 #include "platform/localization/Localization.h"
 #include "platform/runtime/Engine.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -147,6 +152,84 @@ TEST(ShippedPages, EveryTextFitsItsBoxInEveryLocale)
     });
     for (const std::string& fault : faults)
         ADD_FAILURE() << "cut: " << fault;
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(platform::Color c)
+{
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(platform::Color a, platform::Color b)
+{
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+platform::Color Over(platform::Color top, platform::Color below)
+{
+    auto mix = [&](float t, float b) { return t * top.a + b * (1 - top.a); };
+    return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), 1};
+}
+
+// What a graphic at `point` is seen against: the images drawn before `drawn` that cover the point, composited from
+// the nearest opaque plain colour up; none when a picture lies beneath first.
+std::optional<platform::Color> Backdrop(const std::vector<platform::GameObject*>& order, size_t drawn, platform::Vec2 point)
+{
+    std::vector<platform::Color> layers;
+    for (size_t i = drawn; i-- > 0;) {
+        auto* image = order[i]->GetComponent<platform::Image>();
+        auto* rect = order[i]->GetComponent<platform::RectTransform>();
+        if (!image || !image->Enabled() || !rect || !rect->WorldRect().Contains(point))
+            continue;
+        if (!image->Sprite().IsEmpty())
+            return std::nullopt;
+        layers.push_back(image->GetColor());
+        if (image->GetColor().a >= 1)
+            break;
+    }
+    if (layers.empty() || layers.back().a < 1)
+        return std::nullopt;
+    platform::Color seen = layers.back();
+    for (size_t i = layers.size() - 1; i-- > 0;)
+        seen = Over(layers[i], seen);
+    return seen;
+}
+
+// The canvas is a phone screen 1080 pixels wide at three pixels to the dp, so WCAG's large text (18 pt, or 14 pt
+// bold; a point is 4/3 dp) starts at 72 canvas units, or 56 in bold.
+bool IsLargeText(const platform::Label& label)
+{
+    bool bold = label.Text().starts_with("<b>");
+    return label.fontSize >= (bold ? 56 : 72);
+}
+
+TEST(ShippedPages, EveryTextStandsOutFromWhatIsBeneathIt)
+{
+    auto faults = CheckEveryPage([](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+        std::vector<platform::GameObject*> order = engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder();
+        for (size_t i = 0; i < order.size(); ++i) {
+            auto* label = order[i]->GetComponent<platform::Label>();
+            auto* rect = order[i]->GetComponent<platform::RectTransform>();
+            if (!label || !label->Enabled() || label->Text().empty() || !rect)
+                continue;
+            platform::Rect box = rect->WorldRect();
+            auto backdrop = Backdrop(order, i, {box.x + box.width / 2, box.y + box.height / 2});
+            if (!backdrop)
+                continue;
+            double ratio = Contrast(Over(label->GetColor(), *backdrop), *backdrop);
+            double needed = IsLargeText(*label) ? 3.0 : 4.5;
+            if (ratio < needed) {
+                std::ostringstream fault;
+                fault << order[i]->Path() << " " << std::round(ratio * 100) / 100 << ":1, needs " << needed << ":1";
+                found.insert(fault.str());
+            }
+        }
+        (void)where;
+    });
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << "low contrast: " << fault;
 }
 
 } // namespace
