@@ -26,8 +26,11 @@ ASSETS = ROOT / "assets"
 BACKGROUND = "#10151f"
 SURFACE = "#1b2331"
 SURFACE_RAISED = "#263043"
-PRIMARY = "#43a047"
-PRIMARY_DARK = "#2e7d32"
+# Buttons and badges carry light text, so their greens are dark enough for 4.5:1 against TEXT; marks drawn on the
+# dark surfaces (checks, the active dot, progress, the logo's grass) take the bright green.
+PRIMARY = "#2e7d32"
+PRIMARY_DARK = "#1b5e20"
+ACCENT = "#43a047"
 EARTH = "#8d6e63"
 TEXT = "#eef2f7"
 TEXT_MUTED = "#9aa8bb"
@@ -101,8 +104,8 @@ def button(name, key, placement, color, text_color=TEXT):
 def block_icon(name, size, placement_position, anchor=(0.5, 0.5)):
     """The app's mark: a grass block seen from the front, earth below a green top."""
     return obj(name, centred((size, size), placement_position, anchor), image(EARTH, size // 6, raycast=False),
-               children=[obj("Grass", rect((0, 0.62), (1, 1)), image(PRIMARY, size // 6, raycast=False)),
-                         obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(PRIMARY, raycast=False))])
+               children=[obj("Grass", rect((0, 0.62), (1, 1)), image(ACCENT, size // 6, raycast=False)),
+                         obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(ACCENT, raycast=False))])
 
 
 def page_root(name, *components, children=()):
@@ -128,10 +131,11 @@ def main_menu():
         {"type": "MainMenuView", "modsButton": "MainMenu/ModsButton", "instructionsButton": "MainMenu/InstructionsButton",
          "privacyButton": "MainMenu/PrivacyButton", "settingsButton": "MainMenu/SettingsButton"},
         children=[
-            block_icon("Logo", 260, (0, -380), anchor=(0.5, 1)),
-            obj("AppName", centred((960, 140), (0, -640), (0.5, 1)),
+            block_icon("Logo", 260, (0, -330), anchor=(0.5, 1)),
+            obj("AppName", centred((960, 140), (0, -580), (0.5, 1)),
                 label(TITLE_SIZE, TEXT, "<b>Modshelf</b>")),
-            text_object("Tagline", "menu_subtitle", BODY_SIZE, TEXT_MUTED, centred((960, 90), (0, -740), (0.5, 1))),
+            # Two lines' room: the tagline runs longer than one line in Spanish, Portuguese and Russian.
+            text_object("Tagline", "menu_subtitle", BODY_SIZE, TEXT_MUTED, centred((960, 140), (0, -700), (0.5, 1))),
         ] + buttons)
 
 
@@ -154,9 +158,9 @@ def popup(name, order, card_height, children, *components):
 
 def message():
     return popup(
-        "Message", POPUP_ORDER, 600,
-        [obj("MessageText", card_rect(600, 260, 280), label(BODY_SIZE + 4, TEXT)),
-         button("YesButton", "ok", card_rect(600, 60, BUTTON_HEIGHT, 600), PRIMARY)],
+        "Message", POPUP_ORDER, 860,
+        [obj("MessageText", card_rect(860, 260, 540), label(BODY_SIZE, TEXT)),
+         button("YesButton", "ok", card_rect(860, 60, BUTTON_HEIGHT, 600), PRIMARY)],
         {"type": "UniversalMessageController"},
         {"type": "UniversalMessageView", "messageText": "Message/MessageText", "yesButton": "Message/YesButton"})
 
@@ -164,16 +168,16 @@ def message():
 def progress_track(placement, fill="Fill"):
     """A bar whose fill a controller stretches from the left as the work it shows goes on."""
     return obj("Track", placement, image(SURFACE_RAISED, 8),
-               children=[obj(fill, rect((0, 0), (0, 1)), image(PRIMARY, 8))])
+               children=[obj(fill, rect((0, 0), (0, 1)), image(ACCENT, 8))])
 
 
 def saving():
     return popup(
         "Saving", POPUP_ORDER, 420,
         [obj("Icon", card_rect(420, 250, 120, 120), image(EARTH, 20, raycast=False),
-             children=[obj("Grass", rect((0, 0.62), (1, 1)), image(PRIMARY, 20, raycast=False)),
-                       obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(PRIMARY, raycast=False))]),
-         text_object("Text", "saving", BODY_SIZE, TEXT, card_rect(420, 120, 100)),
+             children=[obj("Grass", rect((0, 0.62), (1, 1)), image(ACCENT, 20, raycast=False)),
+                       obj("GrassEdge", rect((0, 0.62), (1, 0.72)), image(ACCENT, raycast=False))]),
+         text_object("Text", "saving", BODY_SIZE - 4, TEXT, card_rect(420, 120, 100, CARD_WIDTH - 60)),
          progress_track(card_rect(420, 70, 16, 560))],
         {"type": "AddonProgress", "fill": "Saving/Track/Fill"})
 
@@ -188,7 +192,7 @@ def check_box():
     light rim keeps an unchecked box visible against the row."""
     return obj("Box", rect((1, 0.5), (1, 0.5), (1, 0.5), (-36, 0), (112, 112)), image(TEXT_MUTED, 28, raycast=False),
                children=[obj("Fill", rect(size=(-16, -16)), image(SURFACE_RAISED, 22, raycast=False)),
-                         obj("Check", rect(), label(84, PRIMARY, "\u2713"))])
+                         obj("Check", rect(), label(84, ACCENT, "\u2713"))])
 
 
 def toggle_row(path, name, key, placement, description_key=None, is_on=False):
@@ -442,7 +446,8 @@ def mod_item(mod_id, stem):
             children=[
                 obj("Picture", rect((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (342, 200)),
                     {"type": "Image", "sprite": first_screenshot(stem), "raycastTarget": False}),
-                text_object("Caption", f"mod_title_{number}", HEADING_SIZE - 8, TEXT,
+                # Two lines of it fit, for the longer titles of other languages.
+                text_object("Caption", f"mod_title_{number}", HEADING_SIZE - 14, TEXT,
                             rect((0, 0.45), (1, 1), (0, 0.5), (text_left, -12), (-text_left - 80, -24)),
                             horizontal="Left"),
                 text_object("Versions", f"versions_{number}", 36, TEXT_MUTED,
@@ -483,7 +488,7 @@ def gallery_dot():
     return obj("Dot", centred((44, 44)), image(SURFACE_RAISED, 22), {"type": "Button"},
                {"type": "PaginItem", "overlayGo": "Dot/Overlay"},
                {"type": "Toggle", "graphic": "Dot/Overlay"},
-               children=[obj("Overlay", rect(), image(PRIMARY, 22, raycast=False))])
+               children=[obj("Overlay", rect(), image(ACCENT, 22, raycast=False))])
 
 
 def image_sets():

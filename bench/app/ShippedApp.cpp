@@ -21,9 +21,9 @@ namespace bench {
 
 const char* const LaunchToMainMenu = R"(frames 1
 wait 1
-ad close
+frames 1
 wait 5.1
-tap Consent/AcceptButton
+tap Consent/RejectAllButton
 expect active MainMenu
 )";
 

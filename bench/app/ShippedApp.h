@@ -21,7 +21,8 @@ namespace bench {
 
 using ExtraCommands = std::function<void(platform::ScriptRunner&, platform::Engine&)>;
 
-// A launch up to the main menu, as the scenarios wait for it: the app-open ad closed and the loading screen gone.
+// A first launch up to the main menu, as the scenarios wait for it: the loading screen gone and the consent page
+// answered with "Reject all" (no ad shows before that choice).
 extern const char* const LaunchToMainMenu;
 // From the main menu to the first mod's install page by taps, through its rewarded video and the wait.
 extern const char* const MenuToInstallPage;

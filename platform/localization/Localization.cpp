@@ -226,9 +226,11 @@ void Localization::ChooseStartLocale(std::string_view systemLanguage)
                        EqualsIgnoringCase(code.substr(language.size() + 1), system.region);
             });
         }
-        // "pt_PT" with only "pt-BR" listed takes neither: another region's spelling is not the user's language.
         if (!chosen)
             chosen = pick([&](const Locale& l) { return EqualsIgnoringCase(l.code, system.language); });
+        // "pt_PT" with only "pt-BR" listed: another region's spelling reads far better than another language.
+        if (!chosen)
+            chosen = pick([&](const Locale& l) { return EqualsIgnoringCase(LanguageOf(l.code), system.language); });
     }
     if (!chosen && !locales.empty())
         chosen = &locales.front();

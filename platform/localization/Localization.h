@@ -34,7 +34,8 @@ public:
     std::optional<Locale> LocaleByCode(std::string_view code) const;
 
     // Selects the locale that fits a POSIX locale value ("pt_BR.UTF-8"): the same language and region first, then
-    // the language alone, else the first listed locale ("", "C" and "pt_PT" with only "pt-BR" listed land there).
+    // the language alone, then the first listed region of the language ("pt_PT" with only "pt-BR" listed), else
+    // the first listed locale ("", "C" and languages we lack land there).
     void ChooseStartLocale(std::string_view systemLanguage);
 
     // The string for `key` in `table` of the selected locale, or the fallback text.

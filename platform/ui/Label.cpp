@@ -83,6 +83,20 @@ Vec2 Label::PreferredSize()
     return {measured->size.x / scale, measured->size.y / scale};
 }
 
+bool Label::TextFits()
+{
+    auto* fonts = GetEngine().GetService<FontLibrary>();
+    auto* rect = Rect();
+    if (!fonts || !rect || text.empty())
+        return true;
+    platform::Rect world = rect->WorldRect();
+    Vec2 box{std::round(world.width), std::round(world.height)};
+    TextFormat format = Format(rect->ScaleFactor());
+    TextLayout wrapped = LayoutText(ParseRichText(text), format, {box.x, 0}, *fonts);
+    // Half a pixel: rounding of the box, not clipping.
+    return wrapped.preferredSize.y <= box.y + 0.5f;
+}
+
 int Label::LinkAt(Vec2 screenPoint)
 {
     auto* cache = GetEngine().GetService<TextCache>();

@@ -31,6 +31,10 @@ public:
     const std::string& Text() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
 
+    // True when the whole text shows in the box as laid out now: wrapped at its width, no taller than its height
+    // (a word wider than the box is broken, not cut). Templates and translations are checked with it.
+    bool TextFits();
+
     // The index of the link region under a screen point, or -1.
     int LinkAt(Vec2 screenPoint);
     // The id of a link by index; empty when there is no such link.

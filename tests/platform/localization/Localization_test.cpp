@@ -198,8 +198,10 @@ TEST(Localization, ChooseStartLocalePrefersRegionThenLanguageThenFirst)
         {"en_US.UTF-8", "en"},
         {"en_GB@euro", "en"},
         {"de_AT.UTF-8", "de"},
-        {"es_ES.UTF-8", "de"},
+        {"es_ES.UTF-8", "es-MX"},
+        {"es", "es-MX"},
         {"fr_FR.UTF-8", "de"},
+        {"POSIX", "de"},
         {"C.UTF-8", "de"},
         {"", "de"},
     };
@@ -211,13 +213,18 @@ TEST(Localization, ChooseStartLocalePrefersRegionThenLanguageThenFirst)
     }
 }
 
-TEST(Localization, ChooseStartLocaleTakesNoOtherRegionOfTheLanguage)
+TEST(Localization, ChooseStartLocaleFallsBackToAnotherRegionOfTheLanguage)
 {
     TempDir dir;
+    // The shipped list's shape: one region-less locale per language but Brazilian Portuguese.
     dir.Write("localization/locales.json", R"json([{"code": "en", "name": "English"}, {"code": "de", "name": "Deutsch"},
+                                              {"code": "ru", "name": "Русский"}, {"code": "es", "name": "Español"},
                                               {"code": "pt-BR", "name": "Português (Brasil)"}])json");
     const std::pair<std::string, std::string> cases[] = {
-        {"pt_PT.UTF-8", "en"}, {"pt_BR", "pt-BR"}, {"de_AT.UTF-8", "de"}, {"pt", "en"}};
+        {"pt_PT.UTF-8", "pt-BR"}, {"pt_BR", "pt-BR"}, {"pt", "pt-BR"},         {"PT_pt", "pt-BR"},
+        {"es_MX.UTF-8", "es"},    {"es_AR", "es"},    {"de_AT.UTF-8", "de"},   {"de_CH@euro", "de"},
+        {"ru_UA.UTF-8", "ru"},    {"en_IN", "en"},    {"fr_FR.UTF-8", "en"},   {"ja_JP", "en"},
+        {"C", "en"},              {"", "en"}};
     for (const auto& [lang, expected] : cases) {
         Localization l10n;
         l10n.Load(dir.Path());

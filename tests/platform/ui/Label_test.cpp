@@ -52,5 +52,32 @@ TEST(Label, PreferredSizeFollowsEveryChangeOfTextFormatAndWidth)
     }
 }
 
+TEST(Label, TextFitsOnlyWhenTheWholeTextShowsInTheBox)
+{
+    struct Case {
+        const char* text;
+        Vec2 box; // canvas units, two to a pixel
+        bool fits;
+    };
+    const Case cases[] = {
+        {"Two words", {400, 100}, true},
+        {"", {1, 1}, true},
+        {"Two words", {400, 20}, false},                                  // taller than the box
+        {"Two words and a good many more words", {400, 100}, false},      // wraps onto a line the box lacks
+        {"Two words and a good many more words", {400, 300}, true},
+        {"Unbreakablewordthatisfarwiderthanitsbox", {400, 300}, true}, // broken, but whole
+        {"<size=300%>Two words</size>", {400, 100}, false},
+    };
+    for (const Case& c : cases) {
+        UiTestTree tree;
+        tree.engine.AddService(std::make_unique<FontLibrary>());
+        RectTransform& rect = tree.AddRect("Text", tree.canvas, c.box);
+        auto& label = rect.Owner().AddComponent<Label>();
+        label.fontSize = 36;
+        label.SetText(c.text);
+        EXPECT_EQ(label.TextFits(), c.fits) << c.text << " in " << c.box.x << "x" << c.box.y;
+    }
+}
+
 } // namespace
 } // namespace platform

@@ -1,0 +1,235 @@
+// The shipped pages as a user meets them: the app started headless in this process on the shipped assets and the
+// shipped device profile's screen, every page shown by the windows manager with real texts (each add-on's title,
+// description and versions, every message) in every shipped locale, and each active widget checked.
+
+#include "app/automation/AdsCommands.h"
+#include "app/automation/WindowsManagerCommands.h"
+#include "app/core/AppComponents.h"
+#include "app/mods/ModDescriptionsSO.h"
+#include "app/mods/ModTextKeys.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/host/Host.h"
+#include "platform/localization/Localization.h"
+#include "platform/runtime/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs one check on the active widgets.
+using PageCheck = std::function<void(platform::Engine&, const std::string& where, std::set<std::string>& faults)>;
+
+// The keys of the shipped messages: every "msg_" key and the save reports.
+std::vector<std::string> MessageKeys()
+{
+    std::ifstream in(fs::path(MODSHELF_ASSETS_DIR) / "localization/en/Translations.json");
+    auto table = nlohmann::json::parse(in);
+    std::vector<std::string> keys{std::string(ModTextKeys::FileSaved), std::string(ModTextKeys::FileSaveFailed)};
+    for (const auto& [key, value] : table.items()) {
+        if (key.starts_with("msg_"))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+// Each way the windows manager shows a page, with the texts the app gives it.
+std::vector<std::pair<std::string, std::function<void(WindowsManager&)>>> Showings(platform::Engine& engine)
+{
+    std::vector<std::pair<std::string, std::function<void(WindowsManager&)>>> showings = {
+        {"MainMenu", [](WindowsManager& m) { m.ShowMainScreen(); }},
+        {"Mods", [](WindowsManager& m) { m.ShowModsScreen(); }},
+        {"Settings", [](WindowsManager& m) { m.ShowSettingsPopup(); }},
+        {"Privacy", [](WindowsManager& m) { m.ShowPolicyScreen(); }},
+        {"Instruction", [](WindowsManager& m) { m.ShowInstructionScreen(); }},
+        {"Consent", [](WindowsManager& m) { m.ShowConsentPage([] {}); }},
+        {"WatchAds", [](WindowsManager& m) { m.ShowWatchAdPopup([] {}, [] {}); }},
+        {"Saving", [](WindowsManager& m) { m.ShowSavingPopup(); }},
+        {"InstallResult", [](WindowsManager& m) { m.ShowInstallModResultScreen(); }},
+    };
+    for (auto failure : {InstallFailure::NotSaved, InstallFailure::Damaged, InstallFailure::NotOpened})
+        showings.emplace_back("InstallResult " + std::string(PageDataCode(failure)),
+                              [failure](WindowsManager& m) { m.ShowInstallModFailureScreen(failure); });
+    auto* catalogue = engine.FindComponent<ModDescriptionsSO>();
+    const int mods = catalogue ? static_cast<int>(catalogue->Data().size()) : 0;
+    for (int id = 0; id < mods; ++id) {
+        const std::string& file = catalogue->Data()[static_cast<size_t>(id)].fileName;
+        std::string n = std::to_string(id);
+        showings.emplace_back("ModDescription " + n, [id](WindowsManager& m) { m.ShowModDescriptionScreen(id); });
+        showings.emplace_back("Versions " + n, [id](WindowsManager& m) { m.ShowVersionsPopup(id); });
+        showings.emplace_back("Install " + n, [id](WindowsManager& m) { m.ShowInstallModScreen(id); });
+        showings.emplace_back("InstallResult saved " + n, [file](WindowsManager& m) {
+            m.ShowInstallModResultScreen("/home/someone/Downloads/" + file);
+        });
+    }
+    for (const std::string& key : MessageKeys())
+        showings.emplace_back("Message " + key, [key](WindowsManager& m) { m.ShowUniversalMessage(key); });
+    return showings;
+}
+
+// Starts the shipped app, passes the launch, then shows every page in every locale, a second apart so that every
+// opening animation has ended, and runs `check` on each. The faults found, each once.
+std::set<std::string> CheckEveryPage(const PageCheck& check)
+{
+    std::string scriptPath = (fs::temp_directory_path() / "modshelf-pages-XXXXXX").string();
+    int fd = mkstemp(scriptPath.data());
+    if (fd < 0)
+        return {"cannot make a script file"};
+    close(fd);
+    std::ofstream(scriptPath) << "frames 1\nwait 1\nframes 1\nwait 5.1\ntap Consent/RejectAllButton\n"
+                                 "ads admob.interstitial nofill\nads unity.video nofill\nads admob.banner nofill\n"
+                                 "pages check\n";
+    std::set<std::string> faults;
+    bool ran = false;
+    platform::AppDescription app;
+    app.scene = "scenes/main.scene.json";
+    app.registerComponents = RegisterAppComponents;
+    app.registerScriptCommands = [&](platform::ScriptRunner& runner, platform::Engine& engine) {
+        AddWindowsManagerCommands(runner, engine);
+        AddAdsCommands(runner, engine);
+        runner.AddCommand("pages check", [&](const platform::ScriptCommand&) {
+            ran = true;
+            auto* manager = engine.FindComponent<WindowsManager>();
+            auto* localization = engine.GetService<platform::Localization>();
+            if (!manager || !localization) {
+                faults.insert("the app has no windows manager or localization");
+                return;
+            }
+            auto showings = Showings(engine);
+            std::vector<platform::Locale> locales = localization->AvailableLocales();
+            for (const platform::Locale& locale : locales) {
+                localization->SetSelectedLocale(locale);
+                for (const auto& [page, show] : showings) {
+                    show(*manager);
+                    for (int i = 0; i < 60; ++i)
+                        engine.RunFrame(1.0 / 60);
+                    engine.GetService<platform::UiSystem>()->Layout();
+                    check(engine, locale.code + " " + page, faults);
+                }
+            }
+        });
+    };
+    std::vector<std::string> args = {"modshelf", "--headless", "--script", scriptPath, "--assets", MODSHELF_ASSETS_DIR};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int status = platform::RunHost(static_cast<int>(args.size()), argv.data(), app);
+    fs::remove(scriptPath);
+    if (status != 0 || !ran)
+        faults.insert("the app's script stopped with status " + std::to_string(status));
+    return faults;
+}
+
+TEST(ShippedPages, EveryTextFitsItsBoxInEveryLocale)
+{
+    auto faults = CheckEveryPage([](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+        for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
+            auto* label = object->GetComponent<platform::Label>();
+            if (label && label->Enabled() && !label->TextFits())
+                found.insert(where.substr(0, where.find(' ')) + ": " + object->Path() + " \"" + label->Text() + "\"");
+        }
+    });
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << "cut: " << fault;
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(platform::Color c)
+{
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(platform::Color a, platform::Color b)
+{
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+platform::Color Over(platform::Color top, platform::Color below)
+{
+    auto mix = [&](float t, float b) { return t * top.a + b * (1 - top.a); };
+    return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), 1};
+}
+
+// What a graphic at `point` is seen against: the images drawn before `drawn` that cover the point, composited from
+// the nearest opaque plain colour up; none when a picture lies beneath first.
+std::optional<platform::Color> Backdrop(const std::vector<platform::GameObject*>& order, size_t drawn, platform::Vec2 point)
+{
+    std::vector<platform::Color> layers;
+    for (size_t i = drawn; i-- > 0;) {
+        auto* image = order[i]->GetComponent<platform::Image>();
+        auto* rect = order[i]->GetComponent<platform::RectTransform>();
+        if (!image || !image->Enabled() || !rect || !rect->WorldRect().Contains(point))
+            continue;
+        if (!image->Sprite().IsEmpty())
+            return std::nullopt;
+        layers.push_back(image->GetColor());
+        if (image->GetColor().a >= 1)
+            break;
+    }
+    if (layers.empty() || layers.back().a < 1)
+        return std::nullopt;
+    platform::Color seen = layers.back();
+    for (size_t i = layers.size() - 1; i-- > 0;)
+        seen = Over(layers[i], seen);
+    return seen;
+}
+
+// The canvas is a phone screen 1080 pixels wide at three pixels to the dp, so WCAG's large text (18 pt, or 14 pt
+// bold; a point is 4/3 dp) starts at 72 canvas units, or 56 in bold.
+bool IsLargeText(const platform::Label& label)
+{
+    bool bold = label.Text().starts_with("<b>");
+    return label.fontSize >= (bold ? 56 : 72);
+}
+
+TEST(ShippedPages, EveryTextStandsOutFromWhatIsBeneathIt)
+{
+    auto faults = CheckEveryPage([](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+        std::vector<platform::GameObject*> order = engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder();
+        for (size_t i = 0; i < order.size(); ++i) {
+            auto* label = order[i]->GetComponent<platform::Label>();
+            auto* rect = order[i]->GetComponent<platform::RectTransform>();
+            if (!label || !label->Enabled() || label->Text().empty() || !rect)
+                continue;
+            platform::Rect box = rect->WorldRect();
+            auto backdrop = Backdrop(order, i, {box.x + box.width / 2, box.y + box.height / 2});
+            if (!backdrop)
+                continue;
+            double ratio = Contrast(Over(label->GetColor(), *backdrop), *backdrop);
+            double needed = IsLargeText(*label) ? 3.0 : 4.5;
+            if (ratio < needed) {
+                std::ostringstream fault;
+                fault << order[i]->Path() << " " << std::round(ratio * 100) / 100 << ":1, needs " << needed << ":1";
+                found.insert(fault.str());
+            }
+        }
+        (void)where;
+    });
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << "low contrast: " << fault;
+}
+
+} // namespace
