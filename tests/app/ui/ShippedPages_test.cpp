@@ -12,9 +12,12 @@
 #include "platform/host/Host.h"
 #include "platform/localization/Localization.h"
 #include "platform/runtime/Engine.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiSystem.h"
 
 #include <nlohmann/json.hpp>
@@ -230,6 +233,35 @@ TEST(ShippedPages, EveryTextStandsOutFromWhatIsBeneathIt)
     });
     for (const std::string& fault : faults)
         ADD_FAILURE() << "low contrast: " << fault;
+}
+
+// The ad networks' banner is 50 dp tall along the bottom; ad policy asks that nothing tappable sits right against it.
+TEST(ShippedPages, EveryButtonStandsClearOfTheBanner)
+{
+    constexpr float BannerUnits = 50 * platform::AdOverlay::UnitsPerDp;
+    // 32 px at the shipped profile's 540x960, which draws the 1080x1920 canvas at half scale.
+    constexpr float ClearanceUnits = 64;
+    auto faults = CheckEveryPage([&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+        for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
+            auto* button = object->GetComponent<platform::Button>();
+            auto* rect = object->GetComponent<platform::RectTransform>();
+            // The ad stand-ins' own strips are the banner.
+            if (!button || !rect || !button->Enabled() || object->Path().starts_with("AdStandIns/"))
+                continue;
+            // What a list scrolls may pass under the banner; its own frame stops above it.
+            bool scrolled = false;
+            for (platform::GameObject* up = object->Parent(); up && !scrolled; up = up->Parent())
+                scrolled = up->GetComponent<platform::ScrollRect>() != nullptr;
+            if (scrolled)
+                continue;
+            float bottomUnits = rect->WorldRect().y / rect->ScaleFactor();
+            if (bottomUnits < BannerUnits + ClearanceUnits)
+                found.insert(where.substr(0, where.find(' ')) + ": " + object->Path() + " ends " +
+                             std::to_string(static_cast<int>((bottomUnits - BannerUnits) / 2)) + " px above the banner");
+        }
+    });
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << "too close: " << fault;
 }
 
 } // namespace
