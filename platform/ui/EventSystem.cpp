@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Guarded.h"
 #include "platform/ui/UiSystem.h"
 
@@ -28,11 +29,17 @@ Weak<Component> HandlerAt(GameObject* object)
 
 EventSystem::EventSystem(UiSystem& u) : ui(u) {}
 
-void EventSystem::PointerDown(Vec2 position) { queue.push_back({Kind::Down, position, {}}); }
-void EventSystem::PointerMove(Vec2 position) { queue.push_back({Kind::Move, position, {}}); }
-void EventSystem::PointerUp(Vec2 position) { queue.push_back({Kind::Up, position, {}}); }
-void EventSystem::Scroll(Vec2 position, Vec2 steps) { queue.push_back({Kind::Scroll, position, steps}); }
-void EventSystem::KeyDown(Key key) { queue.push_back({Kind::Key, {}, {}, key}); }
+void EventSystem::Queue(Event e)
+{
+    e.seen = ui.Scene().TreeChanges();
+    queue.push_back(e);
+}
+
+void EventSystem::PointerDown(Vec2 position) { Queue({Kind::Down, position, {}}); }
+void EventSystem::PointerMove(Vec2 position) { Queue({Kind::Move, position, {}}); }
+void EventSystem::PointerUp(Vec2 position) { Queue({Kind::Up, position, {}}); }
+void EventSystem::Scroll(Vec2 position, Vec2 steps) { Queue({Kind::Scroll, position, steps}); }
+void EventSystem::KeyDown(Key key) { Queue({Kind::Key, {}, {}, key}); }
 
 void EventSystem::Deliver()
 {
@@ -62,6 +69,12 @@ void EventSystem::Handle(const Event& e)
         return;
     }
     case Kind::Down: {
+        if (e.seen != ui.Scene().TreeChanges()) {
+            // Its move and release find nothing pressed and go nowhere either.
+            pressed = false;
+            dragging = false;
+            return;
+        }
         GameObject* hit = ui.Raycast(e.position);
         pressed = true;
         dragging = false;

@@ -3,13 +3,16 @@
 // Routes pointer and key input to the UI. Input is queued (from the window, or from scripts) and delivered in the
 // next frame's input stage, in order: a press goes to the topmost graphic under it (UiSystem::Raycast) and from
 // there to the nearest handler; moving further than the drag threshold turns the press into a drag of the nearest
-// drag handler; a release without a drag over the same click handler is a click. UI thread only.
+// drag handler; a release without a drag over the same click handler is a click. A press belongs to the screen it
+// was made on: one queued before the scene's tree changed (an earlier event of the same batch showed a page, say)
+// is dropped with the rest of its gesture, since what it lands on now is not what the finger touched. UI thread only.
 
 #include "platform/math/Vec2.h"
 #include "platform/runtime/Object.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PointerHandlers.h"
 
+#include <cstdint>
 #include <deque>
 
 namespace platform {
@@ -41,7 +44,10 @@ private:
         Vec2 position;
         Vec2 steps;
         Key key = Key::Back;
+        // The scene's tree changes when the event was queued: what was on screen then.
+        std::uint64_t seen = 0;
     };
+    void Queue(Event e);
     void Handle(const Event& e);
 
     UiSystem& ui;
