@@ -66,6 +66,18 @@ void AppDescriptionScreenController::Enabled()
     // Back from an install, the page shows again without a new Init.
     ShowInstalledBadge();
     StartJob(DoWithDelayJob());
+    // A page closed earlier (its gallery emptied) may come back by going back, without an Init to build it again.
+    // Init, when it follows, builds it; else Update does, before the frame is drawn.
+    galleryOwed = true;
+}
+
+void AppDescriptionScreenController::Update()
+{
+    if (!galleryOwed)
+        return;
+    galleryOwed = false;
+    if (currentView->ScrollSnap()->NumberOfPanels() == 0)
+        InitializeScrollSnap();
 }
 
 void AppDescriptionScreenController::Init(const PageConfig& cfg)
@@ -80,6 +92,7 @@ void AppDescriptionScreenController::Init(const PageConfig& cfg)
     Log::Warning("INIT -> " + std::to_string(currentView->ScrollSnap()->NumberOfPanels()));
     CleanScrollSnap();
     InitializeScrollSnap();
+    galleryOwed = false;
     SetTexts();
     ShowInstalledBadge();
 }
