@@ -3,6 +3,7 @@
 #include "app/core/AppCore.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/mods/ModTextKeys.h"
+#include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
 #include "app/ui/windows/WindowsManager.h"
@@ -99,8 +100,10 @@ void AppDescriptionScreenController::Init(const PageConfig& cfg)
 
 void AppDescriptionScreenController::ShowInstalledBadge()
 {
-    if (auto* badge = currentView->InstalledBadge())
-        badge->SetActive(appCore && appCore->IsModInstalled(modId));
+    std::optional<InstalledAddons::Way> way = appCore ? appCore->ModInstallWay(modId) : std::nullopt;
+    Items::ShowInstallBadge(currentView->InstalledBadge(), way);
+    if (auto* install = currentView->InstallButton())
+        Items::SetLabelKey(install->Owner(), way ? Items::InstallAgainKey : Items::InstallKey);
 }
 
 void AppDescriptionScreenController::OnCloseEvent()

@@ -44,7 +44,8 @@ private:
     void InitializeScrollSnap();
     void CleanScrollSnap();
     void SetTexts();
-    // Shown while the mod's packaged file is the one installed from the app.
+    // Shown while the mod's packaged file is the one installed from the app ("Saved" or "Installed", by the way),
+    // when the install button reads "Install again".
     void ShowInstalledBadge();
     platform::Job UpdateContentSizeFitter();
     platform::Job DoWithDelayJob();
