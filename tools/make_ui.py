@@ -263,7 +263,10 @@ def privacy_page():
         {"type": "PrivacyScreenController"},
         {"type": "PrivacyScreenView", "closeButton": "Privacy/CloseButton",
          "descriptionScrollRect": "Privacy/DescriptionScrollRect", "acceptButton": "Privacy/AcceptButton",
-         "contentFitter": "Privacy/DescriptionScrollRect/PolicyText"},
+         "contentFitter": "Privacy/DescriptionScrollRect/PolicyText",
+         "policyText": "Privacy/DescriptionScrollRect/PolicyText",
+         # The publisher's address, which the policy gives for questions: the publisher sets its own here.
+         "publisherContact": "privacy@modshelf.example"},
         children=header("main_privacy") + [
             obj("DescriptionScrollRect", rect((0, 0), (1, 1), (0.5, 0.5), (0, (text_bottom - text_top) / 2),
                                               (0, -(text_bottom + text_top))),
@@ -699,6 +702,8 @@ def instruction():
                 paragraph("ManualText", "help_manual_text"),
                 paragraph("TroubleTitle", "help_trouble_title", HEADING_SIZE),
                 paragraph("TroubleText", "help_trouble_text"),
+                # As the game's usage guidelines ask of every unofficial app.
+                paragraph("Unofficial", "unofficial_notice", BODY_SIZE - 8, TEXT_MUTED),
             ], spacing=36, padding=60),
             button("PolicyBtn", "main_privacy", bottom_bar_rect(0, 840), SURFACE_RAISED),
         ])
