@@ -155,7 +155,8 @@ void ContentOpener::OpenUrl(std::string_view url, FailureReport onFailed)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     if (!IsWebAddress(url)) {
-        std::string cause = "Refused to open \"" + std::string(url) + "\": only http and https addresses can be opened.";
+        std::string cause =
+            "Refused to open \"" + std::string(url) + "\": only http and https addresses can be opened.";
         Log::Error(cause);
         Tell(onFailed, cause);
         return;

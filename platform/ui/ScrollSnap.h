@@ -5,10 +5,10 @@
 // vertical placement to the template. A drag moves the panels with the finger; on release they glide to the panel
 // nearest the centre, and onPanelCentered reports (new, previous) once a glide settles on a panel other than the
 // one reported last. A tap on a panel other than the one it glides to (a neighbour showing at the side) takes the
-// carousel there, as a swipe would. Each frame, in Update, the carousel places the panels, updates the pagination dots and hands
-// each panel's first graphic to every TransitionEffectBase on its own object. Panels removed from the back stop
-// counting at once and are destroyed when the phase ends. `content` and `pagination` belong to the carousel's own
-// subtree. UI thread only.
+// carousel there, as a swipe would. Each frame, in Update, the carousel places the panels, updates the pagination
+// dots and hands each panel's first graphic to every TransitionEffectBase on its own object. Panels removed from the
+// back stop counting at once and are destroyed when the phase ends. `content` and `pagination` belong to the
+// carousel's own subtree. UI thread only.
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"

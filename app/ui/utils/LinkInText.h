@@ -2,8 +2,8 @@
 
 // Opens the link of its object's rich-text label that the user taps: the link's id is the address, handed to the
 // system's browser. Only http and https addresses are opened; any other is refused and logged, as is a label
-// without links under the tap (nothing happens); a link that cannot open says so over the page. The label must take raycasts so that taps reach this component.
-// UI thread only.
+// without links under the tap (nothing happens); a link that cannot open says so over the page. The label must take
+// raycasts so that taps reach this component. UI thread only.
 
 #include "platform/runtime/Component.h"
 #include "platform/ui/PointerHandlers.h"

@@ -288,7 +288,8 @@ TEST_F(ScrollSnapTest, TappingADotWithAButtonGlidesToItsPanel)
 TEST_F(ScrollSnapTest, TappingANeighbourShowingAtTheSideGlidesToIt)
 {
     // Panels 400 pixels wide, 440 apart: the neighbour's edge shows in the viewport's last 30 pixels.
-    ScrollSnap& carousel = MakeCarousel(3, std::function<void(ScrollSnap&)>([](ScrollSnap& s) { s.panelSpacing = 880; }));
+    ScrollSnap& carousel =
+        MakeCarousel(3, std::function<void(ScrollSnap&)>([](ScrollSnap& s) { s.panelSpacing = 880; }));
     CentredLog centred(carousel);
     struct Case {
         const char* name;
