@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Guarded.h"
+#include "platform/runtime/Time.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>
@@ -41,6 +42,15 @@ void EventSystem::PointerUp(Vec2 position) { Queue({Kind::Up, position, {}}); }
 void EventSystem::Scroll(Vec2 position, Vec2 steps) { Queue({Kind::Scroll, position, steps}); }
 void EventSystem::KeyDown(Key key) { Queue({Kind::Key, {}, {}, key}); }
 
+bool EventSystem::IsSecondTapOfAChange(Vec2 position) const
+{
+    if (doubleTapSeconds <= 0 || !screenChangedByClick)
+        return false;
+    auto [at, when] = *screenChangedByClick;
+    Vec2 apart = position - at;
+    return Time::Realtime() - when < doubleTapSeconds && std::hypot(apart.x, apart.y) <= DoubleTapSlop;
+}
+
 void EventSystem::Deliver()
 {
     Input::BeginFrame();
@@ -69,7 +79,7 @@ void EventSystem::Handle(const Event& e)
         return;
     }
     case Kind::Down: {
-        if (e.seen != ui.Scene().TreeChanges()) {
+        if (e.seen != ui.Scene().TreeChanges() || IsSecondTapOfAChange(e.position)) {
             // Its move and release find nothing pressed and go nowhere either.
             pressed = false;
             dragging = false;
@@ -121,8 +131,12 @@ void EventSystem::Handle(const Event& e)
             return;
         }
         Weak<Component> releasedOver = HandlerAt<IPointerClickHandler>(ui.Raycast(e.position));
-        if (auto* click = Live<IPointerClickHandler>(clickHandler); click && releasedOver.Get() == clickHandler.Get())
+        if (auto* click = Live<IPointerClickHandler>(clickHandler); click && releasedOver.Get() == clickHandler.Get()) {
+            std::uint64_t before = ui.Scene().TreeChanges();
             click->OnPointerClick(data);
+            if (ui.Scene().TreeChanges() != before)
+                screenChangedByClick.emplace(e.position, Time::Realtime());
+        }
         return;
     }
     }

@@ -77,6 +77,23 @@ TEST(EventSystem, APressBelongsToTheScreenItWasMadeOn)
     }
 }
 
+TEST(EventSystem, WithTheGuardOnTheSecondTapOfADoubleTapStaysWithThePageItWasMeantFor)
+{
+    UiTestTree tree;
+    TwoPages pages(tree);
+    tree.events.SetDoubleTapGuard(0.3);
+    const Vec2 centre{270, 480};
+    tree.Tap(centre);
+    // A few frames later, as a finger's second tap comes: the list shows, but the tap was meant for the menu.
+    tree.engine.RunFrame(0.1);
+    tree.Tap(centre);
+    EXPECT_THAT(pages.clicks, ElementsAre("Menu"));
+    // Once the double tap is over, a tap there is the list's.
+    tree.engine.RunFrame(0.3);
+    tree.Tap(centre);
+    EXPECT_THAT(pages.clicks, ElementsAre("Menu", "List"));
+}
+
 TEST(EventSystem, APageShownBetweenPressAndReleaseTakesNoClick)
 {
     UiTestTree tree;
