@@ -272,7 +272,10 @@ def privacy_page():
         {"type": "PrivacyScreenController"},
         {"type": "PrivacyScreenView", "closeButton": "Privacy/CloseButton",
          "descriptionScrollRect": "Privacy/DescriptionScrollRect", "acceptButton": "Privacy/AcceptButton",
-         "contentFitter": "Privacy/DescriptionScrollRect/PolicyText"},
+         "contentFitter": "Privacy/DescriptionScrollRect/PolicyText",
+         "policyText": "Privacy/DescriptionScrollRect/PolicyText",
+         # The publisher's address, which the policy gives for questions: the publisher sets its own here.
+         "publisherContact": "privacy@modshelf.example"},
         children=header("main_privacy") + [
             obj("DescriptionScrollRect", rect((0, 0), (1, 1), (0.5, 0.5), (0, (text_bottom - text_top) / 2),
                                               (0, -(text_bottom + text_top))),
@@ -562,7 +565,7 @@ def side_by_side(card_height, side):
 
 def watch_ads():
     height = 820
-    return popup(
+    page = popup(
         "WatchAds", POPUP_ORDER, height,
         [block_icon("Icon", 150, (0, BANNER_RESERVE / 2 + height / 2 - 130)),
          text_object("Title", "title_watch_ad", HEADING_SIZE, TEXT, card_rect(height, 490, 100)),
@@ -570,7 +573,11 @@ def watch_ads():
          button("NoButton", "watch_ad_no", side_by_side(height, -1), SURFACE_RAISED),
          button("YesButton", "watch_ad_yes", side_by_side(height, 1), PRIMARY)],
         {"type": "WatchAdScreenController"},
-        {"type": "WatchAdScreenView", "yesButton": "WatchAds/YesButton", "noButton": "WatchAds/NoButton"})
+        {"type": "WatchAdScreenView", "yesButton": "WatchAds/YesButton", "noButton": "WatchAds/NoButton",
+         "backdropButton": "WatchAds/BackdropButton"})
+    # Around the card, beneath it: a tap there declines, as the back key does.
+    page["children"].insert(0, obj("BackdropButton", rect(), image("#00000000", raycast=True), {"type": "Button"}))
+    return page
 
 
 def folder_icon(name, size, position, anchor=(0.5, 0.5)):
@@ -681,8 +688,10 @@ def versions():
         page, image(BACKGROUND),
         {"type": "VersionsPopupController"},
         {"type": "VersionsPopupView", "closeButton": f"{page}/CloseButton", "versionsText": f"{page}/VersionsText",
-         "instructionButton": f"{page}/InstructionButton"},
-        children=top_bar("CloseButton", localized_title("title_versions")) + [
+         "instructionButton": f"{page}/InstructionButton", "backdropButton": f"{page}/BackdropButton"},
+        # Beneath everything: a tap outside the card closes the popup, as its close button does.
+        children=[obj("BackdropButton", rect(), image("#00000000", raycast=True), {"type": "Button"})]
+        + top_bar("CloseButton", localized_title("title_versions")) + [
             obj("Card", centred((CARD_WIDTH + 80, 640), (0, -HEADER_HEIGHT - 400), (0.5, 1)), image(SURFACE, 48)),
             block_icon("Icon", 170, (0, -HEADER_HEIGHT - 220), anchor=(0.5, 1)),
             # Its key is the mod's, set by the page; the first mod's until then, so the template holds no empty key.
@@ -717,6 +726,8 @@ def instruction():
                 paragraph("ManualText", "help_manual_text"),
                 paragraph("TroubleTitle", "help_trouble_title", HEADING_SIZE),
                 paragraph("TroubleText", "help_trouble_text"),
+                # As the game's usage guidelines ask of every unofficial app.
+                paragraph("Unofficial", "unofficial_notice", BODY_SIZE - 8, TEXT_MUTED),
             ], spacing=36, padding=60),
             button("PolicyBtn", "main_privacy", bottom_bar_rect(0, 840), SURFACE_RAISED),
         ])

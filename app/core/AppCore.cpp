@@ -30,11 +30,11 @@ ModDescription AppCore::GetModDescription(int id) const
     return modDescriptions->GetByID(id);
 }
 
-bool AppCore::IsModInstalled(int id)
+std::optional<InstalledAddons::Way> AppCore::ModInstallWay(int id)
 {
     if (!modDescriptions || id < 0 || static_cast<size_t>(id) >= modDescriptions->Data().size())
-        return false;
-    return MinecraftPlugin::Instance(GetEngine()).IsInstalled(modDescriptions->GetByID(id).fileName);
+        return std::nullopt;
+    return MinecraftPlugin::Instance(GetEngine()).InstalledWay(modDescriptions->GetByID(id).fileName);
 }
 
 ModDescription AppCore::GetSubModDescription(int id) const

@@ -6,11 +6,13 @@
 // handed to the UI thread before any page changes. UI thread otherwise.
 
 #include "app/core/SavingResult.h"
+#include "app/mods/InstalledAddons.h"
 #include "app/mods/ModDescription.h"
 #include "app/ui/windows/InstallFailure.h"
 #include "platform/jobs/Job.h"
 #include "platform/runtime/Component.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,9 @@ public:
     ModDescription GetModDescription(int id) const;
     ModDescription GetSubModDescription(int id) const;
     // Whether the mod's packaged file, as it is now, was installed from the app; false for an id out of the catalogue.
-    bool IsModInstalled(int id);
+    bool IsModInstalled(int id) { return ModInstallWay(id).has_value(); }
+    // How that file was installed: saved to public storage (manual) or handed to the game (automatic).
+    std::optional<InstalledAddons::Way> ModInstallWay(int id);
 
     void SetSavingResult(SavingResult status);
     void SavingSucceful();

@@ -264,14 +264,17 @@ std::optional<std::string> MinecraftPlugin::PackagedHash(const std::string& modN
     return known->second;
 }
 
-bool MinecraftPlugin::IsInstalled(const std::string& modName)
+std::optional<InstalledAddons::Way> MinecraftPlugin::InstalledWay(const std::string& modName)
 {
     // Only a recorded add-on's packaged file is hashed: the list asks for every entry when it first shows, on the UI
     // thread, and reading add-ons that were never installed would tell nothing.
-    if (!Installed().Find(modName))
-        return false;
+    std::optional<InstalledAddons::Entry> entry = Installed().Find(modName);
+    if (!entry)
+        return std::nullopt;
     std::optional<std::string> hash = PackagedHash(modName);
-    return hash && Installed().IsInstalled(modName, *hash);
+    if (!hash || *hash != entry->sha256)
+        return std::nullopt;
+    return entry->way;
 }
 
 void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const std::string& saveFileName,

@@ -68,7 +68,9 @@ public:
     // The progress of the install being prepared, or null when none is.
     const InstallProgress* Preparing() const { return preparing.get(); }
     // Whether the packaged add-on, as it is now, was installed from this app (recorded across runs).
-    bool IsInstalled(const std::string& modName);
+    bool IsInstalled(const std::string& modName) { return InstalledWay(modName).has_value(); }
+    // How the packaged add-on, as it is now, was last installed from this app; none when it was not.
+    std::optional<InstalledAddons::Way> InstalledWay(const std::string& modName);
     // Where the last manual save reported as done put the file: the public folder's name and the file name.
     const std::string& LastSavedLocation() const { return lastSavedLocation; }
     // The packs that the last manually saved add-on needs and does not hold, by name where known, else by uuid.

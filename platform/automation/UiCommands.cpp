@@ -108,6 +108,16 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
         parts.events.PointerUp(at);
         runner.RunFrames(1);
     });
+    // Both taps reach the app in one frame, as a quick finger's do when they come faster than the frames.
+    runner.AddCommand("double-tap", [&runner, parts](const ScriptCommand& c) {
+        c.ExpectArgs(1, 1, "double-tap PATH");
+        Vec2 at = Reachable(parts.ui, FindActive(parts.ui, c.args[0]));
+        for (int i = 0; i < 2; ++i) {
+            parts.events.PointerDown(at);
+            parts.events.PointerUp(at);
+        }
+        runner.RunFrames(1);
+    });
     runner.AddCommand("tap-at", [&runner, parts](const ScriptCommand& c) {
         c.ExpectArgs(2, 2, "tap-at X Y (pixels from the top-left)");
         Vec2 at = FromTopLeft(c.Number(0, "X"), c.Number(1, "Y"));

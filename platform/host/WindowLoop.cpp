@@ -63,6 +63,8 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     if (task)
         task->SetWindowForm([window] { SDL_MinimizeWindow(window); });
 
+    // A real finger's double tap: its second tap lands a frame or a few after the first changed the page.
+    events.SetDoubleTapGuard(0.3);
     lock.Listen();
     std::optional<X11WindowWatch> watch(std::in_place, window);
 

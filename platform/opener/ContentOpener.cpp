@@ -132,10 +132,15 @@ void ContentOpener::OpenFile(const std::filesystem::path& file, FailureReport on
         return;
     }
     files.Add(absolute.string());
+    HandOver(absolute.string(), std::move(onFailed));
+}
+
+void ContentOpener::HandOver(const std::string& argument, FailureReport onFailed)
+{
     if (mode == Mode::Launch) {
-        Launch(absolute.string(), std::move(onFailed));
+        Launch(argument, std::move(onFailed));
     } else if (!recordedFailure.empty()) {
-        Log::Warning("Nothing could open " + absolute.string() + ": " + recordedFailure);
+        Log::Warning("Nothing could open " + argument + ": " + recordedFailure);
         Tell(onFailed, recordedFailure);
     }
 }
@@ -146,16 +151,18 @@ void ContentOpener::SetRecordedFailure(std::string cause)
     recordedFailure = std::move(cause);
 }
 
-void ContentOpener::OpenUrl(std::string_view url)
+void ContentOpener::OpenUrl(std::string_view url, FailureReport onFailed)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     if (!IsWebAddress(url)) {
-        Log::Error("Refused to open \"" + std::string(url) + "\": only http and https addresses can be opened.");
+        std::string cause =
+            "Refused to open \"" + std::string(url) + "\": only http and https addresses can be opened.";
+        Log::Error(cause);
+        Tell(onFailed, cause);
         return;
     }
     urls.Add(std::string(url));
-    if (mode == Mode::Launch)
-        Launch(std::string(url), {});
+    HandOver(std::string(url), std::move(onFailed));
 }
 
 const std::vector<std::string>& ContentOpener::OpenedFiles() const

@@ -3,10 +3,11 @@
 // Hands a local file, or a web address, to the desktop's open-with mechanism: `xdg-open ARG`, started with
 // posix_spawnp and an argument vector, never through a shell, so the argument is one word whatever it holds. A file
 // path is made absolute first, so it can never be read as an option; an address must be http or https, any other is
-// refused with an error entry. A launch that fails is logged, and a file's caller may also be told: once, with the
-// cause, when the program could not start (on the UI thread, before OpenFile returns) or ended in failure (on the
-// program's reaper thread). In Record mode (headless runs, tests) nothing is started; each request is only noted for
-// tests and scripts to read, and ends as the scripted outcome says (handed over, unless told to fail). Either way
+// refused with an error entry. A launch that fails is logged, and the caller may also be told: once, with the
+// cause, when the request was refused or the program could not start (on the UI thread, before OpenFile or OpenUrl
+// returns) or ended in failure (on the program's reaper thread). In Record mode (headless runs, tests) nothing is
+// started; each request is only noted for tests and scripts to read, and ends as the scripted outcome says (handed
+// over, unless told to fail). Either way
 // the latest History files and addresses are kept, in order, so a long run keeps no more.
 // UI thread only. Each started program is reaped by a small thread of its own, so the UI thread never waits for it.
 // Destruction waits a short while (`exitWait`) for the programs still running (xdg-open returns once it has handed
@@ -47,7 +48,7 @@ public:
     using FailureReport = std::function<void(const std::string& cause)>;
 
     void OpenFile(const std::filesystem::path& file, FailureReport onFailed = {});
-    void OpenUrl(std::string_view url);
+    void OpenUrl(std::string_view url, FailureReport onFailed = {});
 
     static constexpr size_t History = 64;
 
@@ -55,7 +56,8 @@ public:
     // oldest first.
     const std::vector<std::string>& OpenedFiles() const;
     const std::vector<std::string>& OpenedUrls() const;
-    // Record mode: every later file handover fails with `cause`; an empty cause makes them succeed again.
+    // Record mode: every later handover, of a file or an address, fails with `cause`; an empty cause makes them
+    // succeed again.
     void SetRecordedFailure(std::string cause);
 
 private:
@@ -75,6 +77,8 @@ private:
         std::thread reaper;
     };
 
+    // Starts the program, or in Record mode ends as scripted.
+    void HandOver(const std::string& argument, FailureReport onFailed);
     void Launch(const std::string& argument, FailureReport onFailed);
     // Joins the reapers whose program has exited, so the list does not grow with every launch.
     void ForgetEnded();

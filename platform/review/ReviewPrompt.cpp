@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LocalizedLabel.h"
 #include "platform/ui/RectTransform.h"
 
 #include <cassert>
@@ -29,6 +30,14 @@ Label& AddText(Engine& engine, GameObject& parent, std::string text, float size,
     GameObject& object = engine.CreateObject("Text", &parent);
     AddCentredRect(object, box, offset);
     return AddCaption(object, std::move(text), size, color);
+}
+
+// A text of the app's table, shown anew when the app's language changes.
+void AddLocalizedText(Engine& engine, GameObject& parent, std::string key, float size, Color color, Vec2 box,
+                      Vec2 offset)
+{
+    Label& label = AddText(engine, parent, "", size, color, box, offset);
+    label.Owner().AddComponent<LocalizedLabel>().SetKey(std::move(key));
 }
 
 Button& AddButton(Engine& engine, GameObject& parent, std::string name, Vec2 size, Vec2 offset, Color color)
@@ -59,6 +68,14 @@ ReviewPrompt::ReviewPrompt(Engine& e) : engine(e)
     stretch.sizeDelta = {0, 0};
     screen.AddComponent<Image>().SetColor(Dim);
     panel = &screen;
+    // Beneath the card: a tap around it is a "Not now".
+    GameObject& backdrop = engine.CreateObject("ReviewBackdrop", &screen);
+    auto& fill = backdrop.AddComponent<RectTransform>();
+    fill.anchorMin = {0, 0};
+    fill.anchorMax = {1, 1};
+    fill.sizeDelta = {0, 0};
+    backdrop.AddComponent<Image>().SetColor(Color::Clear());
+    backdrop.AddComponent<Button>().onClick.AddListener([this] { Close(0); });
 
     GameObject& card = engine.CreateObject("ReviewCard", &screen);
     AddCentredRect(card, {940, 620}, {0, 0});
@@ -66,8 +83,8 @@ ReviewPrompt::ReviewPrompt(Engine& e) : engine(e)
     cardImage.SetColor(CardColor);
     cardImage.type = ImageType::Rounded;
     cardImage.cornerRadius = 40;
-    AddText(engine, card, "Enjoying the app?", 60, InkColor, {860, 100}, {0, 220});
-    AddText(engine, card, "Tap a star to rate it on the store.", 40, InkColor, {860, 80}, {0, 130});
+    AddLocalizedText(engine, card, "review_title", 60, InkColor, {860, 100}, {0, 220});
+    AddLocalizedText(engine, card, "review_text", 40, InkColor, {860, 100}, {0, 125});
 
     constexpr float StarSize = 140;
     constexpr float Gap = 24;
@@ -76,11 +93,12 @@ ReviewPrompt::ReviewPrompt(Engine& e) : engine(e)
         Button& star = AddButton(engine, card, "ReviewStar" + std::to_string(i + 1), {StarSize, StarSize}, {x, -20},
                                  StarBack);
         star.onClick.AddListener([this, stars = i + 1] { Close(stars); });
-        AddText(engine, star.Owner(), "\u2605", 96, StarColor, {StarSize, StarSize}, {0, 0});
+        // Empty until the user picks, as the system's stars are.
+        AddText(engine, star.Owner(), "\u2606", 96, StarColor, {StarSize, StarSize}, {0, 0});
     }
     Button& notNow = AddButton(engine, card, "ReviewNotNowButton", {360, 120}, {0, -210}, CardColor);
     notNow.onClick.AddListener([this] { Close(0); });
-    AddText(engine, notNow.Owner(), "Not now", 44, LinkColor, {360, 120}, {0, 0});
+    AddLocalizedText(engine, notNow.Owner(), "review_not_now", 44, LinkColor, {360, 120}, {0, 0});
     screen.SetActive(false);
 }
 

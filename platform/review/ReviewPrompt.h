@@ -1,9 +1,12 @@
 #pragma once
 
-// The store's rating prompt as the simulated device draws it: a dimmed screen with a small card, a title, five star
-// buttons and "Not now", under a root canvas of its own ("ReviewStandIn", sorting order 31000) so it draws above
-// the pages and the test ads, and taps reach it through hit testing. A tap on a star or on "Not now" closes it.
-// Object names, for scripts: ReviewPrompt, ReviewStar1 ... ReviewStar5, ReviewNotNowButton. UI thread only.
+// The store's rating prompt as the simulated device draws it: a dimmed screen with a small card, a title, five empty
+// star buttons and "Not now", under a root canvas of its own ("ReviewStandIn", sorting order 31000) so it draws above
+// the pages and the test ads, and taps reach it through hit testing. It behaves as the system dialog it stands for:
+// a tap on a star rates and closes it; "Not now", a tap on the dimmed screen around the card and the back key (which
+// it takes before the app sees it, see ReviewService) close it without a rating. Its texts are the keys
+// review_title, review_text and review_not_now of the "Translations" table, in the app's language. Object names, for
+// scripts: ReviewPrompt, ReviewBackdrop, ReviewStar1 ... ReviewStar5, ReviewNotNowButton. UI thread only.
 
 #include "platform/runtime/Object.h"
 

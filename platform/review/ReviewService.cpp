@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
+#include "platform/ui/Input.h"
 
 #include <cassert>
 #include <utility>
@@ -42,6 +43,9 @@ void ReviewService::InstallFrameStages()
 void ReviewService::BeforeFrame()
 {
     MODSHELF_ASSERT_UI_THREAD(engine.UiThread());
+    // The prompt covers the app: the back key closes it, and the app never sees that press.
+    if (prompt.IsShowing() && Input::TakeKeyDown(Key::Back))
+        prompt.Close(0);
     if (promptDue && Time::Realtime() >= *promptDue)
         prompt.Close(0);
     std::uint64_t frame = engine.Jobs().BegunFrames();

@@ -140,6 +140,7 @@ void Engine::MarkLive(GameObject& object)
 
 void Engine::WakeTree(GameObject& object)
 {
+    ++treeChanges;
     // Indexes, not iterators: a hook may add components or children meanwhile.
     for (size_t i = 0; i < object.components.size(); ++i)
         WakeComponent(*object.components[i]);
@@ -152,6 +153,7 @@ void Engine::WakeTree(GameObject& object)
 
 void Engine::SleepTree(GameObject& object)
 {
+    ++treeChanges;
     for (size_t i = 0; i < object.components.size(); ++i)
         SleepComponent(*object.components[i]);
     for (size_t i = 0; i < object.children.size(); ++i) {

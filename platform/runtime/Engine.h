@@ -17,6 +17,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/ThreadChecker.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -88,6 +89,9 @@ public:
     }
 
     const ThreadChecker& UiThread() const { return uiThread; }
+    // Grows whenever part of the scene wakes or goes to sleep (a page shown or hidden, a popup over it): what was on
+    // screen before may no longer be what a pointer lands on.
+    std::uint64_t TreeChanges() const { return treeChanges; }
 
 private:
     friend class GameObject;
@@ -124,6 +128,7 @@ private:
     std::vector<Weak<GameObject>> pendingDestroy;
     std::vector<std::pair<FrameStage, std::function<void()>>> stages;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services;
+    std::uint64_t treeChanges = 0;
 
     void RunStages(FrameStage stage);
 };

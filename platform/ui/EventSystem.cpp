@@ -1,6 +1,8 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Guarded.h"
+#include "platform/runtime/Time.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>
@@ -28,11 +30,26 @@ Weak<Component> HandlerAt(GameObject* object)
 
 EventSystem::EventSystem(UiSystem& u) : ui(u) {}
 
-void EventSystem::PointerDown(Vec2 position) { queue.push_back({Kind::Down, position, {}}); }
-void EventSystem::PointerMove(Vec2 position) { queue.push_back({Kind::Move, position, {}}); }
-void EventSystem::PointerUp(Vec2 position) { queue.push_back({Kind::Up, position, {}}); }
-void EventSystem::Scroll(Vec2 position, Vec2 steps) { queue.push_back({Kind::Scroll, position, steps}); }
-void EventSystem::KeyDown(Key key) { queue.push_back({Kind::Key, {}, {}, key}); }
+void EventSystem::Queue(Event e)
+{
+    e.seen = ui.Scene().TreeChanges();
+    queue.push_back(e);
+}
+
+void EventSystem::PointerDown(Vec2 position) { Queue({Kind::Down, position, {}}); }
+void EventSystem::PointerMove(Vec2 position) { Queue({Kind::Move, position, {}}); }
+void EventSystem::PointerUp(Vec2 position) { Queue({Kind::Up, position, {}}); }
+void EventSystem::Scroll(Vec2 position, Vec2 steps) { Queue({Kind::Scroll, position, steps}); }
+void EventSystem::KeyDown(Key key) { Queue({Kind::Key, {}, {}, key}); }
+
+bool EventSystem::IsSecondTapOfAChange(Vec2 position) const
+{
+    if (doubleTapSeconds <= 0 || !screenChangedByClick)
+        return false;
+    auto [at, when] = *screenChangedByClick;
+    Vec2 apart = position - at;
+    return Time::Realtime() - when < doubleTapSeconds && std::hypot(apart.x, apart.y) <= DoubleTapSlop;
+}
 
 void EventSystem::Deliver()
 {
@@ -62,6 +79,12 @@ void EventSystem::Handle(const Event& e)
         return;
     }
     case Kind::Down: {
+        if (e.seen != ui.Scene().TreeChanges() || IsSecondTapOfAChange(e.position)) {
+            // Its move and release find nothing pressed and go nowhere either.
+            pressed = false;
+            dragging = false;
+            return;
+        }
         GameObject* hit = ui.Raycast(e.position);
         pressed = true;
         dragging = false;
@@ -108,8 +131,12 @@ void EventSystem::Handle(const Event& e)
             return;
         }
         Weak<Component> releasedOver = HandlerAt<IPointerClickHandler>(ui.Raycast(e.position));
-        if (auto* click = Live<IPointerClickHandler>(clickHandler); click && releasedOver.Get() == clickHandler.Get())
+        if (auto* click = Live<IPointerClickHandler>(clickHandler); click && releasedOver.Get() == clickHandler.Get()) {
+            std::uint64_t before = ui.Scene().TreeChanges();
             click->OnPointerClick(data);
+            if (ui.Scene().TreeChanges() != before)
+                screenChangedByClick.emplace(e.position, Time::Realtime());
+        }
         return;
     }
     }

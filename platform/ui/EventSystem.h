@@ -3,14 +3,21 @@
 // Routes pointer and key input to the UI. Input is queued (from the window, or from scripts) and delivered in the
 // next frame's input stage, in order: a press goes to the topmost graphic under it (UiSystem::Raycast) and from
 // there to the nearest handler; moving further than the drag threshold turns the press into a drag of the nearest
-// drag handler; a release without a drag over the same click handler is a click. UI thread only.
+// drag handler; a release without a drag over the same click handler is a click. A press belongs to the screen it
+// was made on: one queued before the scene's tree changed (an earlier event of the same batch showed a page, say)
+// is dropped with the rest of its gesture, since what it lands on now is not what the finger touched. With the
+// double-tap guard on (a window's real finger), so is a press near a click that changed the screen and soon after
+// it: the second tap of a double tap, meant for what was there before. UI thread only.
 
 #include "platform/math/Vec2.h"
 #include "platform/runtime/Object.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PointerHandlers.h"
 
+#include <cstdint>
 #include <deque>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -29,6 +36,11 @@ public:
     void Scroll(Vec2 position, Vec2 steps);
     void KeyDown(Key key);
 
+    // Presses within `seconds` (on Time::Realtime) of a click that changed the screen and within DoubleTapSlop
+    // pixels of it are dropped; 0, the default, turns the guard off (scripts tap deliberately, frame by frame).
+    void SetDoubleTapGuard(double seconds) { doubleTapSeconds = seconds; }
+    static constexpr float DoubleTapSlop = 48;
+
     // The frame's input stage.
     void Deliver();
 
@@ -41,7 +53,11 @@ private:
         Vec2 position;
         Vec2 steps;
         Key key = Key::Back;
+        // The scene's tree changes when the event was queued: what was on screen then.
+        std::uint64_t seen = 0;
     };
+    void Queue(Event e);
+    bool IsSecondTapOfAChange(Vec2 position) const;
     void Handle(const Event& e);
 
     UiSystem& ui;
@@ -52,6 +68,9 @@ private:
     Weak<Component> pressHandler;
     Weak<Component> clickHandler;
     Weak<Component> dragHandler;
+    double doubleTapSeconds = 0;
+    // Where and when the last click that changed the screen was released.
+    std::optional<std::pair<Vec2, double>> screenChangedByClick;
 };
 
 // The first active and enabled component implementing H on `object` or its nearest ancestor.

@@ -23,6 +23,13 @@ void LocalizedLabel::SetKey(std::string value)
         Refresh();
 }
 
+void LocalizedLabel::SetArgument(const std::string& name, std::string value)
+{
+    arguments[name] = std::move(value);
+    if (IsActiveAndEnabled())
+        Refresh();
+}
+
 void LocalizedLabel::OnEnable()
 {
     if (auto* localization = GetEngine().GetService<Localization>())
@@ -42,7 +49,14 @@ void LocalizedLabel::Refresh()
     auto* localization = GetEngine().GetService<Localization>();
     if (!label)
         return;
-    label->SetText(localization ? localization->GetString(table, key) : Localization::FallbackText(table, key));
+    std::string text = localization ? localization->GetString(table, key) : Localization::FallbackText(table, key);
+    for (const auto& [name, value] : arguments) {
+        const std::string place = "{" + name + "}";
+        // Past each value put in, so a value that holds its own place is not filled again.
+        for (size_t at = text.find(place); at != std::string::npos; at = text.find(place, at + value.size()))
+            text.replace(at, place.size(), value);
+    }
+    label->SetText(std::move(text));
 }
 
 } // namespace platform

@@ -1,12 +1,14 @@
 #pragma once
 
 // Shows the text of one key of a localization table in the Label on its object, and shows it anew whenever the
-// selected locale changes while the object is active.
+// selected locale changes while the object is active. A text may hold places for values that the table cannot know
+// ("{contact}"), each filled with the value its owner gives (SetArgument) in every language.
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace platform {
@@ -18,6 +20,8 @@ public:
 
     const std::string& Key() const { return key; }
     void SetKey(std::string value);
+    // Every "{name}" of the text shows `value`.
+    void SetArgument(const std::string& name, std::string value);
 
 protected:
     void OnEnable() override;
@@ -28,6 +32,7 @@ private:
 
     std::string table = "Translations";
     std::string key;
+    std::map<std::string, std::string> arguments;
     std::uint64_t listener = 0;
 };
 

@@ -127,6 +127,20 @@ void ScrollSnap::GoToPanel(int index)
     gliding = true;
 }
 
+void ScrollSnap::OnPointerClick(const PointerEventData& data)
+{
+    // The tap reached the carousel, so it fell inside the viewport: only panels that show there can be under it.
+    std::vector<GameObject*> panels = Panels();
+    for (size_t i = 0; i < panels.size(); ++i) {
+        auto* rect = panels[i]->GetComponent<RectTransform>();
+        if (rect && rect->WorldRect().Contains(data.position)) {
+            if (static_cast<int>(i) != target)
+                GoToPanel(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
 GameObject& ScrollSnap::AddToBack(const PrefabRef& panelTemplate)
 {
     MODSHELF_ASSERT_UI_THREAD(GetEngine().UiThread());

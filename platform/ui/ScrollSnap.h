@@ -4,10 +4,11 @@
 // panels, which it places side by side, `panelSpacing` units apart (the viewport's width when 0), leaving their
 // vertical placement to the template. A drag moves the panels with the finger; on release they glide to the panel
 // nearest the centre, and onPanelCentered reports (new, previous) once a glide settles on a panel other than the
-// one reported last. Each frame, in Update, the carousel places the panels, updates the pagination dots and hands
-// each panel's first graphic to every TransitionEffectBase on its own object. Panels removed from the back stop
-// counting at once and are destroyed when the phase ends. `content` and `pagination` belong to the carousel's own
-// subtree. UI thread only.
+// one reported last. A tap on a panel other than the one it glides to (a neighbour showing at the side) takes the
+// carousel there, as a swipe would. Each frame, in Update, the carousel places the panels, updates the pagination
+// dots and hands each panel's first graphic to every TransitionEffectBase on its own object. Panels removed from the
+// back stop counting at once and are destroyed when the phase ends. `content` and `pagination` belong to the
+// carousel's own subtree. UI thread only.
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
@@ -20,7 +21,7 @@ namespace platform {
 
 class RectTransform;
 
-class ScrollSnap : public Component, public IDragHandler {
+class ScrollSnap : public Component, public IDragHandler, public IPointerClickHandler {
 public:
     void Visit(Fields& f) override;
 
@@ -65,6 +66,7 @@ public:
     void OnBeginDrag(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
+    void OnPointerClick(const PointerEventData& data) override;
 
 protected:
     void Awake() override;

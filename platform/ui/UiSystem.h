@@ -21,6 +21,7 @@ class SurfaceRenderer;
 class UiSystem {
 public:
     explicit UiSystem(Engine& engine);
+    Engine& Scene() const { return engine; }
 
     // Layout: content-size fitters measure children first, then layout groups place children, parents first.
     void Layout();

@@ -2,6 +2,7 @@
 
 #include "app/core/AppCore.h"
 #include "app/core/SoundsManager.h"
+#include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Fields.h"
@@ -23,8 +24,7 @@ void ModSelectScrollViewItem::Visit(platform::Fields& f)
 
 void ModSelectScrollViewItem::OnEnable()
 {
-    if (installedBadge)
-        installedBadge->SetActive(appCore && appCore->IsModInstalled(modId));
+    ShowInstallBadge(installedBadge, appCore ? appCore->ModInstallWay(modId) : std::nullopt);
 }
 
 void ModSelectScrollViewItem::Start()

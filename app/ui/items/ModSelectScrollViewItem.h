@@ -2,8 +2,8 @@
 
 // One entry of the mods list: its button opens the description page of the entry's mod. The entry listens from
 // its first frame until it is destroyed, also while its page is hidden (pages live for the whole run). The mod id,
-// the picture and the caption are the template's; the "installed" badge shows, each time the list is shown, whether
-// the mod's file as packaged now was installed from the app. UI thread only.
+// the picture and the caption are the template's; the badge shows, each time the list is shown, whether the mod's
+// file as packaged now was installed from the app, and how (saved or handed to the game). UI thread only.
 
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"

@@ -1,14 +1,16 @@
 #include "app/ui/utils/LinkInText.h"
 
-#include "platform/log/Log.h"
-#include "platform/opener/ContentOpener.h"
-#include "platform/runtime/Engine.h"
+#include "app/ui/utils/LinkOpening.h"
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/scene/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Label.h"
 
 #include <stdexcept>
 
 namespace CoreV2::UI::Utils {
+
+void LinkInText::Visit(platform::Fields& f) { f.Inject("windowsManager", windowsManager); }
 
 void LinkInText::Awake()
 {
@@ -22,14 +24,8 @@ void LinkInText::OnPointerClick(const platform::PointerEventData& eventData)
     int index = _text->LinkAt(eventData.position);
     if (index == -1)
         return;
-    std::string url = _text->LinkId(index);
-    auto* opener = GetEngine().GetService<platform::ContentOpener>();
-    if (!opener) {
-        platform::Log::Error("No way to open links: the link " + url + " stays closed.");
-        return;
-    }
     // The opener refuses, and logs, anything but an http or https address.
-    opener->OpenUrl(url);
+    OpenLink(*this, windowsManager, _text->LinkId(index));
 }
 
 } // namespace CoreV2::UI::Utils

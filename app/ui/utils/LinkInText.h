@@ -2,11 +2,13 @@
 
 // Opens the link of its object's rich-text label that the user taps: the link's id is the address, handed to the
 // system's browser. Only http and https addresses are opened; any other is refused and logged, as is a label
-// without links under the tap (nothing happens). The label must take raycasts so that taps reach this component.
-// UI thread only.
+// without links under the tap (nothing happens); a link that cannot open says so over the page. The label must take
+// raycasts so that taps reach this component. UI thread only.
 
 #include "platform/runtime/Component.h"
 #include "platform/ui/PointerHandlers.h"
+
+class WindowsManager;
 
 namespace platform {
 class Label;
@@ -16,6 +18,7 @@ namespace CoreV2::UI::Utils {
 
 class LinkInText : public platform::Component, public platform::IPointerClickHandler {
 public:
+    void Visit(platform::Fields& f) override;
     void OnPointerClick(const platform::PointerEventData& eventData) override;
 
 protected:
@@ -23,6 +26,7 @@ protected:
 
 private:
     platform::Label* _text = nullptr;
+    WindowsManager* windowsManager = nullptr;
 };
 
 } // namespace CoreV2::UI::Utils

@@ -245,8 +245,9 @@ TEST(ShippedPages, EveryButtonStandsClearOfTheBanner)
         for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
             auto* button = object->GetComponent<platform::Button>();
             auto* rect = object->GetComponent<platform::RectTransform>();
-            // The ad stand-ins' own strips are the banner.
-            if (!button || !rect || !button->Enabled() || object->Path().starts_with("AdStandIns/"))
+            // The ad stand-ins' own strips are the banner, and a popup's backdrop is the page around its card.
+            if (!button || !rect || !button->Enabled() || object->Path().starts_with("AdStandIns/") ||
+                object->Name() == "BackdropButton")
                 continue;
             // What a list scrolls may pass under the banner; its own frame stops above it.
             bool scrolled = false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -166,6 +167,44 @@ TEST(ContentOpener, LaunchFailuresAreLogged)
         ASSERT_EQ(log.Lines().size(), 1u) << c.name;
         EXPECT_EQ(log.Lines()[0].rfind(c.logged, 0), 0u) << c.name << ": " << log.Lines()[0];
         EXPECT_NE(log.Lines()[0].find("/data/addons/a.mcaddon"), std::string::npos) << log.Lines()[0];
+    }
+}
+
+TEST(ContentOpener, AnAddressThatCannotOpenTellsItsCallerOnce)
+{
+    struct Case {
+        const char* name;
+        const char* url;
+        Mode mode;
+        bool programExists; // Launch mode
+        int status;
+        const char* recordedFailure; // Record mode
+        int told;
+    };
+    const Case cases[] = {
+        {"opened", "https://example.org/", Mode::Record, false, 0, "", 0},
+        {"not a web address", "file:///etc/passwd", Mode::Record, false, 0, "", 1},
+        {"scripted failure", "https://example.org/", Mode::Record, false, 0, "no browser", 1},
+        {"browser started", "https://example.org/", Mode::Launch, true, 0, "", 0},
+        {"program missing", "https://example.org/", Mode::Launch, false, 0, "", 1},
+        {"program fails", "https://example.org/", Mode::Launch, true, 3, "", 1},
+    };
+    for (auto& c : cases) {
+        TempDir dir;
+        std::string program = c.programExists ? FakeOpener(dir, dir.Path() / "out.txt", c.status).string()
+                                              : (dir.Path() / "missing-opener").string();
+        LogCapture log;
+        // The program's reaper thread may tell.
+        std::atomic<int> told{0};
+        {
+            ContentOpener opener(c.mode, program, UntilTheyExit);
+            opener.SetRecordedFailure(c.recordedFailure);
+            opener.OpenUrl(c.url, [&told](const std::string& cause) {
+                EXPECT_FALSE(cause.empty());
+                ++told;
+            });
+        }
+        EXPECT_EQ(told.load(), c.told) << c.name;
     }
 }
 

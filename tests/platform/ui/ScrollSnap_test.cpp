@@ -285,6 +285,33 @@ TEST_F(ScrollSnapTest, TappingADotWithAButtonGlidesToItsPanel)
     EXPECT_EQ(carousel.CenteredPanel(), 0);
 }
 
+TEST_F(ScrollSnapTest, TappingANeighbourShowingAtTheSideGlidesToIt)
+{
+    // Panels 400 pixels wide, 440 apart: the neighbour's edge shows in the viewport's last 30 pixels.
+    ScrollSnap& carousel =
+        MakeCarousel(3, std::function<void(ScrollSnap&)>([](ScrollSnap& s) { s.panelSpacing = 880; }));
+    CentredLog centred(carousel);
+    struct Case {
+        const char* name;
+        Vec2 at;
+        int centred;
+    };
+    const Case cases[] = {
+        {"the centred panel stays", Centre(), 0},
+        {"between two panels nothing moves", {490, 480}, 0},
+        {"the right neighbour comes to the centre", {525, 480}, 1},
+        {"and then the left one", {15, 480}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events->PointerDown(c.at);
+        events->PointerUp(c.at);
+        Settle();
+        EXPECT_EQ(carousel.CenteredPanel(), c.centred);
+    }
+    EXPECT_THAT(centred.reports, ElementsAre(std::pair{1, 0}, std::pair{0, 1}));
+}
+
 // Sets the panel's alpha to the effect's value, so that the value can be read back.
 class AlphaProbe : public TransitionEffectBase {
 public:

@@ -3,6 +3,7 @@
 #include "app/core/AppCore.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/mods/ModTextKeys.h"
+#include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
 #include "app/ui/windows/WindowsManager.h"
@@ -66,6 +67,18 @@ void AppDescriptionScreenController::Enabled()
     // Back from an install, the page shows again without a new Init.
     ShowInstalledBadge();
     StartJob(DoWithDelayJob());
+    // A page closed earlier (its gallery emptied) may come back by going back, without an Init to build it again.
+    // Init, when it follows, builds it; else Update does, before the frame is drawn.
+    galleryOwed = true;
+}
+
+void AppDescriptionScreenController::Update()
+{
+    if (!galleryOwed)
+        return;
+    galleryOwed = false;
+    if (currentView->ScrollSnap()->NumberOfPanels() == 0)
+        InitializeScrollSnap();
 }
 
 void AppDescriptionScreenController::Init(const PageConfig& cfg)
@@ -80,14 +93,17 @@ void AppDescriptionScreenController::Init(const PageConfig& cfg)
     Log::Warning("INIT -> " + std::to_string(currentView->ScrollSnap()->NumberOfPanels()));
     CleanScrollSnap();
     InitializeScrollSnap();
+    galleryOwed = false;
     SetTexts();
     ShowInstalledBadge();
 }
 
 void AppDescriptionScreenController::ShowInstalledBadge()
 {
-    if (auto* badge = currentView->InstalledBadge())
-        badge->SetActive(appCore && appCore->IsModInstalled(modId));
+    std::optional<InstalledAddons::Way> way = appCore ? appCore->ModInstallWay(modId) : std::nullopt;
+    Items::ShowInstallBadge(currentView->InstalledBadge(), way);
+    if (auto* install = currentView->InstallButton())
+        Items::SetLabelKey(install->Owner(), way ? Items::InstallAgainKey : Items::InstallKey);
 }
 
 void AppDescriptionScreenController::OnCloseEvent()

@@ -4,8 +4,9 @@
 // install page (watch-ad popup, then a 3-second wait behind an overlay) or to the versions popup. Init builds the
 // gallery from empty with the image set of the page's "id"; an id without an image set keeps the set used before
 // (an empty gallery when there was none). Returning by going back keeps gallery and texts; closing empties the
-// gallery. The wait is modal (its overlay takes the taps, the back key does nothing) and shows its progress; it
-// opens the install page of the mod the ad was watched for, whatever the page shows by then.
+// gallery, and a closed page shown again by going back builds it anew from the set it showed. The wait is modal
+// (its overlay takes the taps, the back key does nothing) and shows its progress; it opens the install page of the
+// mod the ad was watched for, whatever the page shows by then.
 // UI thread only, except the install continuation, which any thread may call.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
@@ -34,6 +35,7 @@ protected:
     void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
     void Enabled() override;
+    void Update() override;
     void Subscribe() override;
     void Unsubscribe() override;
 
@@ -43,7 +45,8 @@ private:
     void InitializeScrollSnap();
     void CleanScrollSnap();
     void SetTexts();
-    // Shown while the mod's packaged file is the one installed from the app.
+    // Shown while the mod's packaged file is the one installed from the app ("Saved" or "Installed", by the way),
+    // when the install button reads "Install again".
     void ShowInstalledBadge();
     platform::Job UpdateContentSizeFitter();
     platform::Job DoWithDelayJob();
@@ -53,6 +56,7 @@ private:
     const ModImagesSO* currData = nullptr;
     int modId = 0;
     bool waiting = false;
+    bool galleryOwed = false;
     Subscriptions listeners;
     Core::AppCore* appCore = nullptr;
 };

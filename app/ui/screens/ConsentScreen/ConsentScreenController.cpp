@@ -3,9 +3,8 @@
 #include "app/ads/AdsManager.h"
 #include "app/core/StoredPreferences.h"
 #include "app/ui/screens/ConsentScreen/ConsentScreenView.h"
+#include "app/ui/utils/LinkOpening.h"
 #include "app/ui/windows/WindowsManager.h"
-#include "platform/log/Log.h"
-#include "platform/opener/ContentOpener.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
@@ -161,12 +160,6 @@ void ConsentScreenController::OnUnityPolicyButtonClick()
     OpenUrl(UnityPolicyUrl);
 }
 
-void ConsentScreenController::OpenUrl(std::string_view url)
-{
-    if (auto* opener = GetEngine().GetService<platform::ContentOpener>())
-        opener->OpenUrl(url);
-    else
-        platform::Log::Error("No way to open " + std::string(url) + ".");
-}
+void ConsentScreenController::OpenUrl(std::string_view url) { Utils::OpenLink(*this, windowsManager, url); }
 
 } // namespace CoreV2::UI::ConsentScreen

@@ -66,12 +66,8 @@ void MainMenuController::OnSettingsButtonClick()
 
 void MainMenuController::OnBackKey()
 {
-    if (Windows().PagesStack().size() > 1) {
-        // Guarded like a close: a second press before the step has run goes nowhere further.
-        if (BeginGoingBack())
-            HandOverGoBack()();
-        return;
-    }
+    // The menu is the app's first page wherever the stack has been: what lies beneath it is the road already
+    // taken (an install that came back to the menu), which no page offers to walk into again.
     if (auto* task = GetEngine().GetService<platform::AppTask>())
         task->MoveToBack();
     else

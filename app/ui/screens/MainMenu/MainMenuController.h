@@ -1,8 +1,8 @@
 #pragma once
 
 // The root of navigation: each of the four buttons clicks and opens its page in place of the menu; the menu comes
-// back when that page goes back. It has no control to leave it; the back key sends the app to the background when
-// the menu is the first page, and goes back one step when it was opened again over other pages. UI thread only.
+// back when that page goes back. It has no control to leave it; the back key sends the app to the background, also
+// when the menu was opened again over other pages (the install road's end). UI thread only.
 
 #include "app/ui/windows/BaseScreenController.h"
 #include "app/ui/windows/Subscriptions.h"

@@ -6,6 +6,7 @@
 #include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LocalizedLabel.h"
 #include "platform/ui/ScrollRect.h"
 
 #include <stdexcept>
@@ -25,6 +26,10 @@ void PrivacyScreenController::Awake()
         !currentView->ContentFitter())
         throw std::logic_error("The privacy page on " + Owner().Path() +
                                " needs a privacy view with its scroll view, content fitter and accept button.");
+    if (currentView->PublisherContact().empty())
+        throw std::logic_error("The privacy page on " + Owner().Path() +
+                               " names no publisher contact: set publisherContact on its view.");
+    currentView->PolicyText()->SetArgument("contact", currentView->PublisherContact());
 }
 
 void PrivacyScreenController::Subscribe()

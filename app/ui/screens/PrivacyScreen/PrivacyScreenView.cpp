@@ -3,6 +3,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LocalizedLabel.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace CoreV2::UI::PrivacyScreen {
@@ -13,6 +14,8 @@ void PrivacyScreenView::Visit(platform::Fields& f)
     f.Required("descriptionScrollRect", descriptionScrollRect);
     f.Required("acceptButton", acceptButton);
     f.Required("contentFitter", contentFitter);
+    f.Required("policyText", policyText);
+    f.Field("publisherContact", publisherContact);
 }
 
 } // namespace CoreV2::UI::PrivacyScreen

@@ -29,6 +29,7 @@ void VersionsPopupController::Subscribe()
 {
     BaseScreenControllerWithHeader::Subscribe();
     listeners.Add(currentView->InstructionButton(), [this] { OnInstructionButtonClick(); });
+    listeners.Add(currentView->BackdropButton(), [this] { OnCloseEvent(); });
 }
 
 void VersionsPopupController::Unsubscribe()

@@ -14,6 +14,7 @@ void VersionsPopupView::Visit(platform::Fields& f)
     BaseScreenViewWithHeader::Visit(f);
     f.Required("versionsText", versionsText);
     f.Required("instructionButton", instructionButton);
+    f.Field("backdropButton", backdropButton);
 }
 
 void VersionsPopupView::CheckNeeds(const platform::Needs& need) const

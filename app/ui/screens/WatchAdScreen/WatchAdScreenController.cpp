@@ -29,6 +29,7 @@ void WatchAdScreenController::Subscribe()
     BaseScreenController::Subscribe();
     listeners.Add(currentView->YesButton(), [this] { OnYesButtonClick(); });
     listeners.Add(currentView->NoButton(), [this] { OnNoButtonClick(); });
+    listeners.Add(currentView->BackdropButton(), [this] { OnNoButtonClick(); });
 }
 
 void WatchAdScreenController::Unsubscribe()

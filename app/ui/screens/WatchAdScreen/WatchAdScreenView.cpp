@@ -10,6 +10,7 @@ void WatchAdScreenView::Visit(platform::Fields& f)
     BaseScreenView::Visit(f);
     f.Required("yesButton", yesButton);
     f.Required("noButton", noButton);
+    f.Field("backdropButton", backdropButton);
 }
 
 } // namespace CoreV2::UI::WatchAdScreen

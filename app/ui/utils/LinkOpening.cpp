@@ -1,0 +1,33 @@
+#include "app/ui/utils/LinkOpening.h"
+
+#include "app/ui/windows/WindowsManager.h"
+#include "platform/log/Log.h"
+#include "platform/opener/ContentOpener.h"
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Engine.h"
+
+#include <string>
+
+namespace CoreV2::UI::Utils {
+
+void OpenLink(platform::Component& owner, WindowsManager* windows, std::string_view url)
+{
+    platform::Engine& engine = owner.GetEngine();
+    platform::MainThreadDispatcher& dispatcher = engine.Dispatcher();
+    platform::Weak<const platform::Object> target(&owner);
+    auto say = [&dispatcher, target, windows] {
+        if (!windows)
+            return;
+        dispatcher.Enqueue([windows] { windows->ShowUniversalMessage(NoBrowserKey); }, target);
+    };
+    auto* opener = engine.GetService<platform::ContentOpener>();
+    if (!opener) {
+        platform::Log::Error("No way to open links: " + std::string(url) + " stays closed.");
+        say();
+        return;
+    }
+    // The opener has logged the cause already.
+    opener->OpenUrl(url, [say](const std::string&) { say(); });
+}
+
+} // namespace CoreV2::UI::Utils
