@@ -87,7 +87,8 @@ void InstallScreenResultController::ShowOutcome(std::optional<InstallFailure> fa
         if (label)
             label->SetKey(key);
     };
-    setKey(currentView->Title(), texts ? "title_install_failed" : "title_install_result");
+    // A saved file has not reached the game yet: the page says "Saved", as the list's badge does.
+    setKey(currentView->Title(), texts ? "title_install_failed" : saved ? "title_install_saved" : "title_install_result");
     setKey(currentView->Heading(), texts ? texts->heading : "result_title");
     if (texts)
         setKey(currentView->FailedText(), texts->whatToTry);
