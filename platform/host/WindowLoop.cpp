@@ -94,6 +94,9 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     SDL_RenderSetLogicalSize(screen, renderer.Width(), renderer.Height());
     SDL_Texture* frame = SDL_CreateTexture(screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                            renderer.Width(), renderer.Height());
+    // A window of another size than the device's gets the frame filtered, not blocky.
+    if (frame)
+        SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
     // The window is sent a frame only when the picture changed or the desktop lost what it showed: a still page
     // costs no copying, scaling or presenting.
     bool changed = false;
