@@ -14,10 +14,12 @@
 #include "platform/runtime/Engine.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 
 #include <nlohmann/json.hpp>
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -262,6 +265,54 @@ TEST(ShippedPages, EveryButtonStandsClearOfTheBanner)
     });
     for (const std::string& fault : faults)
         ADD_FAILURE() << "too close: " << fault;
+}
+
+// What a tap on `object` reaches: the nearest button or toggle at or above it.
+platform::GameObject* TapHandler(platform::GameObject* object)
+{
+    for (; object; object = object->Parent()) {
+        auto* button = object->GetComponent<platform::Button>();
+        auto* toggle = object->GetComponent<platform::Toggle>();
+        if ((button && button->Enabled()) || (toggle && toggle->Enabled()))
+            return object;
+    }
+    return nullptr;
+}
+
+// A thumb needs 48 dp; the hit area is every graphic that takes a tap for the control, whatever it draws.
+TEST(ShippedPages, EveryTappableControlIsBigEnoughForAThumb)
+{
+    constexpr float ThumbUnits = 48 * platform::AdOverlay::UnitsPerDp;
+    auto faults = CheckEveryPage([&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+        std::map<platform::GameObject*, platform::Rect> hits;
+        for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
+            auto* graphic = object->GetComponent<platform::Graphic>();
+            auto* rect = object->GetComponent<platform::RectTransform>();
+            platform::GameObject* handler = TapHandler(object);
+            if (!graphic || !graphic->Enabled() || !graphic->RaycastTarget() || !rect || !handler)
+                continue;
+            platform::Rect r = rect->WorldRect();
+            float scale = rect->ScaleFactor();
+            r = {r.x / scale, r.y / scale, r.width / scale, r.height / scale};
+            auto [at, fresh] = hits.try_emplace(handler, r);
+            if (!fresh) {
+                platform::Rect& u = at->second;
+                float right = std::max(u.x + u.width, r.x + r.width), top = std::max(u.y + u.height, r.y + r.height);
+                u.x = std::min(u.x, r.x);
+                u.y = std::min(u.y, r.y);
+                u.width = right - u.x;
+                u.height = top - u.y;
+            }
+        }
+        for (const auto& [handler, hit] : hits) {
+            if (hit.width + 0.5f < ThumbUnits || hit.height + 0.5f < ThumbUnits)
+                found.insert(where.substr(0, where.find(' ')) + ": " + handler->Path() + " takes taps on " +
+                             std::to_string(static_cast<int>(hit.width / platform::AdOverlay::UnitsPerDp)) + "x" +
+                             std::to_string(static_cast<int>(hit.height / platform::AdOverlay::UnitsPerDp)) + " dp");
+        }
+    });
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << "too small to tap: " << fault;
 }
 
 } // namespace
