@@ -283,7 +283,7 @@ platform::GameObject* TapHandler(platform::GameObject* object)
 TEST(ShippedPages, EveryTappableControlIsBigEnoughForAThumb)
 {
     constexpr float ThumbUnits = 48 * platform::AdOverlay::UnitsPerDp;
-    auto faults = CheckEveryPage([&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+    auto measure = [&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
         std::map<platform::GameObject*, platform::Rect> hits;
         for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
             auto* graphic = object->GetComponent<platform::Graphic>();
@@ -310,6 +310,18 @@ TEST(ShippedPages, EveryTappableControlIsBigEnoughForAThumb)
                              std::to_string(static_cast<int>(hit.width / platform::AdOverlay::UnitsPerDp)) + "x" +
                              std::to_string(static_cast<int>(hit.height / platform::AdOverlay::UnitsPerDp)) + " dp");
         }
+    };
+    auto faults = CheckEveryPage([&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+        measure(engine, where, found);
+        // The ad stand-in's full-screen ad, over the menu as an app-open ad would be.
+        platform::GameObject* ad = engine.Find("AdStandIns/TestFullScreenAd");
+        if (!where.ends_with(" MainMenu") || !ad || ad->ActiveSelf())
+            return;
+        ad->SetActive(true);
+        engine.GetService<platform::UiSystem>()->Layout();
+        measure(engine, where, found);
+        ad->SetActive(false);
+        engine.GetService<platform::UiSystem>()->Layout();
     });
     for (const std::string& fault : faults)
         ADD_FAILURE() << "too small to tap: " << fault;
