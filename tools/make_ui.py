@@ -34,6 +34,9 @@ ACCENT = "#43a047"
 EARTH = "#8d6e63"
 TEXT = "#eef2f7"
 TEXT_MUTED = "#9aa8bb"
+# Marks that stand for a state that is off (a gallery dot not shown): 3:1 against the dark surfaces, still far from
+# the bright green of the one that is on.
+MARK_OFF = "#6b7a90"
 WARNING = "#f2b134"
 DIM = "#000000a6"
 
@@ -492,7 +495,7 @@ def gallery_dot():
     return obj("Dot", centred((DOT_HIT, DOT_HIT)), image("#00000000"), {"type": "Button"},
                {"type": "PaginItem", "overlayGo": "Dot/Overlay"},
                {"type": "Toggle", "graphic": "Dot/Overlay"},
-               children=[obj("Face", centred((DOT_SIZE, DOT_SIZE)), image(SURFACE_RAISED, DOT_SIZE / 2, raycast=False)),
+               children=[obj("Face", centred((DOT_SIZE, DOT_SIZE)), image(MARK_OFF, DOT_SIZE / 2, raycast=False)),
                          obj("Overlay", centred((DOT_SIZE, DOT_SIZE)), image(ACCENT, DOT_SIZE / 2, raycast=False))])
 
 

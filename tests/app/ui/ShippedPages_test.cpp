@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -211,11 +213,41 @@ bool IsLargeText(const platform::Label& label)
     return label.fontSize >= (bold ? 56 : 72);
 }
 
-TEST(ShippedPages, EveryTextStandsOutFromWhatIsBeneathIt)
+// The drawn parts of toggles that say where the control is and what state it is in: a gallery dot (its face, or the
+// mark that shows it on) and a check box. WCAG asks 3:1 of them against what lies beneath.
+bool IsTogglePart(platform::GameObject& object)
+{
+    static const std::set<std::string> parts = {"Face", "Overlay", "Box"};
+    if (!parts.contains(object.Name()))
+        return false;
+    for (platform::GameObject* up = object.Parent(); up; up = up->Parent()) {
+        if (up->GetComponent<platform::Toggle>())
+            return true;
+    }
+    return false;
+}
+
+TEST(ShippedPages, EveryTextAndTogglePartStandsOutFromWhatIsBeneathIt)
 {
     auto faults = CheckEveryPage([](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
         std::vector<platform::GameObject*> order = engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder();
         for (size_t i = 0; i < order.size(); ++i) {
+            auto* part = order[i]->GetComponent<platform::Image>();
+            auto* partRect = order[i]->GetComponent<platform::RectTransform>();
+            if (part && part->Enabled() && partRect && IsTogglePart(*order[i])) {
+                // A dot's mark covers its face whole: each is seen against what is beneath the control.
+                std::vector<platform::GameObject*> beneath;
+                std::copy_if(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(i), std::back_inserter(beneath),
+                             [](platform::GameObject* o) { return !IsTogglePart(*o); });
+                platform::Rect box = partRect->WorldRect();
+                auto backdrop = Backdrop(beneath, beneath.size(), {box.x + box.width / 2, box.y + box.height / 2});
+                double ratio = backdrop ? Contrast(Over(part->GetColor(), *backdrop), *backdrop) : 0;
+                if (!backdrop || ratio < 3.0) {
+                    std::ostringstream fault;
+                    fault << order[i]->Path() << " " << std::round(ratio * 100) / 100 << ":1, needs 3:1";
+                    found.insert(fault.str());
+                }
+            }
             auto* label = order[i]->GetComponent<platform::Label>();
             auto* rect = order[i]->GetComponent<platform::RectTransform>();
             if (!label || !label->Enabled() || label->Text().empty() || !rect)
