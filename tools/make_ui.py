@@ -34,6 +34,9 @@ ACCENT = "#43a047"
 EARTH = "#8d6e63"
 TEXT = "#eef2f7"
 TEXT_MUTED = "#9aa8bb"
+# Marks that stand for a state that is off (a gallery dot not shown): 3:1 against the dark surfaces, still far from
+# the bright green of the one that is on.
+MARK_OFF = "#6b7a90"
 WARNING = "#f2b134"
 DIM = "#000000a6"
 
@@ -476,7 +479,11 @@ def mods():
 # The gallery's box: the screenshots' own proportions (456 x 266), as wide as the page allows.
 GALLERY_WIDTH = 960
 GALLERY_HEIGHT = 560
-DOT_ROW = 70
+# A dot is drawn small but takes taps over a thumb's 48 dp (144 units); the row is as tall as that, below the
+# screenshots, so the gallery's mask does not cut the taps short.
+DOT_SIZE = 44
+DOT_HIT = 144
+DOT_ROW = DOT_HIT + 20
 
 
 def gallery_panel():
@@ -488,10 +495,11 @@ def gallery_panel():
 
 def gallery_dot():
     # The carousel switches the toggle with the centred panel; the overlay is the toggle's graphic.
-    return obj("Dot", centred((44, 44)), image(SURFACE_RAISED, 22), {"type": "Button"},
+    return obj("Dot", centred((DOT_HIT, DOT_HIT)), image("#00000000"), {"type": "Button"},
                {"type": "PaginItem", "overlayGo": "Dot/Overlay"},
                {"type": "Toggle", "graphic": "Dot/Overlay"},
-               children=[obj("Overlay", rect(), image(ACCENT, 22, raycast=False))])
+               children=[obj("Face", centred((DOT_SIZE, DOT_SIZE)), image(MARK_OFF, DOT_SIZE / 2, raycast=False)),
+                         obj("Overlay", centred((DOT_SIZE, DOT_SIZE)), image(ACCENT, DOT_SIZE / 2, raycast=False))])
 
 
 def image_sets():
@@ -524,8 +532,8 @@ def mod_description():
          "minValue": 1, "maxValue": 0},
         children=[
             obj("Panels", rect()),
-            obj("Pagination", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, DOT_ROW - 20)),
-                {"type": "HorizontalLayoutGroup", "spacing": 24, "childAlignment": "MiddleCenter",
+            obj("Pagination", rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, DOT_HIT)),
+                {"type": "HorizontalLayoutGroup", "spacing": 0, "childAlignment": "MiddleCenter",
                  "childControlWidth": False, "childControlHeight": False}),
             # Over the screenshots' top left corner.
             installed_badge("InstalledBadge", rect((0, 1), (0, 1), (0, 1), (24, -24), (280, 56))),

@@ -90,7 +90,8 @@ AdOverlay::AdOverlay(Engine& e) : engine(e)
     auto& closeRect = close.AddComponent<RectTransform>();
     closeRect.anchorMin = closeRect.anchorMax = closeRect.pivot = {1, 1};
     closeRect.anchoredPosition = {-40, -40};
-    closeRect.sizeDelta = {220, 110};
+    // A thumb's 48 dp at the least.
+    closeRect.sizeDelta = {220, 48 * UnitsPerDp};
     auto& closeImage = close.AddComponent<Image>();
     closeImage.SetColor(CloseColor);
     closeImage.type = ImageType::Rounded;

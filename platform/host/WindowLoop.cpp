@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
 #include "platform/task/AppTask.h"
 #include "platform/task/QuitRequest.h"
 #include "platform/ui/EventSystem.h"
@@ -14,8 +15,13 @@
 #include "platform/ui/UiSystem.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <poll.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -28,6 +34,40 @@ Vec2 ToScreen(int x, int y) { return {static_cast<float>(x), static_cast<float>(
 
 // Longer pauses (a dragged window, a debugger) count as one ordinary frame, not as a jump in time.
 constexpr double MaxFrameSeconds = 0.25;
+
+// After this many frames that drew nothing new the page counts as still: the loop then sleeps until an event comes
+// or a job is due, but never longer than IdleWaitSeconds, so what counts time in Update or arrives from another
+// thread still runs, only a little later.
+constexpr int FramesBeforeStill = 3;
+constexpr double IdleWaitSeconds = 0.25;
+
+// Sleeps until input may have come, or for `milliseconds`. Under X11 it waits on the display's connection itself:
+// SDL_WaitEventTimeout wakes its wait by sending an event to the window, which after the desktop destroyed the
+// window is an X error that ends the process once SDL closes its displays.
+void WaitForInput(SDL_Window* window, int milliseconds)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        // The pump reads all the connection has buffered, so nothing already received waits in Xlib's queue.
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return;
+        pollfd connection{ConnectionNumber(info.info.x11.display), POLLIN, 0};
+        poll(&connection, 1, milliseconds);
+        return;
+    }
+#endif
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+// Unscaled seconds until a job waits no more.
+double SecondsToNextJob(Engine& engine)
+{
+    double scaled = engine.Jobs().SecondsToNextDue(Time::TimeSinceStart());
+    return Time::TimeScale() > 0 ? scaled / Time::TimeScale() : IdleWaitSeconds;
+}
 
 } // namespace
 
@@ -54,6 +94,9 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     SDL_RenderSetLogicalSize(screen, renderer.Width(), renderer.Height());
     SDL_Texture* frame = SDL_CreateTexture(screen, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                            renderer.Width(), renderer.Height());
+    // A window of another size than the device's gets the frame filtered, not blocky.
+    if (frame)
+        SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
     // The window is sent a frame only when the picture changed or the desktop lost what it showed: a still page
     // costs no copying, scaling or presenting.
     bool changed = false;
@@ -71,6 +114,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     Uint64 last = SDL_GetPerformanceCounter();
     double frameSeconds = 1.0 / 60.0;
     bool running = true;
+    int stillFrames = 0;
     WindowAppState appState;
     while (running) {
         SDL_Event e;
@@ -125,6 +169,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
         }
         engine.RunFrame(frameSeconds);
 
+        stillFrames = changed ? 0 : stillFrames + 1;
         if (changed) {
             SDL_UpdateTexture(frame, nullptr, renderer.Target()->pixels, renderer.Target()->pitch);
             SDL_SetRenderDrawColor(screen, 0, 0, 0, 255);
@@ -136,8 +181,16 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
 
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-        if (elapsed < 1.0 / 60.0) {
-            SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - elapsed) * 1000.0));
+        double pause = 1.0 / 60.0 - elapsed;
+        bool still = stillFrames >= FramesBeforeStill;
+        if (still)
+            pause = std::max(pause, std::min(IdleWaitSeconds, SecondsToNextJob(engine)));
+        if (pause > 0) {
+            // A still page wakes at once for an event (left queued for the next frame); a moving one keeps its pace.
+            if (still)
+                WaitForInput(window, static_cast<int>(std::ceil(pause * 1000.0)));
+            else
+                SDL_Delay(static_cast<Uint32>(pause * 1000.0));
             now = SDL_GetPerformanceCounter();
             elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         }

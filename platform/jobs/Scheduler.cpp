@@ -3,6 +3,8 @@
 #include "platform/runtime/Guarded.h"
 #include "platform/runtime/Time.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -100,6 +102,16 @@ void Scheduler::RunFrameJobs(double now)
     }
     for (const Timer& timer : tooNew)
         timers.push(timer);
+}
+
+double Scheduler::SecondsToNextDue(double now) const
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    if (!nextFrame.empty() || !dueThisFrame.empty() || !endOfFrame.empty())
+        return 0;
+    if (timers.empty())
+        return std::numeric_limits<double>::infinity();
+    return std::max(0.0, timers.top().due - now);
 }
 
 void Scheduler::RunEndOfFrameJobs()

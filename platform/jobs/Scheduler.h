@@ -55,6 +55,9 @@ public:
     std::uint64_t BegunFrames() const { return currentFrame; }
 
     size_t RunningCount() const { return slots.size() - freeSlots.size(); }
+    // Scaled seconds from `now` until a waiting job is due: none while a job waits for a frame, infinity while no
+    // job waits at all. A stopped job's timer may still count, which only wakes the caller early.
+    double SecondsToNextDue(double now) const;
 
 private:
     friend class JobHandle;

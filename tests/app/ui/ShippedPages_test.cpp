@@ -14,23 +14,28 @@
 #include "platform/runtime/Engine.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -208,11 +213,41 @@ bool IsLargeText(const platform::Label& label)
     return label.fontSize >= (bold ? 56 : 72);
 }
 
-TEST(ShippedPages, EveryTextStandsOutFromWhatIsBeneathIt)
+// The drawn parts of toggles that say where the control is and what state it is in: a gallery dot (its face, or the
+// mark that shows it on) and a check box. WCAG asks 3:1 of them against what lies beneath.
+bool IsTogglePart(platform::GameObject& object)
+{
+    static const std::set<std::string> parts = {"Face", "Overlay", "Box"};
+    if (!parts.contains(object.Name()))
+        return false;
+    for (platform::GameObject* up = object.Parent(); up; up = up->Parent()) {
+        if (up->GetComponent<platform::Toggle>())
+            return true;
+    }
+    return false;
+}
+
+TEST(ShippedPages, EveryTextAndTogglePartStandsOutFromWhatIsBeneathIt)
 {
     auto faults = CheckEveryPage([](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
         std::vector<platform::GameObject*> order = engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder();
         for (size_t i = 0; i < order.size(); ++i) {
+            auto* part = order[i]->GetComponent<platform::Image>();
+            auto* partRect = order[i]->GetComponent<platform::RectTransform>();
+            if (part && part->Enabled() && partRect && IsTogglePart(*order[i])) {
+                // A dot's mark covers its face whole: each is seen against what is beneath the control.
+                std::vector<platform::GameObject*> beneath;
+                std::copy_if(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(i), std::back_inserter(beneath),
+                             [](platform::GameObject* o) { return !IsTogglePart(*o); });
+                platform::Rect box = partRect->WorldRect();
+                auto backdrop = Backdrop(beneath, beneath.size(), {box.x + box.width / 2, box.y + box.height / 2});
+                double ratio = backdrop ? Contrast(Over(part->GetColor(), *backdrop), *backdrop) : 0;
+                if (!backdrop || ratio < 3.0) {
+                    std::ostringstream fault;
+                    fault << order[i]->Path() << " " << std::round(ratio * 100) / 100 << ":1, needs 3:1";
+                    found.insert(fault.str());
+                }
+            }
             auto* label = order[i]->GetComponent<platform::Label>();
             auto* rect = order[i]->GetComponent<platform::RectTransform>();
             if (!label || !label->Enabled() || label->Text().empty() || !rect)
@@ -263,6 +298,66 @@ TEST(ShippedPages, EveryButtonStandsClearOfTheBanner)
     });
     for (const std::string& fault : faults)
         ADD_FAILURE() << "too close: " << fault;
+}
+
+// What a tap on `object` reaches: the nearest button or toggle at or above it.
+platform::GameObject* TapHandler(platform::GameObject* object)
+{
+    for (; object; object = object->Parent()) {
+        auto* button = object->GetComponent<platform::Button>();
+        auto* toggle = object->GetComponent<platform::Toggle>();
+        if ((button && button->Enabled()) || (toggle && toggle->Enabled()))
+            return object;
+    }
+    return nullptr;
+}
+
+// A thumb needs 48 dp; the hit area is every graphic that takes a tap for the control, whatever it draws.
+TEST(ShippedPages, EveryTappableControlIsBigEnoughForAThumb)
+{
+    constexpr float ThumbUnits = 48 * platform::AdOverlay::UnitsPerDp;
+    auto measure = [&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+        std::map<platform::GameObject*, platform::Rect> hits;
+        for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
+            auto* graphic = object->GetComponent<platform::Graphic>();
+            auto* rect = object->GetComponent<platform::RectTransform>();
+            platform::GameObject* handler = TapHandler(object);
+            if (!graphic || !graphic->Enabled() || !graphic->RaycastTarget() || !rect || !handler)
+                continue;
+            platform::Rect r = rect->WorldRect();
+            float scale = rect->ScaleFactor();
+            r = {r.x / scale, r.y / scale, r.width / scale, r.height / scale};
+            auto [at, fresh] = hits.try_emplace(handler, r);
+            if (!fresh) {
+                platform::Rect& u = at->second;
+                float right = std::max(u.x + u.width, r.x + r.width), top = std::max(u.y + u.height, r.y + r.height);
+                u.x = std::min(u.x, r.x);
+                u.y = std::min(u.y, r.y);
+                u.width = right - u.x;
+                u.height = top - u.y;
+            }
+        }
+        for (const auto& [handler, hit] : hits) {
+            if (hit.width + 0.5f < ThumbUnits || hit.height + 0.5f < ThumbUnits)
+                found.insert(where.substr(0, where.find(' ')) + ": " + handler->Path() + " takes taps on " +
+                             std::to_string(static_cast<int>(hit.width / platform::AdOverlay::UnitsPerDp)) + "x" +
+                             std::to_string(static_cast<int>(hit.height / platform::AdOverlay::UnitsPerDp)) + " dp");
+        }
+    };
+    auto faults = CheckEveryPage([&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+        measure(engine, where, found);
+        // The ad stand-in's full-screen ad, over the menu as an app-open ad would be.
+        platform::GameObject* ad = engine.Find("AdStandIns/TestFullScreenAd");
+        if (!where.ends_with(" MainMenu") || !ad || ad->ActiveSelf())
+            return;
+        ad->SetActive(true);
+        engine.GetService<platform::UiSystem>()->Layout();
+        measure(engine, where, found);
+        ad->SetActive(false);
+        engine.GetService<platform::UiSystem>()->Layout();
+    });
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << "too small to tap: " << fault;
 }
 
 } // namespace

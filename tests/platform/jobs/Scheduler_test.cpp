@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -207,6 +208,31 @@ TEST(Scheduler, DueSecondsResumeAfterNextFrameJobsByDueTimeThenByWaitOrder)
         engine.RunFrame(Frame);
 
     EXPECT_THAT(log, ElementsAre("next@0", "next@1", "next@2", "next@3", "b@3", "a@3", "c@3"));
+}
+
+TEST(Scheduler, TellsHowLongUntilTheNextWaitingJobIsDue)
+{
+    // What a window may sleep through: nothing while a job waits for a frame, up to the earliest timer otherwise.
+    struct Case {
+        const char* name;
+        std::vector<Job::Awaiter> waits;
+        double expected;
+    };
+    const double none = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"no job", {}, none},
+        {"a frame wait", {Wait::NextFrame(), Wait::Seconds(2)}, 0},
+        {"an end-of-frame wait", {Wait::EndOfFrame()}, 0},
+        {"the earliest timer", {Wait::Seconds(2), Wait::Seconds(0.5), Wait::Seconds(1)}, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        std::vector<std::string> log;
+        for (const Job::Awaiter& wait : c.waits)
+            engine.Jobs().Start(NoteAfter(wait, &log, "job"));
+        EXPECT_DOUBLE_EQ(engine.Jobs().SecondsToNextDue(Time::TimeSinceStart()), c.expected);
+    }
 }
 
 TEST(Scheduler, EndOfFrameJobStartedDuringUpdateResumesInSameFrame)
