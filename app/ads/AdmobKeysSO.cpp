@@ -1,6 +1,6 @@
 #include "app/ads/AdmobKeysSO.h"
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 
 namespace CoreV2::Ads {
 

@@ -13,9 +13,9 @@
 #include "app/ads/BannerAds.h"
 #include "app/ads/InterstitialAds.h"
 #include "app/ads/RewardedAds.h"
+#include "platform/base/Event.h"
+#include "platform/base/ThreadChecker.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
-#include "platform/runtime/ThreadChecker.h"
 
 #include <functional>
 #include <memory>

@@ -9,11 +9,11 @@
 
 #include "platform/ads/admob/AdRequest.h"
 #include "platform/ads/admob/AdTypes.h"
+#include "platform/base/Event.h"
+#include "platform/base/Object.h"
+#include "platform/base/ThreadChecker.h"
 #include "platform/jobs/Job.h"
 #include "platform/jobs/Scheduler.h"
-#include "platform/runtime/Event.h"
-#include "platform/runtime/Object.h"
-#include "platform/runtime/ThreadChecker.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,14 +1,14 @@
 #include "app/ads/InterstitialAds.h"
 
-#include "app/ads/AdsManager.h"
 #include "app/ads/AdmobKeysSO.h"
+#include "app/ads/AdsManager.h"
 #include "app/ads/UnityAdsManager.h"
 #include "app/core/AppCore.h"
 #include "platform/ads/admob/AdError.h"
 #include "platform/ads/admob/InterstitialAd.h"
+#include "platform/base/Time.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
 
 #include <optional>
 #include <sstream>

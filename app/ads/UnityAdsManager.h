@@ -9,9 +9,9 @@
 
 #include "app/ads/LoadRetry.h"
 #include "platform/ads/unity/UnityAdsListeners.h"
+#include "platform/base/Object.h"
+#include "platform/base/ThreadChecker.h"
 #include "platform/jobs/Job.h"
-#include "platform/runtime/Object.h"
-#include "platform/runtime/ThreadChecker.h"
 
 #include <functional>
 #include <string>

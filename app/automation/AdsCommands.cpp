@@ -2,9 +2,9 @@
 
 #include "app/ads/AdsManager.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/base/Guarded.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Guarded.h"
 
 #include <functional>
 #include <map>

@@ -3,9 +3,9 @@
 #include "app/ui/windows/PageConfigBuilder.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/base/Guarded.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Guarded.h"
 
 #include <cmath>
 #include <functional>

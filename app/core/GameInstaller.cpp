@@ -4,8 +4,8 @@
 #include "app/core/AppCore.h"
 #include "app/core/SoundsManager.h"
 #include "app/ui/windows/WindowsManager.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/scene/Needs.h"
 
 #include <stdexcept>
@@ -31,11 +31,11 @@ void GameInstaller::InstallBindings(platform::DiContainer& container)
 {
     if (!appCore)
         throw std::logic_error("GameInstaller has no core object: set appCore in the scene.");
-    container.BindFromComponentOn<AppCore>(*appCore);
-    container.BindFromComponentOn<WindowsManager>(*appCore);
-    container.BindFromComponentOn<SoundsManager>(*appCore);
+    BindFromComponentOn<AppCore>(container, *appCore);
+    BindFromComponentOn<WindowsManager>(container, *appCore);
+    BindFromComponentOn<SoundsManager>(container, *appCore);
     if (adsManager)
-        container.BindFromComponentOn<Ads::AdsManager>(*adsManager);
+        BindFromComponentOn<Ads::AdsManager>(container, *adsManager);
 }
 
 } // namespace CoreV2::Core

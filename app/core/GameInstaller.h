@@ -4,7 +4,7 @@
 // scene object the scene names, before anything is injected: the core object's three, then the ads object's
 // AdsManager. A scene without an ads object (the core's own tests) binds no ads manager.
 
-#include "platform/di/Installer.h"
+#include "platform/runtime/Installer.h"
 
 namespace CoreV2::Core {
 

@@ -4,8 +4,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/scene/Needs.h"
 
 #include <stdexcept>

@@ -7,8 +7,8 @@
 // stores it. Setting the level also sets the source's volume and writes "soundLv" to the preferences store without
 // flushing it. UI thread only.
 
+#include "platform/runtime/AudioClipRef.h"
 #include "platform/runtime/Component.h"
-#include "platform/scene/AudioClipRef.h"
 
 namespace platform {
 class AudioSource;

@@ -9,10 +9,10 @@
 #include "app/mods/AddonPreparation.h"
 #include "app/mods/InstallProgress.h"
 #include "app/mods/InstalledAddons.h"
+#include "platform/base/Event.h"
 #include "platform/bridge/BridgeObject.h"
 #include "platform/jobs/Job.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
 
 #include <filesystem>
 #include <functional>

@@ -4,7 +4,7 @@
 // "addons/" and its private copy takes the same name. A plain record read from the scene; entries are shared,
 // read-only, and callers read `fileName` directly.
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 
 #include <string>
 

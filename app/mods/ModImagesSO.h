@@ -5,8 +5,8 @@
 // std::out_of_range, logged by the handler or job that asked.
 
 #include "platform/runtime/Component.h"
-#include "platform/scene/Fields.h"
-#include "platform/scene/SpriteRef.h"
+#include "platform/runtime/Fields.h"
+#include "platform/runtime/SpriteRef.h"
 
 #include <vector>
 

@@ -8,8 +8,8 @@
 // as their network names them. UI thread only.
 
 #include "platform/ads/AdFormat.h"
+#include "platform/base/Object.h"
 #include "platform/math/Vec2.h"
-#include "platform/runtime/Object.h"
 
 #include <functional>
 #include <optional>

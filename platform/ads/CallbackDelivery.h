@@ -11,7 +11,7 @@
 #include "platform/ads/AdsProfile.h"
 #include "platform/ads/CallbackWorker.h"
 #include "platform/ads/FreeCallbackThread.h"
-#include "platform/runtime/ThreadChecker.h"
+#include "platform/base/ThreadChecker.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "platform/ads/CallbackWorker.h"
 
-#include "platform/runtime/Guarded.h"
+#include "platform/base/Guarded.h"
 
 namespace platform {
 

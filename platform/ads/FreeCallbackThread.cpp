@@ -1,6 +1,6 @@
 #include "platform/ads/FreeCallbackThread.h"
 
-#include "platform/runtime/Guarded.h"
+#include "platform/base/Guarded.h"
 
 #include <chrono>
 

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 // PlayOneShot does nothing and IsPlaying stays false. A one-shot keeps the volume it started with; disabling the
 // source does not cut it short. UI thread only.
 
+#include "platform/runtime/AudioClipRef.h"
 #include "platform/runtime/Component.h"
-#include "platform/scene/AudioClipRef.h"
 
 namespace platform {
 

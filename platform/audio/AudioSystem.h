@@ -12,8 +12,8 @@
 // file, a path leaving the assets, an empty clip field) is reported once, as an error entry naming it, and plays as
 // silence from then on. UI thread only; the mixer's own thread never calls into this class.
 
-#include "platform/runtime/ThreadChecker.h"
-#include "platform/scene/AudioClipRef.h"
+#include "platform/base/ThreadChecker.h"
+#include "platform/runtime/AudioClipRef.h"
 
 #include <filesystem>
 #include <map>

@@ -2,7 +2,6 @@
 
 #include "platform/automation/ScriptRunner.h"
 #include "platform/crypto/Sha256.h"
-#include "platform/host/RunFolders.h"
 #include "platform/opener/ContentOpener.h"
 #include "platform/prefs/PreferencesStore.h"
 
@@ -16,7 +15,7 @@ namespace platform {
 
 namespace {
 
-std::filesystem::path Resolve(const RunFolders& folders, const std::string& path)
+std::filesystem::path Resolve(const StorageRoots& folders, const std::string& path)
 {
     const std::pair<const char*, const std::filesystem::path*> roots[] = {
         {"public:", &folders.publicFolder}, {"data:", &folders.data}, {"assets:", &folders.assets}};
@@ -49,7 +48,7 @@ bool IsRegularFile(const std::filesystem::path& file)
 
 } // namespace
 
-void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOpener& opener, const RunFolders& folders)
+void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOpener& opener, StorageRoots folders)
 {
     runner.AddCommand("opener", [&opener](const ScriptCommand& c) {
         c.ExpectArgs(1, 2, "opener ok|fail TEXT");
@@ -60,7 +59,7 @@ void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOp
         else
             throw ScriptError("usage: opener ok|fail TEXT");
     });
-    runner.AddCommand("expect opened", [&opener, &folders](const ScriptCommand& c) {
+    runner.AddCommand("expect opened", [&opener, folders](const ScriptCommand& c) {
         c.ExpectArgs(1, 1, "expect opened PATH|-");
         const auto& opened = opener.OpenedFiles();
         if (c.args[0] == "-") {
@@ -112,7 +111,7 @@ void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOp
         if (stored != expected)
             throw ScriptFailure(key + " is \"" + stored + "\", not \"" + expected + "\"");
     });
-    runner.AddCommand("expect file", [&folders](const ScriptCommand& c) {
+    runner.AddCommand("expect file", [folders](const ScriptCommand& c) {
         c.ExpectArgs(2, 3, "expect file PATH exists|missing|SHA256|same-as PATH");
         std::filesystem::path file = Resolve(folders, c.args[0]);
         const std::string& what = c.args[1];

@@ -5,13 +5,21 @@
 // for the run's public folder, private storage and assets, and `expect opened PATH|-`: the last file given to the
 // system's open-with (headless runs record it), or none.
 
+#include <filesystem>
+
 namespace platform {
 
 class ContentOpener;
 class PreferencesStore;
-class RunFolders;
 class ScriptRunner;
 
-void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOpener& opener, const RunFolders& folders);
+// The run's folders that a PATH prefix names.
+struct StorageRoots {
+    std::filesystem::path publicFolder;
+    std::filesystem::path data;
+    std::filesystem::path assets;
+};
+
+void AddStorageCommands(ScriptRunner& runner, PreferencesStore& prefs, ContentOpener& opener, StorageRoots roots);
 
 } // namespace platform

@@ -16,8 +16,8 @@
 // NOTE: the plugin's state keeps its own lock, as an SDK's would: its worker reads the callbacks and the held reports.
 
 #include "platform/bridge/BridgeValue.h"
+#include "platform/bridge/PluginProfile.h"
 #include "platform/jobs/SerialWorker.h"
-#include "platform/host/DeviceProfile.h"
 #include "platform/util/RecentRecords.h"
 
 #include <chrono>

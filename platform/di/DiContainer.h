@@ -1,18 +1,12 @@
 #pragma once
 
-// Holds one instance per service type and fills the fields that components mark as injected (Fields::Inject).
-// Installers register the services when the scene starts; the engine injects scene components then, and copies
-// of templates before their Awake. A field asking for a type nobody bound is logged and left empty. UI thread only.
+// Holds one instance per service type. Installers register the services when the scene starts; the engine then
+// fills the fields that components mark as injected from it (platform/runtime/Injection.h). UI thread only.
 
-#include <stdexcept>
-#include <string>
 #include <typeindex>
 #include <unordered_map>
 
 namespace platform {
-
-class Component;
-class GameObject;
 
 class DiContainer {
 public:
@@ -22,10 +16,6 @@ public:
         BindRaw(typeid(T), &instance);
     }
 
-    // Binds the first component of type T on `object`; throws when it carries none.
-    template <class T>
-    void BindFromComponentOn(GameObject& object);
-
     template <class T>
     T* Resolve() const
     {
@@ -33,27 +23,12 @@ public:
     }
 
     bool IsBound(std::type_index type) const { return instances.count(type) > 0; }
-
-    void InjectInto(Component& component) const;
-    void InjectInto(GameObject& tree) const;
+    // The instance bound for `type`, or null: for callers that know the type only at run time (injection).
+    void* ResolveRaw(std::type_index type) const;
 
 private:
     void BindRaw(std::type_index type, void* instance);
-    void* ResolveRaw(std::type_index type) const;
     std::unordered_map<std::type_index, void*> instances;
 };
 
 } // namespace platform
-
-#include "platform/runtime/GameObject.h"
-#include "platform/runtime/TypeName.h"
-
-template <class T>
-void platform::DiContainer::BindFromComponentOn(GameObject& object)
-{
-    T* component = object.GetComponent<T>();
-    if (!component)
-        throw std::runtime_error("Cannot bind " + TypeNameOf<T>() + ": the object " + object.Path() +
-                                 " carries no such component.");
-    Bind<T>(*component);
-}

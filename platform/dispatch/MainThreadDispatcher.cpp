@@ -1,7 +1,7 @@
 #include "platform/dispatch/MainThreadDispatcher.h"
 
+#include "platform/base/Guarded.h"
 #include "platform/jobs/Scheduler.h"
-#include "platform/runtime/Guarded.h"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 // their order). Work posted while it runs waits for the next frame. An action posted with a target is dropped if
 // the target is gone by then. The queue is the only state shared between threads and its lock stays inside.
 
+#include "platform/base/Object.h"
+#include "platform/base/ThreadChecker.h"
 #include "platform/dispatch/CrossThreadQueue.h"
 #include "platform/jobs/Job.h"
-#include "platform/runtime/Object.h"
-#include "platform/runtime/ThreadChecker.h"
 
 #include <functional>
 #include <optional>

@@ -8,6 +8,7 @@
 // A section or key that is absent keeps its default.
 
 #include "platform/ads/AdsProfile.h"
+#include "platform/bridge/PluginProfile.h"
 #include "platform/math/Vec2.h"
 #include "platform/review/ReviewProfile.h"
 #include "platform/scene/LoadError.h"
@@ -18,23 +19,6 @@
 #include <vector>
 
 namespace platform {
-
-// How the add-on plugin's saves end: saved and reported, refused with an error, or saved with the report held
-// until a script releases it.
-enum class PluginSave { Ok, Error, Hold };
-
-// "plugin": { "gameInstalled": true, "installedApps": [...], "save": "ok" | "error" | "hold", "saveError": "text",
-//             "publicDir": "DIR" }
-struct PluginProfile {
-    bool gameInstalled = true;
-    // Package names of other installed apps.
-    std::vector<std::string> installedApps;
-    PluginSave save = PluginSave::Ok;
-    // The message of a save refused by `save: "error"`.
-    std::string saveError = "The file could not be saved.";
-    // Where saves go; empty for the desktop's download folder. --public-dir beats it.
-    std::string publicDir;
-};
 
 struct DeviceProfile {
     // The longest side a screen may have: the drawing surface costs 4 bytes a pixel (64 MB at 4096 x 4096).

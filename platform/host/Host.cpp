@@ -139,7 +139,7 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         AddAdCommands(runner, services.ads);
         AddAppStateCommands(runner, services.ads);
         AddReviewCommands(runner, services.review);
-        AddStorageCommands(runner, services.prefs, services.opener, *folders);
+        AddStorageCommands(runner, services.prefs, services.opener, {folders->publicFolder, folders->data, folders->assets});
         if (!folders->screenshots.empty())
             SaveScreenshotsOfChanges(runner, parts, folders->screenshots.string());
         if (app.registerScriptCommands)

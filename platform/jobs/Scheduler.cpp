@@ -1,7 +1,7 @@
 #include "platform/jobs/Scheduler.h"
 
-#include "platform/runtime/Guarded.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Guarded.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
 #include <limits>

@@ -7,9 +7,9 @@
 // A job with an owner ends, without resuming, once the owner is destroyed. An exception that escapes a job is
 // logged and ends that job alone.
 
+#include "platform/base/Object.h"
+#include "platform/base/ThreadChecker.h"
 #include "platform/jobs/Job.h"
-#include "platform/runtime/Object.h"
-#include "platform/runtime/ThreadChecker.h"
 
 #include <cstdint>
 #include <memory>

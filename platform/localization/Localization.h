@@ -5,9 +5,9 @@
 // use and kept. UI thread only. Bad assets never stop it: each problem is logged once as an error and the affected
 // strings read as the visible "No translation found for 'KEY' in TABLE" text.
 
+#include "platform/base/Event.h"
+#include "platform/base/ThreadChecker.h"
 #include "platform/localization/Locale.h"
-#include "platform/runtime/Event.h"
-#include "platform/runtime/ThreadChecker.h"
 
 #include <filesystem>
 #include <functional>

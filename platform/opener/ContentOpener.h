@@ -14,7 +14,7 @@
 // the file over); one that outlasts it is left to run on its own, and its end is neither logged nor told, so a stuck
 // program never keeps the app from closing.
 
-#include "platform/runtime/ThreadChecker.h"
+#include "platform/base/ThreadChecker.h"
 #include "platform/util/RecentRecords.h"
 
 #include <chrono>

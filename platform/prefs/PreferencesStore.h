@@ -12,8 +12,8 @@
 // starts empty. A link at the path is written through to its target. A failed flush is logged and the values stay
 // in memory for the next flush.
 
+#include "platform/base/ThreadChecker.h"
 #include "platform/files/CorruptCopy.h"
-#include "platform/runtime/ThreadChecker.h"
 
 #include <cstdint>
 #include <filesystem>

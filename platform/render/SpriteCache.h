@@ -8,7 +8,7 @@
 // DecodeCount tells how often a file was read and decoded, so a caller can see that a page shown again hits only.
 
 #include "platform/math/Vec2.h"
-#include "platform/scene/SpriteRef.h"
+#include "platform/runtime/SpriteRef.h"
 
 #include <SDL.h>
 

@@ -8,7 +8,7 @@
 // review_title, review_text and review_not_now of the "Translations" table, in the app's language. Object names, for
 // scripts: ReviewPrompt, ReviewBackdrop, ReviewStar1 ... ReviewStar5, ReviewNotNowButton. UI thread only.
 
-#include "platform/runtime/Object.h"
+#include "platform/base/Object.h"
 
 #include <functional>
 

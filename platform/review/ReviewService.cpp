@@ -1,7 +1,7 @@
 #include "platform/review/ReviewService.h"
 
+#include "platform/base/Time.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
 #include "platform/ui/Input.h"
 
 #include <cassert>

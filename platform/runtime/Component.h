@@ -6,8 +6,8 @@
 // when its object is destroyed. An exception escaping a hook is logged and the frame goes on; one escaping Awake
 // also ends the component's lifecycle there: it gets none of the later hooks. UI thread only.
 
+#include "platform/base/Object.h"
 #include "platform/jobs/Scheduler.h"
-#include "platform/runtime/Object.h"
 
 #include <string>
 

@@ -1,8 +1,9 @@
 #include "platform/runtime/Engine.h"
 
-#include "platform/di/Installer.h"
-#include "platform/runtime/Guarded.h"
-#include "platform/runtime/Time.h"
+#include "platform/base/Guarded.h"
+#include "platform/base/Time.h"
+#include "platform/runtime/Injection.h"
+#include "platform/runtime/Installer.h"
 
 #include <algorithm>
 
@@ -38,7 +39,7 @@ void Engine::StartScene(std::vector<std::unique_ptr<GameObject>> loadedRoots)
     for (Installer* installer : installers)
         RunGuarded([&] { installer->InstallBindings(container); });
     for (size_t i = first; i < roots.size(); ++i)
-        container.InjectInto(*roots[i]);
+        InjectInto(container, *roots[i]);
     for (size_t i = first; i < roots.size(); ++i) {
         if (roots[i]->ActiveSelf())
             WakeTree(*roots[i]);
@@ -55,7 +56,7 @@ GameObject& Engine::AddInstance(std::unique_ptr<GameObject> instance, GameObject
     }
     roots.push_back(std::move(instance));
     MarkLive(object);
-    container.InjectInto(object);
+    InjectInto(container, object);
     if (object.ActiveSelf())
         WakeTree(object);
     return object;

@@ -11,11 +11,11 @@
 //   7. the clock advances by the frame's scaled duration.
 // Destroyed objects go at the end of the phase that destroyed them. One engine per process drives Time.
 
+#include "platform/base/ThreadChecker.h"
 #include "platform/di/DiContainer.h"
 #include "platform/dispatch/MainThreadDispatcher.h"
 #include "platform/jobs/Scheduler.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/ThreadChecker.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,8 @@
 #include "platform/runtime/GameObject.h"
 
+#include "platform/base/TypeName.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/TypeName.h"
+#include "platform/runtime/Injection.h"
 
 namespace platform {
 
@@ -45,7 +46,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child)
     children.push_back(std::move(child));
     if (live) {
         engine->MarkLive(added);
-        engine->Container().InjectInto(added);
+        InjectInto(engine->Container(), added);
         if (added.ActiveInHierarchy())
             engine->WakeTree(added);
     }
@@ -85,7 +86,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, std::string 
     added.typeName = typeName.empty() ? DemangledName(typeid(added)) : std::move(typeName);
     components.push_back(std::move(component));
     if (live) {
-        engine->Container().InjectInto(added);
+        InjectInto(engine->Container(), added);
         if (ActiveInHierarchy())
             engine->WakeComponent(added);
     }

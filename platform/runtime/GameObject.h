@@ -4,8 +4,8 @@
 // An object is active in the hierarchy when it and all its ancestors are active; only then do its components run.
 // Objects are created through the Engine (or the scene loader) and destroyed with Engine::Destroy. UI thread only.
 
+#include "platform/base/Object.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Object.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/scene/JsonFields.h"
 
+#include "platform/base/TypeName.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/TypeName.h"
 #include "platform/scene/TreeBuilder.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // Sets a component's (or a record's) fields from one JSON object, checking each value's type, and afterwards
 // rejects keys that name no field.
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,9 +8,9 @@
 //       need.Require(popupDelay >= 0.5f, "popupDelay", "seconds, at least 0.5");
 //   }
 
+#include "platform/base/TypeName.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/TypeName.h"
 
 #include <nlohmann/json.hpp>
 

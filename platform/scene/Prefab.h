@@ -4,8 +4,8 @@
 // already loaded. Build makes a fresh copy of the object tree, without running hooks; Instantiate puts it in the
 // scene.
 
+#include "platform/runtime/PrefabRef.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/PrefabRef.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #include "platform/scene/SceneLoader.h"
 
-#include "platform/di/Installer.h"
+#include "platform/base/TypeName.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/TypeName.h"
+#include "platform/runtime/Installer.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/TreeBuilder.h"
 

@@ -7,9 +7,9 @@
 // shared. File names are relative to the assets root.
 //   scene file: { "objects": [ object, ... ] }      prefab file: object      (objects as in TreeBuilder.h)
 
+#include "platform/runtime/PrefabRef.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/LoadError.h"
-#include "platform/scene/PrefabRef.h"
 #include "platform/scene/TreeBuilder.h"
 
 #include <nlohmann/json.hpp>

@@ -7,8 +7,8 @@
 //   object:    { "name": "Core", "active": true, "components": [ ... ], "children": [ ... ] }
 //   component: { "type": "WindowsManager", "pagesRoot": "Canvas/Pages", ... one key per field ... }
 
+#include "platform/runtime/PrefabRef.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/scene/PrefabRef.h"
 
 #include <nlohmann/json.hpp>
 

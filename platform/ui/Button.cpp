@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Graphic.h"
 
 namespace platform {

@@ -4,9 +4,9 @@
 // interactable. Its target graphic is tinted with the pressed colour while held and the disabled colour while not
 // interactable.
 
+#include "platform/base/Event.h"
 #include "platform/math/Color.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace platform {

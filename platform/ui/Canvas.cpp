@@ -1,7 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Screen.h"
 
 #include <cmath>

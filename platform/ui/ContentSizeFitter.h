@@ -6,7 +6,7 @@
 // element on the object it changes nothing.
 
 #include "platform/runtime/Component.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/LayoutInterfaces.h"
 
 #include <span>

@@ -1,8 +1,8 @@
 #include "platform/ui/EventSystem.h"
 
+#include "platform/base/Guarded.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Guarded.h"
-#include "platform/runtime/Time.h"
 #include "platform/ui/UiSystem.h"
 
 #include <cmath>

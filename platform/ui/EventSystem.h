@@ -9,8 +9,8 @@
 // double-tap guard on (a window's real finger), so is a press near a click that changed the screen and soon after
 // it: the second tap of a double tap, meant for what was there before. UI thread only.
 
+#include "platform/base/Object.h"
 #include "platform/math/Vec2.h"
-#include "platform/runtime/Object.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PointerHandlers.h"
 

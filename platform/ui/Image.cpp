@@ -2,7 +2,7 @@
 
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 
 #include <array>
 #include <functional>

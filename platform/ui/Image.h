@@ -4,8 +4,8 @@
 // is none), `Sliced` keeps the sprite's borders and stretches its middle, `Rounded` fills a rounded rectangle of the
 // colour. With `preserveAspect` a simple sprite keeps its proportions inside the rectangle.
 
-#include "platform/scene/SpriteRef.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
+#include "platform/runtime/SpriteRef.h"
 #include "platform/ui/Graphic.h"
 
 #include <span>

@@ -7,8 +7,8 @@
 // (unwrapped width, height when wrapped at the current width), measured again only when its text, format or width
 // changed, since layout asks every frame; and it finds the link under a screen point.
 
+#include "platform/runtime/Fields.h"
 #include "platform/ui/Graphic.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/LayoutInterfaces.h"
 #include "platform/ui/text/TextFormat.h"
 

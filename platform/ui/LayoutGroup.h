@@ -9,7 +9,7 @@
 // axis.
 
 #include "platform/runtime/Component.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/LayoutInterfaces.h"
 #include "platform/ui/RectTransform.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/localization/Localization.h"
 #include "platform/runtime/Engine.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/scene/Needs.h"
 #include "platform/ui/Label.h"
 

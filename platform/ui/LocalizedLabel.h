@@ -4,8 +4,8 @@
 // selected locale changes while the object is active. A text may hold places for values that the table cannot know
 // ("{contact}"), each filled with the value its owner gives (SetArgument) in every language.
 
+#include "platform/base/Event.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
 
 #include <cstdint>
 #include <map>

@@ -6,9 +6,9 @@
 // speed, so a long frame cannot throw the content. After each layout pass the content is clamped again, so content
 // that shrinks stays in view. Clipping is left to a RectMask2D on the viewport. UI thread only.
 
+#include "platform/base/Event.h"
 #include "platform/math/Vec2.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
 #include "platform/ui/LayoutInterfaces.h"
 #include "platform/ui/PointerHandlers.h"
 

@@ -1,9 +1,9 @@
 #include "platform/ui/ScrollSnap.h"
 
+#include "platform/base/Time.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"

@@ -10,9 +10,9 @@
 // back stop counting at once and are destroyed when the phase ends. `content` and `pagination` belong to the
 // carousel's own subtree. UI thread only.
 
+#include "platform/base/Event.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
-#include "platform/scene/PrefabRef.h"
+#include "platform/runtime/PrefabRef.h"
 #include "platform/ui/PointerHandlers.h"
 
 #include <vector>

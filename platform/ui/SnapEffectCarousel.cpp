@@ -1,7 +1,7 @@
 #include "platform/ui/SnapEffectCarousel.h"
 
 #include "platform/runtime/Engine.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/ItemEffectBase.h"
 #include "platform/ui/RectTransform.h"
 

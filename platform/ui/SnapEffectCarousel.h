@@ -5,7 +5,7 @@
 // The list is read when the carousel wakes, and AddEffect extends it later; an effect that is destroyed drops out.
 // UI thread only.
 
-#include "platform/runtime/Object.h"
+#include "platform/base/Object.h"
 #include "platform/ui/ScrollSnap.h"
 
 #include <vector>

@@ -5,9 +5,9 @@
 // enabled only while the toggle is on. In a ToggleGroup the group's rules apply (ToggleGroup.h) while the toggle is
 // active and enabled: that is when it is registered there. UI thread only.
 
+#include "platform/base/Event.h"
+#include "platform/base/Object.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
-#include "platform/runtime/Object.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace platform {

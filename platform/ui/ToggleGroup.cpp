@@ -1,7 +1,7 @@
 #include "platform/ui/ToggleGroup.h"
 
 #include "platform/runtime/Engine.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/Toggle.h"
 
 #include <algorithm>

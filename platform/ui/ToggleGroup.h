@@ -6,8 +6,8 @@
 // first toggle is switched on when none is. Toggles join and leave by themselves (Toggle::SetGroup, and while they
 // are enabled); the group holds them weakly. UI thread only.
 
+#include "platform/base/Object.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Object.h"
 
 #include <vector>
 

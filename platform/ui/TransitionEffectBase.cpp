@@ -1,6 +1,6 @@
 #include "platform/ui/TransitionEffectBase.h"
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 
 #include <algorithm>
 #include <cmath>

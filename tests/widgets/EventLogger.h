@@ -9,8 +9,8 @@
 #include "platform/runtime/Engine.h"
 
 #include <algorithm>
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"

@@ -6,8 +6,8 @@
 
 #include "app/ui/utils/UIPage.h"
 #include "platform/log/Log.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 
 class PageButton : public platform::Component {

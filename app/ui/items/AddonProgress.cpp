@@ -1,9 +1,9 @@
 #include "app/ui/items/AddonProgress.h"
 
 #include "app/mods/MinecraftPlugin.h"
+#include "platform/base/Time.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Time.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/RectTransform.h"
 
 namespace CoreV2::UI::Items {

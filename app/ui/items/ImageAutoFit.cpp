@@ -1,8 +1,8 @@
 #include "app/ui/items/ImageAutoFit.h"
 
 #include "platform/log/Log.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/scene/Needs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

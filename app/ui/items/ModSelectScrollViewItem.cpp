@@ -4,8 +4,8 @@
 #include "app/core/SoundsManager.h"
 #include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/windows/WindowsManager.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 
 #include <stdexcept>

@@ -5,8 +5,8 @@
 // the picture and the caption are the template's; the badge shows, each time the list is shown, whether the mod's
 // file as packaged now was installed from the app, and how (saved or handed to the game). UI thread only.
 
+#include "platform/base/Event.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
 
 namespace platform {
 class Button;

@@ -4,8 +4,8 @@
 // OnItemClick. The overlay is hidden again only through SetSelected(false). The button is the one on the dot's own
 // object, listened to from waking until destruction. UI thread only.
 
+#include "platform/base/Event.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
 
 #include <functional>
 

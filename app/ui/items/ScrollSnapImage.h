@@ -3,7 +3,7 @@
 // One panel of the description page's gallery: it shows one screenshot, sized by the ImageAutoFit beside it.
 
 #include "platform/runtime/Component.h"
-#include "platform/scene/SpriteRef.h"
+#include "platform/runtime/SpriteRef.h"
 
 namespace platform {
 class Image;

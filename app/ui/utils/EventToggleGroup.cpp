@@ -1,8 +1,8 @@
 #include "app/ui/utils/EventToggleGroup.h"
 
 #include "platform/log/Log.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 

@@ -7,8 +7,8 @@
 // every listener of a listed toggle, those of other components included, as templates keep theirs elsewhere.
 // Listed toggles must outlive their listing. UI thread only.
 
+#include "platform/base/Event.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "app/ui/utils/LinkOpening.h"
 #include "app/ui/windows/WindowsManager.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Label.h"
 

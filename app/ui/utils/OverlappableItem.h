@@ -3,7 +3,7 @@
 // A box collider paired with the rectangle of its object, for the overlap tests of UIOverlaps. The rectangle is
 // unset when the collider's object has none. Both are held weakly, as either object may go first.
 
-#include "platform/runtime/Object.h"
+#include "platform/base/Object.h"
 
 namespace platform {
 class BoxCollider;

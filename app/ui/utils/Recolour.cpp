@@ -2,8 +2,8 @@
 
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/utils/ColorEffect.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 

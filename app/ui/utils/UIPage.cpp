@@ -3,9 +3,9 @@
 #include "app/ui/utils/UIPageController.h"
 #include "app/ui/windows/BaseScreen.h"
 #include "app/ui/windows/BaseScreenController.h"
+#include "platform/base/Time.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Time.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Input.h"
 
 #include <stdexcept>

@@ -7,9 +7,9 @@
 // controller on the same object are told when the page is hidden or brought back. The injected UIPageController
 // records every step; a step that needs it throws, naming the page, when the scene bound none. UI thread only.
 
+#include "platform/base/Object.h"
 #include "platform/jobs/Job.h"
 #include "platform/runtime/Component.h"
-#include "platform/runtime/Object.h"
 
 #include <cstdint>
 

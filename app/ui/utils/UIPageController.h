@@ -5,7 +5,7 @@
 // maxCountShowed + 1 pages and right after a trim exactly two. ActiveNow, the page of the latest Show, is shared by
 // every controller. Pages are held weakly: a destroyed page reads as empty. UI thread only.
 
-#include "platform/runtime/Object.h"
+#include "platform/base/Object.h"
 
 #include <vector>
 

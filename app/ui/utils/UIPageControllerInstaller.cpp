@@ -1,6 +1,6 @@
 #include "app/ui/utils/UIPageControllerInstaller.h"
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/scene/Needs.h"
 
 namespace CoreV2::UI {

@@ -5,7 +5,7 @@
 // such pages and binds none.
 
 #include "app/ui/utils/UIPageController.h"
-#include "platform/di/Installer.h"
+#include "platform/runtime/Installer.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "app/core/SoundsManager.h"
 #include "app/ui/windows/WindowsManager.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/Button.h"
 
 namespace CoreV2::UI {

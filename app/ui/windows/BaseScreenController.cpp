@@ -6,8 +6,8 @@
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/dispatch/MainThreadDispatcher.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 #include "app/ads/AdsManager.h"
 #include "app/core/SoundsManager.h"
 #include "app/ui/windows/WindowsManager.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 
 namespace CoreV2::UI {
 

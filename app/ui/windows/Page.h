@@ -3,8 +3,8 @@
 // One entry of the windows manager's template list: which template serves which page type. Scene data.
 
 #include "app/ui/windows/PageType.h"
-#include "platform/scene/Fields.h"
-#include "platform/scene/PrefabRef.h"
+#include "platform/runtime/Fields.h"
+#include "platform/runtime/PrefabRef.h"
 
 struct Page {
     PageType type = PageType::None;

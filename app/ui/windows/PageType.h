@@ -2,7 +2,7 @@
 
 // The kinds of page the windows manager opens. The names are also text: they appear in the log and in scene files.
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 // with a way to remove each, so that Unsubscribe removes exactly what Subscribe added, in one call, and leaves the
 // widgets' other listeners alone. A widget the template left unset is skipped. UI thread only.
 
-#include "platform/runtime/Event.h"
+#include "platform/base/Event.h"
 #include "platform/ui/Button.h"
 
 #include <functional>

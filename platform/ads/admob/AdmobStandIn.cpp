@@ -1,10 +1,10 @@
 #include "platform/ads/admob/AdmobStandIn.h"
 
 #include "platform/ads/admob/BannerView.h"
+#include "platform/base/Time.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Time.h"
 
 #include <atomic>
 #include <cassert>

@@ -16,8 +16,8 @@
 #include "platform/ads/admob/FullScreenAd.h"
 #include "platform/ads/admob/MobileAds.h"
 #include "platform/ads/admob/NextFrameExecutor.h"
-#include "platform/runtime/Event.h"
-#include "platform/runtime/Object.h"
+#include "platform/base/Event.h"
+#include "platform/base/Object.h"
 
 #include <array>
 #include <cstdint>

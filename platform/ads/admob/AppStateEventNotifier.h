@@ -6,7 +6,7 @@
 // they are removed or the SDK stand-in goes.
 
 #include "platform/ads/admob/AdTypes.h"
-#include "platform/runtime/Event.h"
+#include "platform/base/Event.h"
 
 namespace platform::admob {
 

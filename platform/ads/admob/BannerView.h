@@ -11,7 +11,7 @@
 #include "platform/ads/admob/AdError.h"
 #include "platform/ads/admob/AdRequest.h"
 #include "platform/ads/admob/AdTypes.h"
-#include "platform/runtime/Event.h"
+#include "platform/base/Event.h"
 
 #include <cstdint>
 #include <string>

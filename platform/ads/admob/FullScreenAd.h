@@ -13,7 +13,7 @@
 #include "platform/ads/admob/AdError.h"
 #include "platform/ads/admob/AdTypes.h"
 #include "platform/ads/admob/ResponseInfo.h"
-#include "platform/runtime/Event.h"
+#include "platform/base/Event.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/ads/admob/NextFrameExecutor.h"
 
-#include "platform/runtime/Guarded.h"
+#include "platform/base/Guarded.h"
 
 namespace platform::admob {
 

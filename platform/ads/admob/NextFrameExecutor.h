@@ -5,8 +5,8 @@
 // while it runs wait for the next frame. An exception escaping an action is logged and the rest still run.
 // The queue is the only state here that threads share; its lock stays inside.
 
+#include "platform/base/ThreadChecker.h"
 #include "platform/dispatch/CrossThreadQueue.h"
-#include "platform/runtime/ThreadChecker.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "platform/ads/unity/UnityAdsStandIn.h"
 
+#include "platform/base/Time.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Time.h"
 
 #include <cassert>
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "platform/ads/unity/BannerOptions.h"
 #include "platform/ads/unity/MetaData.h"
 #include "platform/ads/unity/UnityAdsListeners.h"
-#include "platform/runtime/Object.h"
+#include "platform/base/Object.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 // face is then measured and drawn as outlined boxes of a fixed advance, so it still lays out and still shows.
 // (A missing bold file borrows the regular face, emboldened.) UI thread only, as SDL_ttf is.
 
-#include "platform/runtime/ThreadChecker.h"
+#include "platform/base/ThreadChecker.h"
 
 #include <SDL_ttf.h>
 

@@ -5,8 +5,8 @@
 // so a label whose text, size and colour did not change costs nothing per frame. UI thread only; the font library
 // must outlive the cache.
 
+#include "platform/base/ThreadChecker.h"
 #include "platform/math/Vec2.h"
-#include "platform/runtime/ThreadChecker.h"
 #include "platform/ui/text/TextFormat.h"
 #include "platform/ui/text/TextLayout.h"
 #include "platform/ui/text/TextRasterizer.h"

@@ -1,10 +1,10 @@
 #include "app/core/SoundsManager.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Time.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "support/TempDir.h"
 #include "tests/platform/support/DummyAudio.h"
 

@@ -1,5 +1,5 @@
 #include "app/mods/ModDescription.h"
-#include "platform/runtime/Guarded.h"
+#include "platform/base/Guarded.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/mods/ModImagesSO.h"
+#include "platform/base/Guarded.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/runtime/Guarded.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"

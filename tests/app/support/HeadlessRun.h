@@ -8,6 +8,7 @@
 // background worker, the plugin's and the HTTP client's workers, as the host does, so what they deliver lands at a frame boundary and tests stay deterministic.
 // Tests that stand in their own platform-side plugin class ask for a run without the desktop plugin.
 
+#include "platform/base/Time.h"
 #include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
@@ -18,7 +19,6 @@
 #include "platform/opener/ContentOpener.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
 #include "tests/platform/support/DummyAudio.h"
 #include "tests/support/TempDir.h"
 

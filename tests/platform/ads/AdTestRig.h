@@ -3,8 +3,8 @@
 // The ad networks wired as a host wires them: the UI rig (UiRig.h), then the networks' frame stages.
 
 #include "platform/ads/AdNetworks.h"
+#include "platform/base/Time.h"
 #include "tests/platform/support/UiRig.h"
-#include "platform/runtime/Time.h"
 
 namespace platform::testing {
 

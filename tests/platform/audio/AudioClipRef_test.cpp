@@ -1,7 +1,7 @@
-#include "platform/scene/AudioClipRef.h"
+#include "platform/runtime/AudioClipRef.h"
 
 #include "platform/runtime/Engine.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/TempDir.h"
 

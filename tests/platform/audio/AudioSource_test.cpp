@@ -1,10 +1,10 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/base/Time.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
-#include "tests/platform/support/DummyAudio.h"
 #include "support/LogCapture.h"
+#include "tests/platform/support/DummyAudio.h"
 
 #include <gtest/gtest.h>
 

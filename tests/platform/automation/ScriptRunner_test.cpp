@@ -1,7 +1,7 @@
 #include "platform/automation/ScriptRunner.h"
+#include "platform/base/Time.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
 #include "platform/task/QuitRequest.h"
 #include "support/FileShapes.h"
 #include "support/TempDir.h"

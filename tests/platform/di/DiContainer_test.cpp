@@ -1,7 +1,8 @@
 #include "platform/di/DiContainer.h"
 
 #include "platform/runtime/Engine.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
+#include "platform/runtime/Installer.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -65,7 +66,7 @@ TEST(DiContainer, BindFromComponentOnBindsTheFirstComponentOfThatType)
     auto& derived = object.AddComponent<DerivedProvider>();
     object.AddComponent<Provider>();
 
-    engine.Container().BindFromComponentOn<Provider>(object);
+    BindFromComponentOn<Provider>(engine.Container(), object);
 
     EXPECT_EQ(engine.Container().Resolve<Provider>(), &derived);
 }
@@ -76,7 +77,7 @@ TEST(DiContainer, BindFromComponentOnThrowsWhenTheObjectCarriesNone)
     GameObject& object = engine.CreateObject("Services");
     object.AddComponent<Client>();
 
-    EXPECT_THROW(engine.Container().BindFromComponentOn<Provider>(object), std::runtime_error);
+    EXPECT_THROW(BindFromComponentOn<Provider>(engine.Container(), object), std::runtime_error);
     EXPECT_EQ(engine.Container().Resolve<Provider>(), nullptr);
 }
 

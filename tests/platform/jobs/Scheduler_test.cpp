@@ -1,7 +1,7 @@
 #include "platform/jobs/Scheduler.h"
 
+#include "platform/base/Time.h"
 #include "platform/runtime/Engine.h"
-#include "platform/runtime/Time.h"
 #include "support/LogCapture.h"
 #include "tests/platform/support/UpdateHook.h"
 

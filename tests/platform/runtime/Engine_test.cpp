@@ -1,6 +1,6 @@
 #include "platform/runtime/Engine.h"
 
-#include "platform/runtime/Time.h"
+#include "platform/base/Time.h"
 #include "support/LogCapture.h"
 #include "tests/platform/support/Recorder.h"
 #include "tests/platform/support/UpdateHook.h"

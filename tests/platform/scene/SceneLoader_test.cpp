@@ -1,5 +1,5 @@
 #include "platform/runtime/Engine.h"
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/TempDir.h"

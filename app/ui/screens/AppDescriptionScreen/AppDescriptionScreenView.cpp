@@ -1,12 +1,12 @@
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
 
 #include "app/mods/ModImagesSO.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
 

@@ -5,7 +5,7 @@
 // "installed" badge.
 
 #include "app/ui/windows/BaseScreenViewWithClose.h"
-#include "platform/scene/PrefabRef.h"
+#include "platform/runtime/PrefabRef.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "app/ui/screens/ConsentScreen/ConsentScreenView.h"
 
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 

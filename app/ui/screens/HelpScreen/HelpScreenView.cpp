@@ -1,6 +1,6 @@
 #include "app/ui/screens/HelpScreen/HelpScreenView.h"
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/Button.h"
 
 namespace CoreV2::UI::HelpScreen {

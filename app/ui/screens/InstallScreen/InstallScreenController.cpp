@@ -3,8 +3,8 @@
 #include "app/core/AppCore.h"
 #include "app/mods/MinecraftPlugin.h"
 #include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/scene/Needs.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "app/ui/screens/LanguagePopup/SettingsPageView.h"
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/Toggle.h"

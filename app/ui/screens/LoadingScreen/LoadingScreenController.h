@@ -7,9 +7,9 @@
 // shown; once loading has ended no app-open ad is shown on its account. UI thread only.
 
 #include "app/ui/windows/BaseScreenController.h"
+#include "platform/base/Event.h"
 #include "platform/jobs/Job.h"
 #include "platform/jobs/Scheduler.h"
-#include "platform/runtime/Event.h"
 #include "platform/tween/TweenHandle.h"
 
 #include <array>

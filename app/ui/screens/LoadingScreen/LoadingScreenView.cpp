@@ -1,6 +1,6 @@
 #include "app/ui/screens/LoadingScreen/LoadingScreenView.h"
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/Image.h"
 
 namespace CoreV2::UI::LoadingScreen {

@@ -1,6 +1,6 @@
 #include "app/ui/screens/PrivacyScreen/PrivacyScreenView.h"
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LocalizedLabel.h"

@@ -1,6 +1,6 @@
 #include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 

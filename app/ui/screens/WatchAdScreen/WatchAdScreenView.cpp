@@ -1,6 +1,6 @@
 #include "app/ui/screens/WatchAdScreen/WatchAdScreenView.h"
 
-#include "platform/scene/Fields.h"
+#include "platform/runtime/Fields.h"
 #include "platform/ui/Button.h"
 
 namespace CoreV2::UI::WatchAdScreen {

@@ -1,8 +1,8 @@
 #include "app/ui/items/PaginItem.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Button.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "app/ui/items/ScrollSnapImage.h"
 
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
-#include "platform/scene/Fields.h"
 #include "platform/ui/Image.h"
 
 #include "support/ExpectColor.h"

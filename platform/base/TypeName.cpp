@@ -1,4 +1,4 @@
-#include "platform/runtime/TypeName.h"
+#include "platform/base/TypeName.h"
 
 #include <cxxabi.h>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/runtime/Guarded.h"
+#include "platform/base/Guarded.h"
 
 #include <stdexcept>
 

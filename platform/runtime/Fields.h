@@ -14,12 +14,12 @@
 // NOTE: references to objects and components are set after the whole file is read, so Visit must hand over the
 // component's own members, never locals.
 
+#include "platform/base/Object.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
-#include "platform/runtime/Object.h"
-#include "platform/scene/AudioClipRef.h"
-#include "platform/scene/PrefabRef.h"
-#include "platform/scene/SpriteRef.h"
+#include "platform/runtime/AudioClipRef.h"
+#include "platform/runtime/PrefabRef.h"
+#include "platform/runtime/SpriteRef.h"
 
 #include <functional>
 #include <span>

@@ -1,4 +1,4 @@
-#include "platform/runtime/Event.h"
+#include "platform/base/Event.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

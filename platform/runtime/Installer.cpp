@@ -1,4 +1,4 @@
-#include "platform/di/Installer.h"
+#include "platform/runtime/Installer.h"
 
 #include "platform/runtime/GameObject.h"
 
