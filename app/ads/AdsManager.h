@@ -48,6 +48,10 @@ public:
 
     static constexpr const char* IsAdmobNpaKey = "IsAdmobNpa";
     static constexpr const char* IsUnityAdsConsentKey = "IsUnityAdsConsent";
+    // The range a scene may give popupDelay. Screens timed by the delay check their own marks against the shortest
+    // (the loading screen must open the menu before it ends, at twice the delay).
+    static constexpr float MinPopupDelay = 0.5f;
+    static constexpr float MaxPopupDelay = 3600;
     static constexpr double PacingInterval = InterstitialAds::PacingInterval;
     static constexpr float LoaderStep = InterstitialAds::LoaderStep;
 
