@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails when platform/ includes app/, or when the modules of platform/ include each other in a circle.
+"""Fails when platform/ includes app/, when the modules of platform/ include each other in a circle, or when an app
+module includes one of those that stand on it (the screens use the ads manager, never the reverse).
 
 The modules are the folders under platform/; a module may include the ones below it, never one that (through any
 chain) includes it back. Prints each circle with the includes that make it.
@@ -10,24 +11,40 @@ import sys
 
 INCLUDE = re.compile(r'\s*#\s*include\s+"(platform|app)/([^/"]+)/[^"]*"')
 
+# App modules and the app modules above them, which they never include.
+APP_BELOW = {"ads": ("ui",)}
 
-def module_includes(root):
-    deps = {}
-    for folder, _, files in os.walk(os.path.join(root, "platform")):
-        for name in files:
+
+def includes(root, top):
+    """Each include of a module under `top`: (the source's path below root, its line, "platform/x" or "app/x")."""
+    for folder, _, files in os.walk(os.path.join(root, top)):
+        for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
                 continue
             path = os.path.join(folder, name)
-            module = os.path.relpath(path, os.path.join(root, "platform")).split(os.sep)[0]
             with open(path, encoding="utf-8") as source:
                 for number, line in enumerate(source, 1):
                     match = INCLUDE.match(line)
-                    if not match:
-                        continue
-                    target = match.group(1) + "/" + match.group(2)
-                    if target != "platform/" + module:
-                        deps.setdefault(module, {}).setdefault(target, f"{os.path.relpath(path, root)}:{number}")
+                    if match:
+                        yield os.path.relpath(path, root), number, match.group(1) + "/" + match.group(2)
+
+
+def module_includes(root):
+    deps = {}
+    for path, number, target in includes(root, "platform"):
+        module = os.path.relpath(path, "platform").split(os.sep)[0]
+        if target != "platform/" + module:
+            deps.setdefault(module, {}).setdefault(target, f"{path}:{number}")
     return deps
+
+
+def app_includes_up(root):
+    failures = []
+    for module, above in sorted(APP_BELOW.items()):
+        for path, number, target in includes(root, os.path.join("app", module)):
+            if target in {"app/" + name for name in above}:
+                failures.append(f"{path}:{number}: app/{module} includes {target}, which stands on it")
+    return failures
 
 
 def circles(deps):
@@ -62,6 +79,7 @@ def main():
     for circle in circles(deps):
         steps = [f"platform/{a} -> platform/{b} ({deps[a]['platform/' + b]})" for a, b in zip(circle, circle[1:])]
         failures.append("a circle of includes: " + "; ".join(steps))
+    failures += app_includes_up(root)
     for line in failures:
         print(line)
     return 1 if failures else 0

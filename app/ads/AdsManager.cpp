@@ -5,7 +5,6 @@
 #include "app/ads/UnityAdsManager.h"
 #include "app/core/AppCore.h"
 #include "app/core/StoredPreferences.h"
-#include "app/ui/screens/LoadingScreen/LoadingScreenController.h"
 #include "platform/ads/admob/AdRequest.h"
 #include "platform/ads/admob/MobileAds.h"
 #include "platform/ads/admob/MobileAdsEventExecutor.h"
@@ -48,10 +47,8 @@ void AdsManager::Visit(platform::Fields& f)
 
 void AdsManager::CheckNeeds(const platform::Needs& need) const
 {
-    // The loading screen shows for twice the delay and hands over to the main menu at MenuTime.
-    constexpr float MinDelay = UI::LoadingScreen::LoadingScreenController::MenuTime / 2;
-    constexpr float MaxDelay = 3600;
-    need.Require(popupDelay >= MinDelay && popupDelay <= MaxDelay, "popupDelay", "seconds from 0.5 to 3600");
+    need.Require(popupDelay >= MinPopupDelay && popupDelay <= MaxPopupDelay, "popupDelay",
+                 "seconds from 0.5 to 3600");
 }
 
 void AdsManager::PostToUi(const platform::Weak<AdsManager>& self, std::function<void(AdsManager&)> work)

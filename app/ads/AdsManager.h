@@ -4,8 +4,9 @@
 // rewarded ads, the app-open holder) and, through UnityAdsManager, the second network as the fallback for
 // interstitials and rewarded ads and as an alternative banner. It reads the stored consent when it starts and
 // applies it to every request of both networks. Each format has its own part (InterstitialAds with the pacing, which
-// keeps interstitials 15 s away from any full-screen ad on the platform's monotonic clock; RewardedAds; BannerAds);
-// the manager holds the configuration, the consent and the second-network adapter they share.
+// keeps interstitials 15 s away from any full-screen ad on the platform's monotonic clock; RewardedAds; BannerAds;
+// the full-screen ones, AppopenAd too, each a policy on a FullScreenAdSlot); the manager holds the configuration, the
+// consent and the second-network adapter they share.
 // UI thread only: the first network's SDK may call back on a thread of its own, so every such callback is handed to
 // the UI thread through the SDK's next-frame executor before it touches the manager or runs a caller's callback.
 // Callers' callbacks therefore run on the UI thread. It lives on the ads object for the whole run.
@@ -47,6 +48,10 @@ public:
 
     static constexpr const char* IsAdmobNpaKey = "IsAdmobNpa";
     static constexpr const char* IsUnityAdsConsentKey = "IsUnityAdsConsent";
+    // The range a scene may give popupDelay. Screens timed by the delay check their own marks against the shortest
+    // (the loading screen must open the menu before it ends, at twice the delay).
+    static constexpr float MinPopupDelay = 0.5f;
+    static constexpr float MaxPopupDelay = 3600;
     static constexpr double PacingInterval = InterstitialAds::PacingInterval;
     static constexpr float LoaderStep = InterstitialAds::LoaderStep;
 

@@ -10,7 +10,6 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -49,8 +48,6 @@ void InterstitialAds::EndRequest(bool shown)
     InvokeAdsShown(shown);
 }
 
-bool InterstitialAds::IsInterstitialLoaded() const { return interstitialAd && interstitialAd->CanShowAd(); }
-
 void InterstitialAds::ShowAdmobInterstitial(std::function<void()> onFinish)
 {
     if (requestPending || manager.IsRewardedShowing() || manager.IsAppOpenShowing()) {
@@ -69,13 +66,13 @@ void InterstitialAds::ShowAdmobInterstitial(std::function<void()> onFinish)
     if (IsInterstitialLoaded()) {
         if (CheckTimeDelay()) {
             requestPending = true;
-            std::weak_ptr<platform::admob::InterstitialAd> ad = interstitialAd;
+            std::weak_ptr<platform::admob::FullScreenAd> ad = WeakAd();
             // The request stays pending until the ad closes, or fails to present itself.
             AdsManager::PostToUi(platform::Weak<AdsManager>(&manager), [ad](AdsManager& m) {
                 InterstitialAds& self = m.interstitials;
-                bool held = self.interstitialAd && self.interstitialAd == ad.lock();
+                bool held = self.Holds(ad);
                 if (held && !m.IsRewardedShowing() && !m.IsAppOpenShowing())
-                    self.interstitialAd->Show();
+                    self.HeldAs<platform::admob::InterstitialAd>().Show();
                 else
                     self.EndRequest(false);
             });
@@ -110,82 +107,32 @@ void InterstitialAds::CreateAndLoadInterstitial()
                          [](AdsManager& m) { m.interstitials.CreateAndLoadAdInterstitial(); });
 }
 
-void InterstitialAds::DropInterstitial()
-{
-    interstitialOpened = false;
-    if (!interstitialAd)
-        return;
-    listeners.Unsubscribe(*interstitialAd);
-    interstitialAd->Destroy();
-    interstitialAd.reset();
-}
-
 void InterstitialAds::CreateAndLoadAdInterstitial()
 {
     const std::string& unit = manager.Keys().InterstitialAdId();
-    retry.Cancel();
-    DropInterstitial();
-    std::uint64_t load = ++loads;
-    platform::Weak<AdsManager> self(&manager);
-    platform::admob::InterstitialAd::Load(
-        unit, manager.CreateAdRequest(),
-        [self, load](std::shared_ptr<platform::admob::InterstitialAd> ad, std::optional<LoadAdError> error) {
-            AdsManager::PostToUi(self, [load, ad = std::move(ad), error = std::move(error)](AdsManager& m) {
-                InterstitialAds& ads = m.interstitials;
-                if (load != ads.loads) {
-                    if (ad)
-                        ad->Destroy();
-                    return;
-                }
-                if (!ad || error) {
-                    platform::Log::Error("interstitial ad failed to load an ad with error : " +
-                                         (error ? error->ToString() : std::string()));
-                    ads.ScheduleReload();
-                    return;
-                }
-                ads.retry.Reset();
-                ads.interstitialAd = ad;
-                platform::Weak<AdsManager> held(&m);
-                std::weak_ptr<platform::admob::InterstitialAd> source = ad;
-                // Each event comes on the SDK's callback thread and counts only while its ad is the one held.
-                auto forward = [held, source](void (InterstitialAds::*handler)()) {
-                    AdsManager::PostToUi(held, [source, handler](AdsManager& current) {
-                        InterstitialAds& now = current.interstitials;
-                        if (now.interstitialAd && now.interstitialAd == source.lock())
-                            (now.*handler)();
-                    });
-                };
-                ads.listeners.Subscribe(
-                    *ad, [forward] { forward(&InterstitialAds::HandleOnInterstitialAdOpened); },
-                    [forward] { forward(&InterstitialAds::HandleOnInterstitialAdClosed); },
-                    [forward] { forward(&InterstitialAds::HandleOnInterstitialAdFailedToPresent); });
-            });
-        });
+    Load<platform::admob::InterstitialAd>(unit, manager.CreateAdRequest());
 }
 
-void InterstitialAds::ScheduleReload()
+void InterstitialAds::OnLoadFailed(const LoadAdError* error)
 {
-    retry.Schedule(manager.GetEngine().Jobs(), &manager, [self = platform::Weak<AdsManager>(&manager)] {
-        if (AdsManager* m = self.Get())
-            m->interstitials.CreateAndLoadAdInterstitial();
-    });
+    platform::Log::Error("interstitial ad failed to load an ad with error : " +
+                         (error ? error->ToString() : std::string()));
+    RetryLoad(manager.GetEngine().Jobs());
 }
 
-void InterstitialAds::HandleOnInterstitialAdOpened() { interstitialOpened = true; }
-
-void InterstitialAds::HandleOnInterstitialAdClosed()
+void InterstitialAds::OnAdClosed()
 {
     EndRequest(true);
     CreateAndLoadAdInterstitial();
 }
 
-void InterstitialAds::HandleOnInterstitialAdFailedToPresent()
+void InterstitialAds::OnAdFailedToPresent(bool wasOnScreen, const std::string&)
 {
     // An ad that was on screen before it failed counts as shown for pacing. Either way the request ends here, and
     // the ad is not shown again: a fresh one is loaded after the retry delay.
-    EndRequest(interstitialOpened);
-    DropInterstitial();
-    ScheduleReload();
+    EndRequest(wasOnScreen);
+    Drop();
+    RetryLoad(manager.GetEngine().Jobs());
 }
 
 void InterstitialAds::LoadAdmobInterstitial(bool withShow, std::function<void()> onFinish)

@@ -5,36 +5,27 @@
 // ended; a request that comes while one is pending, or while another full-screen ad is on screen, completes at once
 // as not shown and leaves the pending one alone. The pacing time stamp moves whenever a full-screen ad that was on
 // screen leaves it, whatever its format, so no interstitial follows another ad within 15 seconds. The first
-// network's interstitial is kept loaded; failed loads and failures to present load again after a growing delay.
-// UI thread: the manager hands every SDK callback over before it reaches this.
+// network's interstitial is kept loaded in the slot beneath; failed loads and failures to present load again after a
+// growing delay. UI thread: the slot and the manager hand every SDK callback over before it reaches this.
 
 #include "app/ads/CallbackSlot.h"
-#include "app/ads/FullScreenListeners.h"
-#include "app/ads/LoadRetry.h"
+#include "app/ads/FullScreenAdSlot.h"
 #include "platform/jobs/Job.h"
 #include "platform/jobs/Scheduler.h"
 
-#include <cstdint>
 #include <functional>
-#include <memory>
-
-namespace platform::admob {
-class InterstitialAd;
-}
 
 namespace CoreV2::Ads {
 
 class AdsManager;
 
-class InterstitialAds {
+class InterstitialAds : public FullScreenAdSlot {
 public:
     static constexpr double PacingInterval = 15.0;
     static constexpr float LoaderStep = 0.1f;
 
     explicit InterstitialAds(AdsManager& manager);
-    ~InterstitialAds();
-    InterstitialAds(const InterstitialAds&) = delete;
-    InterstitialAds& operator=(const InterstitialAds&) = delete;
+    ~InterstitialAds() override;
 
     // Pacing counts from start-up until the first ad.
     void Start();
@@ -58,31 +49,24 @@ private:
     void InvokeAdsShown(bool success);
     // The pending request's ad has ended, or will not show after all.
     void EndRequest(bool shown);
-    bool IsInterstitialLoaded() const;
+    bool IsInterstitialLoaded() const { return CanShowAd(); }
     void CreateAndLoadAdInterstitial();
-    void DropInterstitial();
-    void HandleOnInterstitialAdOpened();
-    void HandleOnInterstitialAdClosed();
-    void HandleOnInterstitialAdFailedToPresent();
-    void ScheduleReload();
+    void Reload() override { CreateAndLoadAdInterstitial(); }
+    void OnAdLoaded() override { ResetRetry(); }
+    void OnLoadFailed(const platform::admob::LoadAdError* error) override;
+    void OnAdClosed() override;
+    void OnAdFailedToPresent(bool wasOnScreen, const std::string& message) override;
     void ShowUnityInterstitial();
     platform::Job LoadInterstitialsAdmob(bool withShow, std::function<void()> onFinish);
     platform::Job LoadInterstititalsUnity(bool withShow);
 
     AdsManager& manager;
-    std::shared_ptr<platform::admob::InterstitialAd> interstitialAd;
     CallbackSlot OnAdsShown;
     // Time::Realtime() when the last full-screen ad left the screen; the start-up time until then.
     double adsLastShownTime = 0;
     float waitTime = 0;
     platform::JobHandle loadingJob;
     bool requestPending = false;
-    // The held ad has begun to present itself: if it fails now, it was on screen.
-    bool interstitialOpened = false;
-    LoadRetry retry;
-    FullScreenListeners listeners;
-    // Counts loads, so that the completion of a load that a newer one replaced is dropped.
-    std::uint64_t loads = 0;
 };
 
 } // namespace CoreV2::Ads

@@ -8,7 +8,6 @@
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
 
-#include <optional>
 #include <utility>
 
 namespace CoreV2::Ads {
@@ -87,22 +86,22 @@ void RewardedAds::ShowRewarded(std::function<void()> callbackEarned, std::functi
     if (onFailCallback)
         OnRewardedFailed.Store(std::move(onFailCallback));
     OnRewardEarned.Store(std::move(callbackEarned));
-    if (!rewardedAd || !rewardedAd->CanShowAd()) {
+    if (!CanShowAd()) {
         InvokeRewardedFailed();
         return;
     }
     showing = true;
-    std::weak_ptr<platform::admob::RewardedAd> ad = rewardedAd;
+    std::weak_ptr<platform::admob::FullScreenAd> ad = WeakAd();
     AdsManager::PostToUi(platform::Weak<AdsManager>(&manager), [ad](AdsManager& m) {
         RewardedAds& ads = m.rewarded;
-        if (!ads.rewardedAd || ads.rewardedAd != ad.lock() || m.IsAppOpenShowing()) {
+        if (!ads.Holds(ad) || m.IsAppOpenShowing()) {
             ads.showing = false;
             ads.InvokeRewardedFailed();
             return;
         }
         platform::Weak<AdsManager> held(&m);
         // The reward comes on the SDK's callback thread.
-        ads.rewardedAd->Show([held](platform::admob::Reward) {
+        ads.HeldAs<platform::admob::RewardedAd>().Show([held](platform::admob::Reward) {
             AdsManager::PostToUi(held, [](AdsManager& current) { current.rewarded.HandleUserEarnedReward(); });
         });
     });
@@ -110,78 +109,23 @@ void RewardedAds::ShowRewarded(std::function<void()> callbackEarned, std::functi
 
 void RewardedAds::InvokeRewardedFailed() { OnRewardedFailed.Complete(); }
 
-bool RewardedAds::IsRewardedAdLoaded() const
-{
-    return rewardedAd && rewardedAd->CanShowAd() && !rewardedAdFailedToLoad;
-}
-
-void RewardedAds::DropRewarded()
-{
-    rewardedOpened = false;
-    if (!rewardedAd)
-        return;
-    listeners.Unsubscribe(*rewardedAd);
-    rewardedAd->Destroy();
-    rewardedAd.reset();
-}
-
 void RewardedAds::CreateAndLoadRewardedAd()
 {
     const std::string& unit = manager.Keys().RewardedAdId();
-    retry.Cancel();
-    DropRewarded();
     rewardedAdFailedToLoad = false;
-    std::uint64_t load = ++loads;
-    platform::Weak<AdsManager> self(&manager);
-    platform::admob::RewardedAd::Load(
-        unit, manager.CreateAdRequest(),
-        [self, load](std::shared_ptr<platform::admob::RewardedAd> ad, std::optional<LoadAdError> error) {
-            AdsManager::PostToUi(self, [load, ad = std::move(ad), error = std::move(error)](AdsManager& m) {
-                RewardedAds& ads = m.rewarded;
-                if (load != ads.loads) {
-                    if (ad)
-                        ad->Destroy();
-                    return;
-                }
-                if (!ad || error) {
-                    platform::Log::Error("Rewarded ad failed to load an ad with error : " +
-                                         (error ? error->ToString() : std::string()));
-                    ads.ScheduleReload();
-                    return;
-                }
-                ads.retry.Reset();
-                ads.rewardedAd = ad;
-                platform::Weak<AdsManager> held(&m);
-                std::weak_ptr<platform::admob::RewardedAd> source = ad;
-                // Each event comes on the SDK's callback thread and counts only while its ad is the one held.
-                auto forward = [held, source](void (RewardedAds::*handler)()) {
-                    AdsManager::PostToUi(held, [source, handler](AdsManager& current) {
-                        RewardedAds& now = current.rewarded;
-                        if (now.rewardedAd && now.rewardedAd == source.lock())
-                            (now.*handler)();
-                    });
-                };
-                ads.listeners.Subscribe(
-                    *ad, [forward] { forward(&RewardedAds::HandleOnRewardedAdOpened); },
-                    [forward] { forward(&RewardedAds::HandleOnRewardedAdClosed); },
-                    [forward] { forward(&RewardedAds::HandleRewardedFailedToLoad); });
-            });
-        });
+    Load<platform::admob::RewardedAd>(unit, manager.CreateAdRequest());
 }
 
-void RewardedAds::ScheduleReload()
+void RewardedAds::OnLoadFailed(const LoadAdError* error)
 {
-    retry.Schedule(manager.GetEngine().Jobs(), &manager, [self = platform::Weak<AdsManager>(&manager)] {
-        if (AdsManager* m = self.Get())
-            m->rewarded.CreateAndLoadRewardedAd();
-    });
+    platform::Log::Error("Rewarded ad failed to load an ad with error : " +
+                         (error ? error->ToString() : std::string()));
+    RetryLoad(manager.GetEngine().Jobs());
 }
 
 void RewardedAds::HandleUserEarnedReward() { rewardEarned = true; }
 
-void RewardedAds::HandleOnRewardedAdOpened() { rewardedOpened = true; }
-
-void RewardedAds::HandleOnRewardedAdClosed()
+void RewardedAds::OnAdClosed()
 {
     showing = false;
     // The reward is paid out at the close, not when the SDK reports it.
@@ -200,12 +144,12 @@ void RewardedAds::HandleOnRewardedAdClosed()
                          [](AdsManager& m) { m.rewarded.CreateAndLoadRewardedAd(); });
 }
 
-void RewardedAds::HandleRewardedFailedToLoad()
+void RewardedAds::OnAdFailedToPresent(bool wasOnScreen, const std::string&)
 {
     rewardedAdFailedToLoad = true;
     if (showing) {
         showing = false;
-        if (rewardedOpened)
+        if (wasOnScreen)
             manager.interstitials.StampAdShown();
         // A reward already earned is paid; otherwise no ad could be shown, and the caller goes on without one.
         if (rewardEarned && !OnRewardEarned.IsEmpty())
@@ -216,8 +160,8 @@ void RewardedAds::HandleRewardedFailedToLoad()
         OnRewardedFailed.Clear();
         OnRewardedSkipped.Clear();
     }
-    DropRewarded();
-    ScheduleReload();
+    Drop();
+    RetryLoad(manager.GetEngine().Jobs());
 }
 
 } // namespace CoreV2::Ads

@@ -5,30 +5,22 @@
 // ad has closed or failed, and a request that comes meanwhile, or while another full-screen ad is on screen, counts
 // as no ad shown and runs only its own failure callback. The reward is paid out at the close. An ad that fails to
 // present itself is no ad shown: the failure callback runs, and a fresh ad is loaded after the retry delay, as after
-// a failed load. UI thread: the manager hands every SDK callback over before it reaches this.
+// a failed load. The first network's ad is kept in the slot beneath. UI thread: the slot and the manager hand every
+// SDK callback over before it reaches this.
 
 #include "app/ads/CallbackSlot.h"
-#include "app/ads/FullScreenListeners.h"
-#include "app/ads/LoadRetry.h"
+#include "app/ads/FullScreenAdSlot.h"
 
-#include <cstdint>
 #include <functional>
-#include <memory>
-
-namespace platform::admob {
-class RewardedAd;
-}
 
 namespace CoreV2::Ads {
 
 class AdsManager;
 
-class RewardedAds {
+class RewardedAds : public FullScreenAdSlot {
 public:
     explicit RewardedAds(AdsManager& manager);
-    ~RewardedAds();
-    RewardedAds(const RewardedAds&) = delete;
-    RewardedAds& operator=(const RewardedAds&) = delete;
+    ~RewardedAds() override;
 
     void ShowRewardedAdsCombined(std::function<void()> onResultCallback, std::function<void()> onFailCallback,
                                  std::function<void()> onSkippedCallback);
@@ -43,29 +35,22 @@ private:
     void ShowRewarded(std::function<void()> callbackEarned, std::function<void()> onFailCallback);
     void ShowUnityRewarded(std::function<void()> onResultCallback);
     void InvokeRewardedFailed();
-    bool IsRewardedAdLoaded() const;
-    void DropRewarded();
-    void ScheduleReload();
+    bool IsRewardedAdLoaded() const { return CanShowAd() && !rewardedAdFailedToLoad; }
+    void Reload() override { CreateAndLoadRewardedAd(); }
+    void OnAdLoaded() override { ResetRetry(); }
+    void OnLoadFailed(const platform::admob::LoadAdError* error) override;
     void HandleUserEarnedReward();
-    void HandleOnRewardedAdOpened();
-    void HandleOnRewardedAdClosed();
-    void HandleRewardedFailedToLoad();
+    void OnAdClosed() override;
+    void OnAdFailedToPresent(bool wasOnScreen, const std::string& message) override;
 
     AdsManager& manager;
-    std::shared_ptr<platform::admob::RewardedAd> rewardedAd;
     bool rewardedAdFailedToLoad = false;
     bool rewardEarned = false;
     bool showing = false;
-    // The held ad has begun to present itself: if it fails now, it was on screen.
-    bool rewardedOpened = false;
     CallbackSlot OnRewardEarned;
     CallbackSlot OnRewardedFailed;
     // The first network's ad on screen was closed before its reward.
     CallbackSlot OnRewardedSkipped;
-    LoadRetry retry;
-    FullScreenListeners listeners;
-    // Counts loads, so that the completion of a load that a newer one replaced is dropped.
-    std::uint64_t loads = 0;
 };
 
 } // namespace CoreV2::Ads

@@ -82,6 +82,35 @@ TEST(AppopenAd, NewFailureReplacesThePendingLoad)
     EXPECT_EQ(scene.Logged("App open ad failed to open full screen content with error : ").size(), 2u);
 }
 
+TEST(AppopenAd, OnlyAClosedAdEndsTheRunOfFailures)
+{
+    AdsScene scene(AppOpen(AdBehaviour::Error));
+    auto& behaviour = scene.networks->Profile()[AdFormat::AdmobAppOpen].behaviour;
+    scene.RunUntil(1);
+    behaviour = AdBehaviour::FailPresent;
+    scene.RunFor(2.5);
+    ASSERT_TRUE(scene.ads->AppOpen()->HasAd());
+    // The load that filled leaves the count alone: the failed show after it is the second failure and waits 4 s.
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(3);
+    behaviour = AdBehaviour::Fill;
+    scene.RunFor(3.5);
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 2u);
+    scene.RunFor(1);
+    ASSERT_EQ(AppOpenRequestTimes(scene).size(), 3u);
+    // After a closed ad a failed show is the first again: 2 s.
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(2);
+    scene.Act(AdAction::Close);
+    scene.Frames(3);
+    ASSERT_EQ(AppOpenRequestTimes(scene).size(), 4u);
+    behaviour = AdBehaviour::FailPresent;
+    scene.ads->ShowAppOpenAd();
+    scene.Frames(3);
+    scene.RunFor(2.1);
+    EXPECT_EQ(AppOpenRequestTimes(scene).size(), 5u);
+}
+
 TEST(AppopenAd, ClosedAdIsDestroyedAndReloadedAndEveryLoadRaisesTheEvent)
 {
     AdsScene scene;

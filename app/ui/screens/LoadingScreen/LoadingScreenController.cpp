@@ -15,6 +15,9 @@
 
 namespace CoreV2::UI::LoadingScreen {
 
+static_assert(LoadingScreenController::MenuTime <= 2 * Ads::AdsManager::MinPopupDelay,
+              "the main menu must open before loading ends, at twice the shortest popup delay");
+
 void LoadingScreenController::Visit(platform::Fields& f)
 {
     BaseScreenController::Visit(f);
