@@ -46,12 +46,16 @@ await() {
   done
   fail "the log never held \"$1\" $2 times"
 }
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Modshelf$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+# The id of the first window named NAME (a regular expression), waiting up to 10 s for one.
+window_named() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+window=$(window_named '^Modshelf$') || fail "no window appeared"
 
 # The launch's app-open ad; the back key closes it and the next one loads.
 await "Showing app open ad." 1
@@ -61,12 +65,7 @@ await "App open ad loaded with response" 2
 
 xmessage -geometry 200x100+0+0 elsewhere &
 pids+=($!)
-other=
-for _ in $(seq 100); do
-  other=$(xdotool search --name '^xmessage$' 2>/dev/null | head -1) && [ -n "$other" ] && break
-  sleep 0.1
-done
-[ -n "$other" ] || fail "no other window appeared"
+other=$(window_named '^xmessage$') || fail "no other window appeared"
 xdotool windowactivate --sync "$other"
 [ "$(xdotool getactivewindow)" = "$other" ] || fail "the other window never took the focus"
 sleep 0.5
