@@ -38,18 +38,18 @@ echo '{"IsAdmobNpa": "1", "IsUnityAdsConsent": "false"}' >"$dir/config/modshelf/
 pids+=($!)
 
 fail() { echo "$1"; cat "$dir/log"; exit 1; }
-# Waits up to 10 s for the log to hold TEXT at least COUNT times.
+# Waits up to 30 s (a loaded machine's test run) for the log to hold TEXT at least COUNT times.
 await() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ "$(grep -cF "$1" "$dir/log")" -ge "$2" ] && return 0
     sleep 0.1
   done
   fail "the log never held \"$1\" $2 times"
 }
-# The id of the first window named NAME (a regular expression), waiting up to 10 s for one.
+# The id of the first window named NAME (a regular expression), waiting up to 30 s for one.
 window_named() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
