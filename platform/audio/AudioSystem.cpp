@@ -3,6 +3,7 @@
 #include "platform/audio/MixerLibrary.h"
 #include "platform/files/RootedPath.h"
 #include "platform/log/Log.h"
+#include "platform/base/Time.h"
 
 #include <SDL.h>
 
@@ -42,18 +43,14 @@ AudioSystem::AudioSystem(std::filesystem::path root, Open open) : assetsRoot(std
 {
     if (open == Open::AtOnce)
         OpenDevice();
-    else
-        openPending = true;
 }
 
 AudioSystem::~AudioSystem()
 {
     // NOTE: chunks must go before the device closes; freeing one also halts the channels still playing it.
     clips.clear();
-    if (deviceOpen)
-        mixer->CloseAudio();
-    if (subsystemUp)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (state == State::Open)
+        CloseDevice();
 }
 
 void AudioSystem::OpenDevice()
@@ -61,34 +58,63 @@ void AudioSystem::OpenDevice()
     std::string why;
     mixer = OpenMixerLibrary(&why);
     if (!mixer) {
+        state = State::Failed;
         Log::Error("Cannot open the audio device: " + why + ". Sounds stay silent.");
         return;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        state = State::Failed;
         Log::Error(std::string("Cannot open the audio device: ") + SDL_GetError() + ". Sounds stay silent.");
         return;
     }
-    subsystemUp = true;
     if (mixer->OpenAudio(Frequency, MIX_DEFAULT_FORMAT, OutputChannels, ChunkBytes) != 0) {
+        state = State::Failed;
         Log::Error(std::string("Cannot open the audio device: ") + Mix_GetError() + ". Sounds stay silent.");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    deviceOpen = true;
+    state = State::Open;
+    KeepOpenUntil(Time::Realtime());
     mixer->AllocateChannels(Channels);
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    mixer->QueryFormat(&frequency, &format, &channels);
-    bytesPerSecond = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    Format opened;
+    Uint16 sampleFormat = 0;
+    mixer->QueryFormat(&opened.frequency, &sampleFormat, &opened.channels);
+    opened.format = sampleFormat;
+    // Clips hold samples converted for the device they were loaded on: another format would play them wrongly.
+    if (opened != format)
+        clips.clear();
+    format = opened;
+    bytesPerSecond = static_cast<double>(format.frequency) * format.channels * (SDL_AUDIO_BITSIZE(sampleFormat) / 8);
 }
+
+void AudioSystem::CloseDevice()
+{
+    mixer->CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state = State::Closed;
+}
+
+void AudioSystem::KeepOpenUntil(double realtime) { idleFrom = std::max(idleFrom, realtime + IdleSeconds); }
 
 bool AudioSystem::IsDeviceOpen()
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    if (openPending) {
-        openPending = false;
+    if (state == State::Closed)
         OpenDevice();
-    }
-    return deviceOpen;
+    return state == State::Open;
+}
+
+void AudioSystem::PrepareForSound()
+{
+    if (IsDeviceOpen())
+        KeepOpenUntil(Time::Realtime());
+}
+
+void AudioSystem::CloseWhenIdle()
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    if (state == State::Open && Time::Realtime() >= idleFrom)
+        CloseDevice();
 }
 
 int AudioSystem::MixerVolume(float volume)
@@ -136,6 +162,7 @@ std::optional<AudioSystem::OneShot> AudioSystem::PlayOneShot(const AudioClipRef&
     // The volume goes first so that no sample of the new one-shot is mixed at the channel's previous volume.
     mixer->Volume(channel, MixerVolume(volume));
     mixer->PlayChannelTimed(channel, clip.chunk.get(), 0, -1);
+    KeepOpenUntil(Time::Realtime() + clip.length);
     return OneShot{channel, clip.length};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/host/WindowLoop.h"
 
 #include "platform/ads/AdNetworks.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Time.h"
 #include "platform/host/DataFolderLock.h"
 #include "platform/host/WindowAppState.h"
@@ -106,6 +107,9 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     if (task)
         task->SetWindowForm([window] { SDL_MinimizeWindow(window); });
 
+    // The device closes while nothing sounds; a press opens it, so the click of the tap it starts is not late.
+    AudioSystem* audio = engine.GetService<AudioSystem>();
+
     // A real finger's double tap: its second tap lands a frame or a few after the first changed the page.
     events.SetDoubleTapGuard(0.3);
     lock.Listen();
@@ -126,8 +130,11 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
                 running = false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.button == SDL_BUTTON_LEFT) {
                     events.PointerDown(ToScreen(e.button.x, e.button.y));
+                    if (audio)
+                        audio->PrepareForSound();
+                }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -183,6 +190,9 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
         double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         double pause = 1.0 / 60.0 - elapsed;
         bool still = stillFrames >= FramesBeforeStill;
+        // Closing waits for the mixer's thread to drain (tens of milliseconds): on a still page no frame is late.
+        if (still && audio)
+            audio->CloseWhenIdle();
         if (still)
             pause = std::max(pause, std::min(IdleWaitSeconds, SecondsToNextJob(engine)));
         if (pause > 0) {

@@ -97,16 +97,37 @@ bool Label::TextFits()
     return wrapped.preferredSize.y <= box.y + 0.5f;
 }
 
-int Label::LinkAt(Vec2 screenPoint)
+const TextLayout* Label::CurrentLayout()
 {
     auto* cache = GetEngine().GetService<TextCache>();
     auto* rect = Rect();
     if (!cache || !rect)
-        return -1;
+        return nullptr;
     platform::Rect world = rect->WorldRect();
-    const auto& rendered =
-        cache->Render(this, text, Format(rect->ScaleFactor()), {std::round(world.width), std::round(world.height)});
-    return platform::LinkAt(rendered.layout, {screenPoint.x - world.x, world.Top() - screenPoint.y});
+    return &cache->Render(this, text, Format(rect->ScaleFactor()), {std::round(world.width), std::round(world.height)})
+                .layout;
+}
+
+int Label::LinkAt(Vec2 screenPoint)
+{
+    const TextLayout* layout = CurrentLayout();
+    if (!layout)
+        return -1;
+    platform::Rect world = Rect()->WorldRect();
+    return platform::LinkAt(*layout, {screenPoint.x - world.x, world.Top() - screenPoint.y},
+                            LinkTouchUnits * Rect()->ScaleFactor());
+}
+
+std::vector<platform::Rect> Label::LinkRects(int index)
+{
+    const TextLayout* layout = CurrentLayout();
+    if (!layout || index < 0 || static_cast<size_t>(index) >= layout->linkRects.size())
+        return {};
+    platform::Rect world = Rect()->WorldRect();
+    std::vector<platform::Rect> rects;
+    for (const platform::Rect& r : layout->linkRects[static_cast<size_t>(index)])
+        rects.push_back({world.x + r.x, world.Top() - r.y - r.height, r.width, r.height});
+    return rects;
 }
 
 std::string Label::LinkId(int index)

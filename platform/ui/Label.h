@@ -5,7 +5,7 @@
 // <size>, <link>). The text is laid out and rasterised again only when its text, size, colour or box changes;
 // tints (pressed looks, fades) are applied when drawing. It reports its preferred size for content-size fitting
 // (unwrapped width, height when wrapped at the current width), measured again only when its text, format or width
-// changed, since layout asks every frame; and it finds the link under a screen point.
+// changed, since layout asks every frame; and it finds the link a tap means.
 
 #include "platform/runtime/Fields.h"
 #include "platform/ui/Graphic.h"
@@ -15,8 +15,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+struct TextLayout;
 
 std::span<const EnumName> EnumNames(HorizontalAlignment);
 std::span<const EnumName> EnumNames(VerticalAlignment);
@@ -35,10 +38,16 @@ public:
     // (a word wider than the box is broken, not cut). Templates and translations are checked with it.
     bool TextFits();
 
-    // The index of the link region under a screen point, or -1.
+    // The least side, in canvas units, over which a link takes taps: a thumb's 48 dp, at 3 units per dp (1080
+    // units across a 360 dp phone). A link of small text takes taps beyond what it draws (TextLayout.h's LinkAt).
+    static constexpr float LinkTouchUnits = 144;
+
+    // The index of the link a tap at a screen point means, or -1.
     int LinkAt(Vec2 screenPoint);
     // The id of a link by index; empty when there is no such link.
     std::string LinkId(int index);
+    // Where a link is drawn, in screen pixels: a rectangle per line it is on; empty when there is no such link.
+    std::vector<platform::Rect> LinkRects(int index);
 
     float fontSize = 36;
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
@@ -50,6 +59,8 @@ protected:
 
 private:
     TextFormat Format(float scale) const;
+    // The text as laid out in the box now; null without a text cache or a rectangle.
+    const TextLayout* CurrentLayout();
 
     // What PreferredSize last measured, in pixels, and for what.
     struct Measured {

@@ -361,15 +361,28 @@ TextLayout LayoutText(const RichText& text, const TextFormat& format, Vec2 box, 
     return layout;
 }
 
-int LinkAt(const TextLayout& layout, Vec2 pointInBoxPixels)
+int LinkAt(const TextLayout& layout, Vec2 pointInBoxPixels, float minimumSide)
 {
+    int nearest = -1;
+    float nearestDistance = 0;
     for (size_t link = 0; link < layout.linkRects.size(); ++link) {
         for (const Rect& rect : layout.linkRects[link]) {
-            if (rect.Contains(pointInBoxPixels))
-                return static_cast<int>(link);
+            float reachX = std::fmax(minimumSide - rect.width, 0.0f) / 2;
+            float reachY = std::fmax(minimumSide - rect.height, 0.0f) / 2;
+            Rect grown{rect.x - reachX, rect.y - reachY, rect.width + 2 * reachX, rect.height + 2 * reachY};
+            if (!grown.Contains(pointInBoxPixels))
+                continue;
+            // How far the point lies outside the drawn stretch along each axis.
+            float dx = std::fmax(std::fabs(pointInBoxPixels.x - (rect.x + rect.width / 2)) - rect.width / 2, 0.0f);
+            float dy = std::fmax(std::fabs(pointInBoxPixels.y - (rect.y + rect.height / 2)) - rect.height / 2, 0.0f);
+            float distance = rect.Contains(pointInBoxPixels) ? 0.0f : std::hypot(dx, dy);
+            if (nearest == -1 || distance < nearestDistance) {
+                nearest = static_cast<int>(link);
+                nearestDistance = distance;
+            }
         }
     }
-    return -1;
+    return nearest;
 }
 
 } // namespace platform

@@ -46,7 +46,9 @@ struct TextLayout {
 // beyond 2^20 pixels count as 2^20.
 [[nodiscard]] TextLayout LayoutText(const RichText& text, const TextFormat& format, Vec2 box, FontLibrary& fonts);
 
-// The link index under the point, or -1.
-[[nodiscard]] int LinkAt(const TextLayout& layout, Vec2 pointInBoxPixels);
+// The link index a tap at the point means, or -1. Each stretch of a link takes taps over at least `minimumSide`
+// pixels each way, grown evenly around what is drawn, so that a thumb can hit a line of small text; where the grown
+// areas of two links overlap, the link drawn nearer to the point has it (the first one on a tie).
+[[nodiscard]] int LinkAt(const TextLayout& layout, Vec2 pointInBoxPixels, float minimumSide = 0);
 
 } // namespace platform

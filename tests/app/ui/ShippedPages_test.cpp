@@ -7,6 +7,7 @@
 #include "app/core/AppComponents.h"
 #include "app/mods/ModDescriptionsSO.h"
 #include "app/mods/ModTextKeys.h"
+#include "app/ui/utils/LinkInText.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/host/Host.h"
@@ -312,13 +313,49 @@ platform::GameObject* TapHandler(platform::GameObject* object)
     return nullptr;
 }
 
-// A thumb needs 48 dp; the hit area is every graphic that takes a tap for the control, whatever it draws.
+// How far a tap on each link of a label's text may land and still open it, in canvas units: the run of points from
+// the middle of each stretch of the link, across and down, that the label takes and that mean that link.
+std::vector<std::pair<std::string, platform::Vec2>> LinkHitSizes(platform::GameObject& object)
+{
+    std::vector<std::pair<std::string, platform::Vec2>> sizes;
+    auto* label = object.GetComponent<platform::Label>();
+    auto* rect = object.GetComponent<platform::RectTransform>();
+    if (!object.GetComponent<CoreV2::UI::Utils::LinkInText>() || !label || !label->Enabled() ||
+        !label->RaycastTarget() || !rect)
+        return sizes;
+    platform::Rect box = rect->WorldRect();
+    float scale = rect->ScaleFactor();
+    for (int link = 0; !label->LinkId(link).empty(); ++link) {
+        for (const platform::Rect& drawn : label->LinkRects(link)) {
+            platform::Vec2 middle{drawn.x + drawn.width / 2, drawn.y + drawn.height / 2};
+            auto run = [&](platform::Vec2 step) {
+                int pixels = 0;
+                for (platform::Vec2 p = middle + step; box.Contains(p) && label->LinkAt(p) == link; p = p + step)
+                    ++pixels;
+                return static_cast<float>(pixels);
+            };
+            sizes.emplace_back(label->LinkId(link), platform::Vec2{(run({1, 0}) + run({-1, 0}) + 1) / scale,
+                                                                   (run({0, 1}) + run({0, -1}) + 1) / scale});
+        }
+    }
+    return sizes;
+}
+
+// A thumb needs 48 dp; the hit area is every graphic that takes a tap for the control, whatever it draws, and for a
+// link in a text what a tap that opens it may miss it by.
 TEST(ShippedPages, EveryTappableControlIsBigEnoughForAThumb)
 {
     constexpr float ThumbUnits = 48 * platform::AdOverlay::UnitsPerDp;
+    auto dp = [](float units) { return std::to_string(static_cast<int>(units / platform::AdOverlay::UnitsPerDp)); };
     auto measure = [&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
+        std::string locale = where.substr(0, where.find(' '));
         std::map<platform::GameObject*, platform::Rect> hits;
         for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
+            for (const auto& [link, size] : LinkHitSizes(*object)) {
+                if (size.x + 0.5f < ThumbUnits || size.y + 0.5f < ThumbUnits)
+                    found.insert(locale + ": the link " + link + " in " + object->Path() + " takes taps on " +
+                                 dp(size.x) + "x" + dp(size.y) + " dp");
+            }
             auto* graphic = object->GetComponent<platform::Graphic>();
             auto* rect = object->GetComponent<platform::RectTransform>();
             platform::GameObject* handler = TapHandler(object);
@@ -339,9 +376,8 @@ TEST(ShippedPages, EveryTappableControlIsBigEnoughForAThumb)
         }
         for (const auto& [handler, hit] : hits) {
             if (hit.width + 0.5f < ThumbUnits || hit.height + 0.5f < ThumbUnits)
-                found.insert(where.substr(0, where.find(' ')) + ": " + handler->Path() + " takes taps on " +
-                             std::to_string(static_cast<int>(hit.width / platform::AdOverlay::UnitsPerDp)) + "x" +
-                             std::to_string(static_cast<int>(hit.height / platform::AdOverlay::UnitsPerDp)) + " dp");
+                found.insert(locale + ": " + handler->Path() + " takes taps on " + dp(hit.width) + "x" +
+                             dp(hit.height) + " dp");
         }
     };
     auto faults = CheckEveryPage([&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {

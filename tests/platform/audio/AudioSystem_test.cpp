@@ -2,9 +2,11 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/Engine.h"
+#include "platform/base/Time.h"
 #include "tests/platform/support/DummyAudio.h"
 #include "support/LogCapture.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,39 @@ TEST(AudioSystem, OneShotStartsEvenWhenEveryChannelIsBusy)
         ASSERT_TRUE(shot);
         ASSERT_GE(shot->channel, 0) << "one-shot " << i;
     }
+}
+
+// An open device has a thread mixing silence dozens of times a second: an idle app must not keep one.
+TEST(AudioSystem, DeviceClosesWhenNothingHasSoundedForAWhileAndOpensAgainForTheNextSound)
+{
+    constexpr double Frame = 1.0 / 60;
+    LogCapture log;
+    Engine engine;
+    engine.AddFrameStage(FrameStage::Render, [&engine] { engine.GetService<AudioSystem>()->CloseWhenIdle(); });
+    AudioSystem& audio = AddDummyAudio(engine);
+    auto length = audio.ClipLength(Click);
+    ASSERT_TRUE(length);
+    // Seconds the device must stay open from now on; then it is closed within a frame.
+    auto expectOpenFor = [&](double seconds, const char* after) {
+        SCOPED_TRACE(after);
+        double until = Time::Realtime() + seconds;
+        while (Time::Realtime() + Frame < until) {
+            engine.RunFrame(Frame);
+            ASSERT_TRUE(audio.HoldsDevice()) << "closed at " << Time::Realtime();
+        }
+        engine.RunFrame(Frame);
+        engine.RunFrame(Frame);
+        EXPECT_FALSE(audio.HoldsDevice());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio subsystem keeps its threads";
+    };
+    expectOpenFor(AudioSystem::IdleSeconds, "opened");
+    ASSERT_TRUE(audio.PlayOneShot(Click, 1.0f)) << "a closed device opens for a sound";
+    expectOpenFor(*length + AudioSystem::IdleSeconds, "a one-shot");
+    audio.PrepareForSound();
+    engine.RunFrame(AudioSystem::IdleSeconds / 2);
+    ASSERT_TRUE(audio.PlayOneShot(Click, 1.0f));
+    expectOpenFor(*length + AudioSystem::IdleSeconds, "prepared, then a one-shot");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 } // namespace

@@ -218,5 +218,35 @@ TEST_F(TextLayoutLinks, ALinkWrappedOverLinesHasARectanglePerLine)
     EXPECT_EQ(LinkAt(layout, Centre(PieceWith(layout, " after"))), -1);
 }
 
+// Small text on lines next to each other: each link takes taps over a thumb's side, and the nearer link has the
+// taps where the two areas overlap.
+TEST_F(TextLayoutLinks, LinksTakeTapsOverTheLeastSideAndTheNearerOneWinsWhereTheyOverlap)
+{
+    TextLayout layout = Lay("<link=a>first</link>\n<link=b>second</link> plain", {1000, 0});
+    const TextPiece& first = PieceWith(layout, "first");
+    const TextPiece& second = PieceWith(layout, "second");
+    const float side = 3 * first.height;
+    const float reach = (side - first.height) / 2;
+    const float between = (first.y + first.height + second.y) / 2;
+    struct Case {
+        const char* where;
+        Vec2 point;
+        int link;
+    } cases[] = {
+        {"on the first", Centre(first), 0},
+        {"above the first, within its reach", {Centre(first).x, first.y - reach + 1}, 0},
+        {"above the first, beyond its reach", {Centre(first).x, first.y - reach - 1}, -1},
+        {"left of the first, within its reach", {first.x - (side - first.width) / 2 + 1, Centre(first).y}, 0},
+        {"on the second", Centre(second), 1},
+        {"just below the first, nearer to it", {Centre(first).x, between - 2}, 0},
+        {"just above the second, nearer to it", {Centre(first).x, between + 2}, 1},
+        {"below the second, within its reach", {Centre(second).x, second.y + second.height + reach - 1}, 1},
+        {"on the plain text beside the second", Centre(PieceWith(layout, " plain")), -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinkAt(layout, c.point, side), c.link) << c.where;
+    EXPECT_EQ(LinkAt(layout, {Centre(first).x, first.y - 1}), -1) << "without a least side, only what is drawn";
+}
+
 } // namespace
 } // namespace platform
