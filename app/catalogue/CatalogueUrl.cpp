@@ -1,6 +1,7 @@
 #include "app/catalogue/CatalogueUrl.h"
 
 #include "platform/net/WebAddress.h"
+#include "platform/util/HexDigit.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,17 +12,6 @@ constexpr size_t MaxLength = 2048;
 constexpr std::string_view Https = "https://";
 
 bool IsUnreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool StartsWithHttps(std::string_view url)
 {
@@ -39,8 +29,8 @@ std::string SegmentProblem(std::string_view segment)
     for (size_t i = 0; i < segment.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(segment[i]);
         if (c == '%') {
-            int high = i + 2 < segment.size() ? HexValue(segment[i + 1]) : -1;
-            int low = i + 2 < segment.size() ? HexValue(segment[i + 2]) : -1;
+            int high = i + 2 < segment.size() ? platform::HexDigitValue(segment[i + 1]) : -1;
+            int low = i + 2 < segment.size() ? platform::HexDigitValue(segment[i + 2]) : -1;
             if (high < 0 || low < 0)
                 return "it has a % that is not followed by two hex digits";
             c = static_cast<unsigned char>(high * 16 + low);

@@ -3,47 +3,22 @@
 // Debian's minisign run by tests to make real keys and signatures: an unencrypted key pair in a folder, and
 // signatures of files in both of minisign's formats. The program is started with an argument vector, never a shell.
 
+#include "support/RunProgram.h"
+
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace minisign {
 
-// The program's exit status, or -1 when it could not be started (not installed).
 inline int Run(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "minisign");
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int started = posix_spawnp(&pid, "minisign", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    pid_t reaped;
-    do
-        reaped = waitpid(pid, &status, 0);
-    while (reaped < 0 && errno == EINTR);
-    if (reaped < 0)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunProgram(std::move(arguments));
 }
 
 inline bool Installed() { return Run({"-v"}) == 0; }
