@@ -33,7 +33,9 @@ std::string MinisignKeyIdText(const MinisignKeyId& id)
         text += digits[*byte >> 4];
         text += digits[*byte & 0xF];
     }
-    return text;
+    // minisign prints the id as a number, without leading zeros.
+    size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+    return text.substr(first);
 }
 
 Result<MinisignPublicKey> MinisignPublicKey::Parse(std::string_view text)

@@ -15,7 +15,7 @@ namespace platform {
 
 using MinisignKeyId = std::array<unsigned char, 8>;
 
-// As minisign prints a key id: 16 upper-case hex digits, the last byte first.
+// As minisign prints a key id: the 8 bytes as a little-endian number in upper-case hex, without leading zeros.
 std::string MinisignKeyIdText(const MinisignKeyId& id);
 
 class MinisignPublicKey {

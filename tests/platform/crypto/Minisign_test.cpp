@@ -153,6 +153,9 @@ TEST(MinisignPublicKey, RefusesWhatIsNotAKey)
     auto good = MinisignPublicKey::Parse("RWS6ZvKRtq7WM+IBHO4mEz1JZ+wWkFDuh01mpJkouIWV+MHcf2qRGjwr");
     ASSERT_TRUE(good);
     EXPECT_EQ(good->IdText(), "33D6AEB691F266BA");
+    platform::MinisignKeyId small{0x0a, 0x0b, 0, 0, 0, 0, 0, 0};
+    // minisign's "minisign public key B0A" for an id with leading zeros.
+    EXPECT_EQ(platform::MinisignKeyIdText(small), "B0A");
 }
 
 TEST(Base64, DecodesOnlyCanonicalText)
