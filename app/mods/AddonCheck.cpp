@@ -281,24 +281,26 @@ std::optional<Damage> OpenNested(const platform::ZipLibrary& zip, const Archive&
     return std::nullopt;
 }
 
-struct FoundPack {
-    std::string where;
-    PackManifest manifest;
-};
+using FoundPack = AddonCheck::Pack;
+
+// A pack icon is a small picture; a larger one is left out with a warning.
+constexpr zip_uint64_t IconLimit = zip_uint64_t{1} << 20;
 
 // Walks an add-on and the pack archives nested in it, collecting their packs and the warnings about them.
 class Walk {
 public:
-    Walk(const platform::ZipLibrary& z, Allowance& budget) : zip(z), allowance(budget) {}
+    Walk(const platform::ZipLibrary& z, Allowance& budget, AddonCheck::Icons i) : zip(z), allowance(budget), icons(i) {}
 
-    const std::vector<FoundPack>& Packs() const { return packs; }
+    std::vector<FoundPack>& Packs() { return packs; }
     std::vector<std::string>& Warnings() { return warnings; }
 
     std::optional<Damage> CheckArchive(const Archive& archive, int depth)
     {
         zip_int64_t count = zip.GetNumEntries(archive.Handle(), 0);
         std::optional<zip_uint64_t> rootManifest;
+        std::optional<zip_uint64_t> rootIcon;
         std::map<std::string, std::optional<zip_uint64_t>> folders;
+        std::map<std::string, zip_uint64_t> folderIcons;
         std::vector<zip_uint64_t> nested;
         for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
             const char* raw = zip.GetName(archive.Handle(), i, 0);
@@ -313,6 +315,8 @@ public:
             if (slash == std::string::npos) {
                 if (name == "manifest.json")
                     rootManifest = i;
+                else if (name == "pack_icon.png")
+                    rootIcon = i;
                 else if (EndsWithPackExtension(name))
                     nested.push_back(i);
                 continue;
@@ -320,14 +324,16 @@ public:
             auto& manifest = folders[name.substr(0, slash)];
             if (name.compare(slash, std::string::npos, "/manifest.json") == 0)
                 manifest = i;
+            else if (name.compare(slash, std::string::npos, "/pack_icon.png") == 0)
+                folderIcons[name.substr(0, slash)] = i;
         }
         // A manifest at the root makes the archive one pack, whose folders are its content.
         if (rootManifest)
-            return CheckManifest(archive, *rootManifest, "manifest.json");
+            return CheckManifest(archive, *rootManifest, "manifest.json", rootIcon);
         for (auto& [folder, manifest] : folders) {
             if (!manifest)
                 warnings.push_back(archive.Place(folder + "/") + " has no manifest.json");
-            else if (auto damage = CheckManifest(archive, *manifest, folder + "/manifest.json"))
+            else if (auto damage = CheckManifest(archive, *manifest, folder + "/manifest.json", Icon(folderIcons, folder)))
                 return damage;
         }
         if (depth < NestingLimit) {
@@ -362,7 +368,14 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Damage> CheckManifest(const Archive& archive, zip_uint64_t index, const std::string& where)
+    static std::optional<zip_uint64_t> Icon(const std::map<std::string, zip_uint64_t>& icons, const std::string& folder)
+    {
+        auto found = icons.find(folder);
+        return found == icons.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    std::optional<Damage> CheckManifest(const Archive& archive, zip_uint64_t index, const std::string& where,
+                                        std::optional<zip_uint64_t> icon)
     {
         std::vector<unsigned char> bytes;
         if (auto damage = archive.Read(index, ManifestLimit, bytes))
@@ -373,7 +386,14 @@ private:
         if (!manifest.problem.empty())
             return Damage{manifest.problem};
         warnings.insert(warnings.end(), manifest.warnings.begin(), manifest.warnings.end());
-        packs.push_back({place, std::move(manifest)});
+        packs.push_back({place, std::move(manifest), {}});
+        if (icon && icons == AddonCheck::Icons::Read) {
+            // The game shows a pack without its icon: a problem with it is the picture's, not the file's.
+            if (auto damage = archive.Read(*icon, IconLimit, packs.back().icon)) {
+                warnings.push_back(damage->problem);
+                packs.back().icon.clear();
+            }
+        }
         return std::nullopt;
     }
 
@@ -401,6 +421,7 @@ private:
 
     const platform::ZipLibrary& zip;
     Allowance& allowance;
+    AddonCheck::Icons icons;
     std::vector<FoundPack> packs;
     std::vector<std::string> warnings;
 };
@@ -431,11 +452,12 @@ std::vector<std::string> MissingDependencies(const std::vector<FoundPack>& packs
 }
 
 // Checks an opened add-on, and closes it.
-AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle, const AddonCheck::Budget& budget)
+AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle, const AddonCheck::Budget& budget,
+                               AddonCheck::Icons icons)
 {
     Allowance allowance(budget);
     Archive archive(zip, handle, "", allowance);
-    Walk walk(zip, allowance);
+    Walk walk(zip, allowance, icons);
     std::optional<Damage> damage = walk.CheckArchive(archive, 0);
     // Every warning before a pack is found says why a place held none; the first names the likeliest cause.
     if (!damage && walk.Packs().empty())
@@ -446,6 +468,7 @@ AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle, c
         result.problem = damage->problem;
     } else {
         result.missingDependencies = MissingDependencies(walk.Packs(), walk.Warnings());
+        result.packs = std::move(walk.Packs());
     }
     result.warnings = std::move(walk.Warnings());
     return result;
@@ -455,19 +478,19 @@ AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle, c
 
 AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file) { return Check(file, Budget{}); }
 
-AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file, const Budget& budget)
+AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file, const Budget& budget, Icons icons)
 {
     std::string libraryError;
     const platform::ZipLibrary* zip = platform::OpenZipLibrary(&libraryError);
     if (!zip)
-        return {Outcome::Unchecked, libraryError, {}, {}};
+        return {Outcome::Unchecked, libraryError, {}, {}, {}};
     std::optional<std::vector<unsigned char>> small = ReadWhenSmall(file);
     if (small) {
         std::string why;
         zip_t* handle = OpenFromBytes(*zip, *small, why);
         if (!handle)
-            return {Outcome::Damaged, "not a zip archive: " + why, {}, {}};
-        return CheckOpened(*zip, handle, budget);
+            return {Outcome::Damaged, "not a zip archive: " + why, {}, {}, {}};
+        return CheckOpened(*zip, handle, budget, icons);
     }
     int code = 0;
     zip_t* handle = zip->Open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
@@ -479,7 +502,7 @@ AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file, const Bu
         // A file that cannot be opened or memory that runs out say nothing about the file's content.
         bool unreadable = code == ZIP_ER_OPEN || code == ZIP_ER_MEMORY || code == ZIP_ER_READ;
         return {unreadable ? Outcome::Unchecked : Outcome::Damaged,
-                (unreadable ? "cannot be read: " : "not a zip archive: ") + why, {}, {}};
+                (unreadable ? "cannot be read: " : "not a zip archive: ") + why, {}, {}, {}};
     }
-    return CheckOpened(*zip, handle, budget);
+    return CheckOpened(*zip, handle, budget, icons);
 }

@@ -13,7 +13,10 @@
 // a temporary copy could not be written, or the budget's time ran out, which a slower machine reaches sooner.
 // A file of up to 64 KB is read whole with one call; of a larger one only the central directories and the manifests
 // are read. A nested pack archive must be inflated whole to be opened: one over 64 KB goes to an unnamed temporary
-// file, so memory stays bounded. Any thread.
+// file, so memory stays bounded. Asked to, the check also reads each pack's pack_icon.png (up to 1 MB; one it cannot
+// read is a warning), which the publishing tool makes thumbnails of. Any thread.
+
+#include "app/mods/PackManifest.h"
 
 #include <chrono>
 #include <cstdint>
@@ -24,6 +27,16 @@
 class AddonCheck {
 public:
     enum class Outcome { Sound, Damaged, Unchecked };
+    enum class Icons { Skip, Read };
+
+    // A pack the check found, in the order the archive holds them.
+    struct Pack {
+        // The manifest's place, "Dragons_BP/manifest.json" or "x.mcpack > manifest.json".
+        std::string where;
+        PackManifest manifest;
+        // The pack's pack_icon.png when asked for and present; empty otherwise.
+        std::vector<unsigned char> icon;
+    };
 
     struct Result {
         Outcome outcome = Outcome::Sound;
@@ -34,6 +47,8 @@ public:
         // What the packs depend on that neither the file nor the game holds, each once: the other pack's name where
         // the dependency gives one, else its uuid.
         std::vector<std::string> missingDependencies;
+        // Every pack found, when the file is Sound.
+        std::vector<Pack> packs;
     };
 
     // What one check may spend on inflating nested packs and manifests, and how long it may take.
@@ -43,5 +58,5 @@ public:
     };
 
     static Result Check(const std::filesystem::path& file);
-    static Result Check(const std::filesystem::path& file, const Budget& budget);
+    static Result Check(const std::filesystem::path& file, const Budget& budget, Icons icons = Icons::Skip);
 };

@@ -94,6 +94,19 @@ bool IsVersion(const Json* version)
            std::all_of(version->begin(), version->end(), [](const Json& part) { return part.is_number_unsigned(); });
 }
 
+// A version as text: "1.2.0" for [1, 2, 0], a semantic version as it is; empty for anything else.
+std::string VersionText(const Json* version)
+{
+    if (!IsVersion(version))
+        return {};
+    if (version->is_string())
+        return version->get<std::string>();
+    return std::to_string((*version)[0].get<std::uint64_t>()) + "." + std::to_string((*version)[1].get<std::uint64_t>()) +
+           "." + std::to_string((*version)[2].get<std::uint64_t>());
+}
+
+std::string TextOf(const Json* value) { return value && value->is_string() ? value->get<std::string>() : ""; }
+
 } // namespace
 
 PackManifest PackManifest::Read(std::string_view text, const std::string& place)
@@ -110,6 +123,10 @@ PackManifest PackManifest::Read(std::string_view text, const std::string& place)
     if (!pack.problem.empty())
         return pack;
     pack.uuid = Lower(Member(*header, "uuid")->get<std::string>());
+    pack.name = TextOf(Member(*header, "name"));
+    pack.description = TextOf(Member(*header, "description"));
+    pack.version = VersionText(Member(*header, "version"));
+    pack.minEngineVersion = VersionText(Member(*header, "min_engine_version"));
 
     auto warn = [&pack, &place](const std::string& what) { pack.warnings.push_back(place + what); };
     if (!Member(manifest, "format_version"))

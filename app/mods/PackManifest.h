@@ -25,5 +25,11 @@ public:
     std::vector<std::string> warnings;
     // The header's uuid, in lower case.
     std::string uuid;
+    // The header's name and description as given (empty when not text), and its version and min_engine_version as
+    // text ("1.2.0"; empty when not a version).
+    std::string name;
+    std::string description;
+    std::string version;
+    std::string minEngineVersion;
     std::vector<Dependency> dependencies;
 };

@@ -1,6 +1,7 @@
 #include "platform/crypto/Sha256.h"
 
 #include "platform/crypto/CryptoLibrary.h"
+#include "platform/crypto/MessageDigest.h"
 #include "platform/files/FileDescriptor.h"
 #include "platform/log/Log.h"
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 
 namespace platform {
@@ -29,40 +31,14 @@ const CryptoLibrary* Library()
     return library;
 }
 
-// A digest being computed, its context freed with it.
-class Digest {
-public:
-    explicit Digest(const CryptoLibrary& library) : lib(library), context(lib.MdCtxNew(), lib.MdCtxFree)
-    {
-        sound = context && lib.DigestInit(context.get(), lib.Sha256(), nullptr) == 1;
-    }
-
-    void Update(const void* data, size_t size) { sound = sound && lib.DigestUpdate(context.get(), data, size) == 1; }
-
-    // Empty, and logged, when libcrypto refused any step.
-    std::string Hex()
-    {
-        unsigned char digest[EVP_MAX_MD_SIZE];
-        unsigned int size = 0;
-        if (!sound || lib.DigestFinal(context.get(), digest, &size) != 1) {
-            Log::Error("SHA-256 cannot be computed: libcrypto refused the digest.");
-            return {};
-        }
-        static constexpr char digits[] = "0123456789abcdef";
-        std::string hex;
-        hex.reserve(2 * size);
-        for (unsigned int i = 0; i < size; ++i) {
-            hex += digits[digest[i] >> 4];
-            hex += digits[digest[i] & 0xF];
-        }
-        return hex;
-    }
-
-private:
-    const CryptoLibrary& lib;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context;
-    bool sound = false;
-};
+// Empty, and logged, when libcrypto refused any step.
+std::string HexOf(MessageDigest& digest)
+{
+    std::vector<unsigned char> bytes = digest.Finish();
+    if (bytes.empty())
+        Log::Error("SHA-256 cannot be computed: libcrypto refused the digest.");
+    return LowerHex(bytes);
+}
 
 std::optional<std::string> Unreadable(const std::filesystem::path& file, int error)
 {
@@ -77,9 +53,9 @@ std::string Sha256Hex(std::string_view bytes)
     const CryptoLibrary* library = Library();
     if (!library)
         return {};
-    Digest digest(*library);
+    MessageDigest digest(*library, library->Sha256());
     digest.Update(bytes.data(), bytes.size());
-    return digest.Hex();
+    return HexOf(digest);
 }
 
 std::optional<std::string> Sha256HexOfFile(const std::filesystem::path& file,
@@ -93,7 +69,7 @@ std::optional<std::string> Sha256HexOfFile(const std::filesystem::path& file,
         return Unreadable(file, errno);
     // A hint for the read-ahead of a file not in the page cache; a refusal changes nothing.
     (void)::posix_fadvise(in.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    Digest digest(*library);
+    MessageDigest digest(*library, library->Sha256());
     auto piece = std::make_unique_for_overwrite<unsigned char[]>(PieceSize);
     std::uint64_t done = 0;
     while (true) {
@@ -109,7 +85,7 @@ std::optional<std::string> Sha256HexOfFile(const std::filesystem::path& file,
         if (progress)
             progress(done);
     }
-    std::string hex = digest.Hex();
+    std::string hex = HexOf(digest);
     if (hex.empty())
         return std::nullopt;
     return hex;

@@ -1,21 +1,8 @@
 #include "platform/math/Color.h"
 
+#include "platform/util/HexDigit.h"
+
 namespace platform {
-
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::optional<Color> Color::FromHex(std::string_view text)
 {
@@ -23,7 +10,7 @@ std::optional<Color> Color::FromHex(std::string_view text)
         return std::nullopt;
     float channels[4] = {1, 1, 1, 1};
     for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        int high = HexDigit(text[1 + i * 2]), low = HexDigit(text[2 + i * 2]);
+        int high = HexDigitValue(text[1 + i * 2]), low = HexDigitValue(text[2 + i * 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         channels[i] = static_cast<float>(high * 16 + low) / 255.f;

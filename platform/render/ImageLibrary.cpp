@@ -12,7 +12,8 @@ OpenedLibrary<ImageLibrary> Open()
     ImageLibrary i{};
     decltype(&IMG_Init) init = nullptr;
     bool bound = shared.IsOpen() && shared.Bind(init, "IMG_Init") && shared.Bind(i.Load, "IMG_Load") &&
-                 shared.Bind(i.SavePNG, "IMG_SavePNG");
+                 shared.Bind(i.SavePNG, "IMG_SavePNG") && shared.Bind(i.LoadRW, "IMG_Load_RW") &&
+                 shared.Bind(i.SavePNGRW, "IMG_SavePNG_RW");
     if (!bound)
         return {std::nullopt, shared.Error()};
     init(IMG_INIT_PNG);

@@ -35,6 +35,25 @@ TEST(AddonCheck, EveryShippedAddonIsSound)
     EXPECT_EQ(checked, 10);
 }
 
+TEST(AddonCheck, TellsEachPacksHeaderAndReadsItsIconWhenAsked)
+{
+    const auto dragons = std::filesystem::path(MODSHELF_ASSETS_DIR) / "addons/01_Dragons.mcaddon";
+    for (auto icons : {AddonCheck::Icons::Skip, AddonCheck::Icons::Read}) {
+        AddonCheck::Result result = AddonCheck::Check(dragons, AddonCheck::Budget{}, icons);
+        ASSERT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
+        ASSERT_EQ(result.packs.size(), 2u);
+        const AddonCheck::Pack& behaviour = result.packs[0];
+        EXPECT_EQ(behaviour.where, "Dragons_BP/manifest.json");
+        EXPECT_EQ(behaviour.manifest.name, "Dragons Behaviour Pack");
+        EXPECT_EQ(behaviour.manifest.description, "Tame and ride three kinds of dragons.");
+        EXPECT_EQ(behaviour.manifest.version, "1.0.0");
+        EXPECT_EQ(behaviour.manifest.minEngineVersion, "1.19.0");
+        // A PNG's signature.
+        EXPECT_EQ(behaviour.icon.size() > 8 && behaviour.icon[1] == 'P' && behaviour.icon[2] == 'N',
+                  icons == AddonCheck::Icons::Read);
+    }
+}
+
 std::string ReadBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);

@@ -384,7 +384,7 @@ TEST(Localization, ShippedAssetsTranslateEveryKeyInEveryLocale)
     std::map<std::string, std::set<std::string>> keysByTable{
         {"Translations",
          {"file_saved", "file_save_failed", "msg_not_installed", "main_mods", "main_instruction", "main_privacy",
-          "main_settings", "loading", "ok", "close", "back"}}};
+          "main_settings", "loading", "ok", "close", "back", "catalogue_update_failed"}}};
     for (const auto& locale : l10n.AvailableLocales()) {
         for (const auto& file : std::filesystem::directory_iterator(assets / "localization" / locale.code)) {
             std::ifstream in(file.path());
