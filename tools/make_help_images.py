@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_addons import Canvas, shade  # noqa: E402
+from canvas import Canvas, shade  # noqa: E402
 
 WIDTH = 720
 HEIGHT = 300

@@ -4,7 +4,7 @@ import struct
 import zlib
 
 
-def write_png(path, width, height, pixel):
+def png_bytes(width, height, pixel):
     """pixel(x, y) returns (r, g, b, a), each 0-255; y counts from the top."""
     rows = bytearray()
     for y in range(height):
@@ -17,8 +17,10 @@ def write_png(path, width, height, pixel):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) +
+            chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, pixel):
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", header))
-        out.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
-        out.write(chunk(b"IEND", b""))
+        out.write(png_bytes(width, height, pixel))
