@@ -146,7 +146,9 @@ def manifest(stem, name, description, engine, kind, dependency=None):
     data = {
         "format_version": 2,
         "header": {
-            "name": name + (" Behaviour Pack" if kind == "data" else " Resource Pack"),
+            # The game shows a header name or description that is a key of the pack's texts/*.lang in the
+            # player's language; any other text it shows as it stands.
+            "name": name,
             "description": description,
             "uuid": pack_uuid(stem, part + "/header"),
             "version": [1, 0, 0],
@@ -236,7 +238,8 @@ def fixture_packs(edit_behaviour=None, edit_resources=None):
     packs = []
     for kind, folder in (("data", "Fixture_BP"), ("resources", "Fixture_RP")):
         dependency = pack_uuid(stem, "resources/header") if kind == "data" else None
-        data = json.loads(manifest(stem, "Fixture", "A fixture.", [1, 19, 0], kind, dependency))
+        name = "Fixture Behaviour Pack" if kind == "data" else "Fixture Resource Pack"
+        data = json.loads(manifest(stem, name, "A fixture.", [1, 19, 0], kind, dependency))
         edit = edit_behaviour if kind == "data" else edit_resources
         if edit:
             edit(data)
