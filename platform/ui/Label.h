@@ -18,6 +18,9 @@
 
 namespace platform {
 
+class FontLibrary;
+class TextCache;
+
 std::span<const EnumName> EnumNames(HorizontalAlignment);
 std::span<const EnumName> EnumNames(VerticalAlignment);
 
@@ -59,6 +62,10 @@ private:
         Vec2 size;
     };
 
+    FontLibrary* fonts = nullptr;
+    TextCache* texts = nullptr;
+    // The renderer that keeps this label's drawn surfaces until it is destroyed.
+    SurfaceRenderer* surfaceRenderer = nullptr;
     std::string text;
     std::optional<Measured> measured;
 };
