@@ -29,9 +29,9 @@ void InstallScreenController::Awake()
     currentView = dynamic_cast<InstallScreenView*>(view);
     if (!currentView)
         throw std::logic_error("The install page on " + Owner().Path() + " needs an install page view.");
-    if (!windowsManager || !soundsManager || !appCore)
+    if (!windowsManager || !soundsManager)
         throw std::logic_error("The install page on " + Owner().Path() +
-                               " needs the windows manager, the sound manager and the core injected.");
+                               " needs the windows manager and the sound manager injected.");
     flow.emplace(GetEngine(), *windowsManager, *soundsManager, *appCore, *bridge);
 }
 
