@@ -26,7 +26,7 @@ namespace {
 
 Core::StoredPreferences Preferences(platform::Engine& engine)
 {
-    auto* store = engine.GetService<platform::PreferencesStore>();
+    auto* store = engine.Container().Resolve<platform::PreferencesStore>();
     if (!store)
         throw std::logic_error("AdsManager needs the preferences store.");
     return Core::StoredPreferences(*store);

@@ -5,6 +5,7 @@
 #include "app/core/AppCore.h"
 #include "app/core/GameInstaller.h"
 #include "app/core/SoundsManager.h"
+#include "app/mods/MinecraftPlugin.h"
 #include "app/mods/ModDescriptionsSO.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/ui/items/AddonProgress.h"
@@ -53,6 +54,7 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<CoreV2::Core::AppCore>("AppCore");
     registry.Register<CoreV2::Core::GameInstaller>("GameInstaller");
     registry.Register<CoreV2::Core::SoundsManager>("SoundsManager");
+    registry.Register<MinecraftPlugin>("MinecraftPlugin");
     registry.Register<ModDescriptionsSO>("ModDescriptionsSO");
     registry.Register<ModImagesSO>("ModImagesSO");
     registry.Register<CoreV2::Ads::AdsManager>("AdsManager");

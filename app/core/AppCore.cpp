@@ -10,8 +10,8 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace CoreV2::Core {
@@ -21,26 +21,25 @@ void AppCore::Visit(platform::Fields& f)
     f.Required("modDescriptions", modDescriptions);
     f.InjectRequired("windowsManager", windowsManager);
     f.InjectRequired("soundsManager", soundsManager);
+    f.InjectRequired("bridge", bridge);
+    f.InjectRequired("prefs", prefs);
+    f.InjectRequired("localization", localization);
 }
 
 ModDescription AppCore::GetModDescription(int id) const
 {
-    if (!modDescriptions)
-        throw std::logic_error("AppCore has no catalogue: set modDescriptions in the scene.");
     return modDescriptions->GetByID(id);
 }
 
 std::optional<InstalledAddons::Way> AppCore::ModInstallWay(int id)
 {
-    if (!modDescriptions || id < 0 || static_cast<size_t>(id) >= modDescriptions->Data().size())
+    if (id < 0 || static_cast<size_t>(id) >= modDescriptions->Data().size())
         return std::nullopt;
-    return MinecraftPlugin::Instance(GetEngine()).InstalledWay(modDescriptions->GetByID(id).fileName);
+    return bridge->InstalledWay(modDescriptions->GetByID(id).fileName);
 }
 
 ModDescription AppCore::GetSubModDescription(int id) const
 {
-    if (!modDescriptions)
-        throw std::logic_error("AppCore has no catalogue: set modDescriptions in the scene.");
     return modDescriptions->GetSubModByID(id);
 }
 
@@ -48,25 +47,19 @@ void AppCore::Start() { StartJob(StartupRoutine()); }
 
 platform::Job AppCore::StartupRoutine()
 {
-    auto* store = GetEngine().GetService<platform::PreferencesStore>();
-    if (!store || !soundsManager)
-        throw std::logic_error("AppCore needs the preferences store and an injected sound manager.");
-    StoredPreferences preferences(*store);
+    StoredPreferences preferences(*prefs);
     preferences.DropUnusableValues();
     soundsManager->SetSoundLevel(preferences.SoundLevel());
     // The switch the user left, over the flag the level gives.
     if (auto on = preferences.SoundOn())
         soundsManager->SetIsSoundOn(*on);
     if (auto code = preferences.LocaleCode()) {
-        auto* localization = GetEngine().GetService<platform::Localization>();
         // A code no locale has keeps the language chosen at start rather than leaving every text untranslated.
-        if (localization) {
-            if (auto locale = localization->LocaleByCode(*code))
-                localization->SetSelectedLocale(std::move(locale));
-            else
-                platform::Log::Warning("The stored language \"" + *code +
-                                       "\" is not available; the app starts in the language chosen at start-up.");
-        }
+        if (auto locale = localization->LocaleByCode(*code))
+            localization->SetSelectedLocale(std::move(locale));
+        else
+            platform::Log::Warning("The stored language \"" + *code +
+                                   "\" is not available; the app starts in the language chosen at start-up.");
     }
 
     co_await platform::Wait::Seconds(0.5);
@@ -74,34 +67,28 @@ platform::Job AppCore::StartupRoutine()
     // The plugin reports on a thread of its own; page changes belong to the UI thread.
     platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
     platform::Weak<const platform::Object> self(this);
-    MinecraftPlugin::Instance(GetEngine())
-        .SetCallbacks([this, self, &dispatcher] { dispatcher.Enqueue([this] { SavingSucceful(); }, self); },
-                      [this, self, &dispatcher](const std::string& error) {
-                          dispatcher.Enqueue([this, error] { SavingUnssucceful(error); }, self);
-                      });
+    bridge->SetCallbacks([this, self, &dispatcher] { dispatcher.Enqueue([this] { SavingSucceful(); }, self); },
+                         [this, self, &dispatcher](const std::string& error) {
+                             dispatcher.Enqueue([this, error] { SavingUnssucceful(error); }, self);
+                         });
 }
 
 void AppCore::SetSavingResult(SavingResult status)
 {
-    if (!windowsManager)
-        throw std::logic_error("AppCore has no windows manager: the scene's installer binds none.");
     // A failed save makes the same page changes as a saved one, but says so.
     if (status == SavingResult::Unsuccessful) {
         ShowSaveFailure(ModTextKeys::FileSaveFailed, InstallFailure::NotSaved);
         return;
     }
     windowsManager->HideSavingPopup();
-    MinecraftPlugin& bridge = MinecraftPlugin::Instance(GetEngine());
-    windowsManager->ShowInstallModResultScreen(bridge.LastSavedLocation(), bridge.LastSavedAlsoNeeds());
+    windowsManager->ShowInstallModResultScreen(bridge->LastSavedLocation(), bridge->LastSavedAlsoNeeds());
     // A save the app could not note down still reached the public folder, but will not show as installed.
     windowsManager->ShowUniversalMessage(
-        std::string(bridge.LastSaveRecorded() ? ModTextKeys::FileSaved : ModTextKeys::SavedNotRecorded));
+        std::string(bridge->LastSaveRecorded() ? ModTextKeys::FileSaved : ModTextKeys::SavedNotRecorded));
 }
 
 void AppCore::ShowSaveFailure(std::string_view messageKey, InstallFailure failure)
 {
-    if (!windowsManager)
-        throw std::logic_error("AppCore has no windows manager: the scene's installer binds none.");
     windowsManager->HideWindow(PageType::Saving);
     windowsManager->ShowUniversalMessage(std::string(messageKey));
     windowsManager->ShowInstallModFailureScreen(failure);

@@ -16,8 +16,14 @@
 #include <string>
 #include <string_view>
 
+class MinecraftPlugin;
 class ModDescriptionsSO;
 class WindowsManager;
+
+namespace platform {
+class Localization;
+class PreferencesStore;
+} // namespace platform
 
 namespace CoreV2::Core {
 
@@ -54,6 +60,9 @@ private:
     ModDescriptionsSO* modDescriptions = nullptr;
     WindowsManager* windowsManager = nullptr;
     SoundsManager* soundsManager = nullptr;
+    MinecraftPlugin* bridge = nullptr;
+    platform::PreferencesStore* prefs = nullptr;
+    platform::Localization* localization = nullptr;
     bool isFirstAdRun = true;
 };
 

@@ -3,6 +3,7 @@
 #include "app/ads/AdsManager.h"
 #include "app/core/AppCore.h"
 #include "app/core/SoundsManager.h"
+#include "app/mods/MinecraftPlugin.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
@@ -21,8 +22,8 @@ void GameInstaller::Visit(platform::Fields& f)
 void GameInstaller::CheckNeeds(const platform::Needs& need) const
 {
     need.Require(appCore->GetComponent<AppCore>() && appCore->GetComponent<WindowsManager>() &&
-                     appCore->GetComponent<SoundsManager>(),
-                 "appCore", "the core object, carrying AppCore, WindowsManager and SoundsManager");
+                     appCore->GetComponent<SoundsManager>() && appCore->GetComponent<MinecraftPlugin>(),
+                 "appCore", "the core object, carrying AppCore, WindowsManager, SoundsManager and MinecraftPlugin");
     need.Require(!adsManager || adsManager->GetComponent<Ads::AdsManager>(), "adsManager",
                  "the ads object, carrying AdsManager");
 }
@@ -34,6 +35,7 @@ void GameInstaller::InstallBindings(platform::DiContainer& container)
     BindFromComponentOn<AppCore>(container, *appCore);
     BindFromComponentOn<WindowsManager>(container, *appCore);
     BindFromComponentOn<SoundsManager>(container, *appCore);
+    BindFromComponentOn<MinecraftPlugin>(container, *appCore);
     if (adsManager)
         BindFromComponentOn<Ads::AdsManager>(container, *adsManager);
 }

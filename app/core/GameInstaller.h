@@ -1,8 +1,9 @@
 #pragma once
 
 // The composition root: when the scene starts it registers the single services, each the component found on the
-// scene object the scene names, before anything is injected: the core object's three, then the ads object's
-// AdsManager. A scene without an ads object (the core's own tests) binds no ads manager.
+// scene object the scene names, before anything is injected: the core object's four (the add-on bridge among
+// them), then the ads object's AdsManager. A scene without an ads object (the core's own tests) binds no ads
+// manager. The platform's services are bound by the engine before this runs.
 
 #include "platform/runtime/Installer.h"
 

@@ -12,7 +12,11 @@
 
 namespace CoreV2::Core {
 
-void SoundsManager::Visit(platform::Fields& f) { f.Field("clickClip", clickClip); }
+void SoundsManager::Visit(platform::Fields& f)
+{
+    f.Field("clickClip", clickClip);
+    f.InjectRequired("prefs", prefs);
+}
 
 void SoundsManager::CheckNeeds(const platform::Needs& need) const { need.OnSameObject<platform::AudioSource>(*this); }
 
@@ -51,10 +55,7 @@ void SoundsManager::SetSoundLevel(float value)
     MainSource().SetVolume(value);
     // NOTE: exactly zero is off; a tiny positive level still counts as on.
     soundOn = soundLevel != 0.0f;
-    auto* store = GetEngine().GetService<platform::PreferencesStore>();
-    if (!store)
-        throw std::logic_error("SoundsManager cannot store the sound level: the engine has no PreferencesStore service.");
-    CoreV2::Core::StoredPreferences(*store).SetSoundLevel(soundLevel);
+    CoreV2::Core::StoredPreferences(*prefs).SetSoundLevel(soundLevel);
 }
 
 void SoundsManager::PlayClick()

@@ -12,6 +12,7 @@
 
 namespace platform {
 class AudioSource;
+class PreferencesStore;
 }
 
 namespace CoreV2::Core {
@@ -44,6 +45,7 @@ private:
     // Until the start-up routine restores it: the level an empty store gives.
     float soundLevel = 1.0f;
     platform::AudioSource* mainSource = nullptr;
+    platform::PreferencesStore* prefs = nullptr;
 };
 
 } // namespace CoreV2::Core

@@ -13,11 +13,11 @@
 #include "platform/opener/ContentOpener.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 #include "platform/crypto/Sha256.h"
 
 #include <atomic>
 #include <optional>
-#include <stdexcept>
 
 using platform::Log;
 
@@ -26,29 +26,6 @@ namespace {
 constexpr const char* PluginClass = "com.mcpe.mcplugin.PluginMinecraft";
 constexpr const char* CallbackInterface = "com.mcpe.mcplugin.McPluginCallback";
 constexpr const char* AddonsFolder = "addons";
-
-// One bridge per run. Static like the phone's singleton; the engine it belongs to is kept so that a new run (a
-// test's new engine) starts afresh.
-struct Single {
-    platform::Engine* engine = nullptr;
-    platform::Weak<MinecraftPlugin> instance;
-    bool isDestroying = false;
-};
-
-Single& TheSingle()
-{
-    static Single single;
-    return single;
-}
-
-template <class T>
-T& Service(platform::Engine& engine)
-{
-    T* service = engine.GetService<T>();
-    if (!service)
-        throw std::logic_error("The add-on bridge needs a platform service that this run does not have.");
-    return *service;
-}
 
 // The logged reason why `name` cannot be used, or nothing when it can.
 std::optional<std::string> RefusedName(const std::string& name)
@@ -71,9 +48,8 @@ std::string Joined(const std::vector<std::string>& names)
 std::string AddonRelative(const std::string& modName) { return std::string(AddonsFolder) + "/" + modName; }
 
 // How a person finds a saved file: the public folder's own name, then the file's.
-std::string PublicLocation(platform::Engine& engine, const std::string& saveFileName)
+std::string PublicLocation(const platform::AddonPlugin* plugin, const std::string& saveFileName)
 {
-    auto* plugin = engine.GetService<platform::AddonPlugin>();
     if (!plugin)
         return saveFileName;
     std::filesystem::path folder = plugin->PublicFolder().lexically_normal();
@@ -83,40 +59,38 @@ std::string PublicLocation(platform::Engine& engine, const std::string& saveFile
 
 } // namespace
 
-MinecraftPlugin& MinecraftPlugin::Instance(platform::Engine& engine)
+void MinecraftPlugin::Visit(platform::Fields& f)
 {
-    Single& single = TheSingle();
-    if (single.engine != &engine)
-        single = {&engine, {}, false};
-    if (!single.instance && !single.isDestroying) {
-        auto& object = engine.CreateObject("AddonInstaller");
-        single.instance = &object.AddComponent<MinecraftPlugin>();
-    }
-    if (!single.instance)
-        throw std::logic_error("The add-on bridge is gone: the app is shutting down.");
-    return *single.instance.Get();
+    f.InjectRequired("storage", storage);
+    f.InjectRequired("assets", assets);
+    f.InjectRequired("bridge", bridge);
+    f.InjectRequired("worker", worker);
+    f.InjectRequired("opener", opener);
+    f.InjectRequired("http", http);
+    f.InjectRequired("prefs", prefs);
+    // Optional: without the desktop plugin (a platform-side class of a test's own) a saved file is named by its
+    // file name alone.
+    f.Inject("addonPlugin", addonPlugin);
 }
 
 void MinecraftPlugin::Awake()
 {
-    auto& storage = Service<platform::PrivateStorage>(GetEngine());
-    persistPath = storage.Root().string();
+    persistPath = storage->Root().string();
     while (persistPath.size() > 1 && persistPath.back() == '/')
         persistPath.pop_back();
     addonsPath = persistPath + "/addons/";
-
-    auto& bridge = Service<platform::PlatformBridge>(GetEngine());
-    platform::BridgeObjectHandle activity = bridge.CurrentActivity();
-    minecraftPlugin = bridge.CreateObject(PluginClass);
-    minecraftPlugin->CallStatic("Init", {activity});
 }
 
-void MinecraftPlugin::OnDestroy() { TheSingle().isDestroying = true; }
-
-platform::BridgeObject& MinecraftPlugin::Plugin() const
+platform::BridgeObject& MinecraftPlugin::Plugin()
 {
-    if (!minecraftPlugin)
-        throw platform::BridgeError("The add-on plugin could not be created.");
+    // A platform call that fails reaches the caller of the operation, as it would on the phone.
+    if (!minecraftPlugin) {
+        platform::BridgeObjectHandle activity = bridge->CurrentActivity();
+        minecraftPlugin = bridge->CreateObject(PluginClass);
+        if (!minecraftPlugin)
+            throw platform::BridgeError("The add-on plugin could not be created.");
+        minecraftPlugin->CallStatic("Init", {activity});
+    }
     return *minecraftPlugin;
 }
 
@@ -148,7 +122,7 @@ void MinecraftPlugin::SetCallbacks(std::function<void()> onSuccess, std::functio
             onError(error);
     };
     saveReports = callback;
-    auto proxy = Service<platform::PlatformBridge>(GetEngine()).ImplementInterface(CallbackInterface, callback);
+    auto proxy = bridge->ImplementInterface(CallbackInterface, callback);
     Plugin().CallStatic("SetCallbacks", {proxy});
 }
 
@@ -163,8 +137,7 @@ void MinecraftPlugin::OpenApp(const std::string& packageName) { Plugin().CallSta
 
 void MinecraftPlugin::CallAddModNative(const std::string& modName, const std::string& saveFileName)
 {
-    auto& bridge = Service<platform::PlatformBridge>(GetEngine());
-    std::string authority = bridge.CurrentActivity()->Call("getPackageName").AsString() + ".provider";
+    std::string authority = bridge->CurrentActivity()->Call("getPackageName").AsString() + ".provider";
     Plugin().CallStatic("ApplyMod", {addonsPath + modName, saveFileName, authority});
 }
 
@@ -180,7 +153,7 @@ void MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName, Co
 
 std::filesystem::path MinecraftPlugin::PackagedPath(const std::string& modName) const
 {
-    return Service<platform::AssetFiles>(GetEngine()).Root() / AddonRelative(modName);
+    return assets->Root() / AddonRelative(modName);
 }
 
 void MinecraftPlugin::MoveModToPersistFolder(const std::string& modName, Copied onCopied, Refused onRefused)
@@ -194,10 +167,9 @@ void MinecraftPlugin::MoveModToPersistFolder(const std::string& modName, Copied 
     platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
     platform::Weak<const platform::Object> self(this);
     // The worker touches only the two files and the progress; the rest waits for the UI thread.
-    Service<platform::BackgroundWorker>(GetEngine())
-        .Post([this, self, &dispatcher, modName, known, progress, onCopied = std::move(onCopied),
+    worker->Post([this, self, &dispatcher, modName, known, progress, onCopied = std::move(onCopied),
                onRefused = std::move(onRefused), packaged = PackagedPath(modName),
-               target = Service<platform::PrivateStorage>(GetEngine()).Root() / AddonRelative(modName)] {
+               target = storage->Root() / AddonRelative(modName)] {
             AddonPreparation prepared = PrepareAddon(packaged, target, known, *progress);
             dispatcher.Enqueue(
                 [this, modName, progress, prepared = std::move(prepared), onCopied, onRefused] {
@@ -246,7 +218,7 @@ void MinecraftPlugin::ReportSaveFailure(const std::string& modName, const std::s
 InstalledAddons& MinecraftPlugin::Installed()
 {
     if (!installed)
-        installed = std::make_unique<InstalledAddons>(Service<platform::PrivateStorage>(GetEngine()).Root());
+        installed = std::make_unique<InstalledAddons>(storage->Root());
     return *installed;
 }
 
@@ -285,7 +257,7 @@ void MinecraftPlugin::AddModFromAppManually(const std::string& modName, const st
         [this, modName, saveFileName](const AddonPreparation& prepared) {
             // The private copy has the packaged file's bytes, whose hash the preparation gave.
             if (!prepared.sha256.empty())
-                pendingSave = PendingSave{modName, prepared.sha256, PublicLocation(GetEngine(), saveFileName),
+                pendingSave = PendingSave{modName, prepared.sha256, PublicLocation(addonPlugin, saveFileName),
                                           prepared.check.missingDependencies};
             else
                 pendingSave.reset();
@@ -333,7 +305,7 @@ bool MinecraftPlugin::HandOver(const std::string& modName, const std::string& ha
             },
             self);
     };
-    Service<platform::ContentOpener>(GetEngine()).OpenFile(addonsPath + modName, std::move(onFailed));
+    opener->OpenFile(addonsPath + modName, std::move(onFailed));
     if (failedAtOnce->load() || hash.empty())
         return true;
     return Installed().Record(modName, hash, InstalledAddons::Way::Automatic);
@@ -344,7 +316,7 @@ void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::strin
     if (RefusedName(modName))
         return;
     CheckDirectory();
-    if (Service<platform::PrivateStorage>(GetEngine()).FileExists(AddonRelative(modName))) {
+    if (storage->FileExists(AddonRelative(modName))) {
         SaveCheckedDownload(modName);
         return;
     }
@@ -352,7 +324,7 @@ void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::strin
         OnDownloadCompleted.Invoke(status);
         if (!status)
             return;
-        CoreV2::Core::StoredPreferences(Service<platform::PreferencesStore>(GetEngine())).SetLastModName(modName);
+        CoreV2::Core::StoredPreferences(*prefs).SetLastModName(modName);
         SaveCheckedDownload(modName);
     });
 }
@@ -361,7 +333,7 @@ void MinecraftPlugin::SaveCheckedDownload(const std::string& modName)
 {
     platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
     platform::Weak<const platform::Object> self(this);
-    Service<platform::BackgroundWorker>(GetEngine()).Post([this, self, &dispatcher, modName, file = addonsPath + modName] {
+    worker->Post([this, self, &dispatcher, modName, file = addonsPath + modName] {
         AddonCheck::Result check = AddonCheck::Check(file);
         dispatcher.Enqueue([this, modName, check = std::move(check)] { SaveDownloadChecked(modName, check); }, self);
     });
@@ -379,7 +351,7 @@ void MinecraftPlugin::SaveDownloadChecked(const std::string& modName, const Addo
     Log::Error(cause);
     // Gone, so that the next try downloads it again instead of finding the damaged file in the folder.
     if (damaged) {
-        platform::StorageResult removed = Service<platform::PrivateStorage>(GetEngine()).Delete(AddonRelative(modName));
+        platform::StorageResult removed = storage->Delete(AddonRelative(modName));
         if (!removed.success)
             Log::Warning("The damaged download stays: " + removed.error);
     }
@@ -395,7 +367,7 @@ void MinecraftPlugin::DownloadMod(const std::string& url, const std::string& mod
 
 platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modName, std::function<void(bool)> onComplete)
 {
-    std::shared_ptr<platform::HttpRequest> request = Service<platform::HttpClient>(GetEngine()).Get(url);
+    std::shared_ptr<platform::HttpRequest> request = http->Get(url);
     while (true) {
         if (request->IsDone()) {
             auto result = request->Result();
@@ -414,7 +386,7 @@ platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modNa
             CheckDirectory();
             auto bytes = request->Bytes();
             platform::StorageResult written =
-                Service<platform::PrivateStorage>(GetEngine()).WriteAllBytes(AddonRelative(modName), bytes);
+                storage->WriteAllBytes(AddonRelative(modName), bytes);
             if (!written.success) {
                 Log::Error("Cannot save the downloaded add-on " + modName + ": " + written.error);
                 onComplete(false);
@@ -430,10 +402,9 @@ platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modNa
 
 void MinecraftPlugin::CheckDirectory()
 {
-    auto& storage = Service<platform::PrivateStorage>(GetEngine());
-    if (storage.DirectoryExists(AddonsFolder))
+    if (storage->DirectoryExists(AddonsFolder))
         return;
-    platform::StorageResult made = storage.CreateDirectory(AddonsFolder);
+    platform::StorageResult made = storage->CreateDirectory(AddonsFolder);
     if (!made.success)
         Log::Error("Cannot create the add-ons folder " + addonsPath + ": " + made.error);
 }

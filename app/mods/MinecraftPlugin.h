@@ -3,8 +3,9 @@
 // The one place where the app touches add-on files and the add-on plugin. It keeps the private add-ons folder,
 // copies a packaged add-on into it, and then opens the copy with the system (automatic install) or hands it to the
 // plugin's save (manual install); it asks the plugin whether the game is installed and registers the callbacks
-// through which the plugin reports saves. One exists per run, created on first use on an object of its own.
-// UI thread; the plugin's reports arrive on the plugin's thread (see McPluginCallback).
+// through which the plugin reports saves. One exists per run, on the core object, and the scene's installer binds it
+// in the container like the other single services. UI thread; the plugin's reports arrive on the plugin's thread
+// (see McPluginCallback).
 
 #include "app/mods/AddonPreparation.h"
 #include "app/mods/InstallProgress.h"
@@ -23,15 +24,21 @@
 #include <vector>
 
 namespace platform {
-class Engine;
-}
+class AddonPlugin;
+class AssetFiles;
+class BackgroundWorker;
+class ContentOpener;
+class HttpClient;
+class PlatformBridge;
+class PreferencesStore;
+class PrivateStorage;
+} // namespace platform
 
 class McPluginCallback;
 
 class MinecraftPlugin : public platform::Component {
 public:
-    // The single bridge of `engine`'s run, created on the first call (unless the run is shutting down).
-    static MinecraftPlugin& Instance(platform::Engine& engine);
+    void Visit(platform::Fields& f) override;
 
     platform::Event<float> OnDownloadProgress;
     platform::Event<bool> OnDownloadCompleted;
@@ -84,10 +91,11 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    platform::BridgeObject& Plugin() const;
+    // The platform-side plugin, made and initialised ("Init") at the first call that needs it: 0.5 s in, when the
+    // core registers its save reports.
+    platform::BridgeObject& Plugin();
     void CallAddModNative(const std::string& modName, const std::string& saveFileName);
     // A downloaded add-on goes to the plugin's save only when it passes the check; a damaged one is removed.
     void SaveCheckedDownload(const std::string& modName);
@@ -113,6 +121,14 @@ private:
     platform::Job FileDownloader(std::string url, std::string modName, std::function<void(bool)> onComplete);
     void CheckDirectory();
 
+    platform::PrivateStorage* storage = nullptr;
+    platform::AssetFiles* assets = nullptr;
+    platform::PlatformBridge* bridge = nullptr;
+    platform::BackgroundWorker* worker = nullptr;
+    platform::ContentOpener* opener = nullptr;
+    platform::HttpClient* http = nullptr;
+    platform::PreferencesStore* prefs = nullptr;
+    platform::AddonPlugin* addonPlugin = nullptr;
     platform::BridgeObjectHandle minecraftPlugin;
     std::shared_ptr<McPluginCallback> saveReports;
     std::string persistPath;

@@ -142,12 +142,12 @@ bool DrawnFrame(platform::Engine& engine)
 {
     constexpr double FrameSeconds = 1.0 / 60;
     engine.RunFrame(FrameSeconds);
-    return engine.GetService<platform::UiSystem>()->Render(*engine.GetService<platform::SurfaceRenderer>());
+    return engine.Container().Resolve<platform::UiSystem>()->Render(*engine.Container().Resolve<platform::SurfaceRenderer>());
 }
 
 platform::GameObject* FindActive(platform::Engine& engine, const std::string& path)
 {
-    auto* ui = engine.GetService<platform::UiSystem>();
+    auto* ui = engine.Container().Resolve<platform::UiSystem>();
     if (!ui)
         return nullptr;
     ui->Layout();

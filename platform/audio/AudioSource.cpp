@@ -15,7 +15,12 @@ float Clamped(float value) { return value >= 0.0f ? std::min(value, 1.0f) : 0.0f
 
 } // namespace
 
-void AudioSource::Visit(Fields& f) { f.Field("volume", volume); }
+void AudioSource::Visit(Fields& f)
+{
+    f.Field("volume", volume);
+    // Optional: without it the source is silent (see the header).
+    f.Inject("audio", audio);
+}
 
 void AudioSource::Awake() { volume = Clamped(volume); }
 
@@ -34,7 +39,6 @@ bool AudioSource::IsPlaying() const
 void AudioSource::PlayOneShot(const AudioClipRef& clip)
 {
     MODSHELF_ASSERT_UI_THREAD(GetEngine().UiThread());
-    auto* audio = GetEngine().GetService<AudioSystem>();
     if (!audio)
         return;
     if (auto shot = audio->PlayOneShot(clip, volume))

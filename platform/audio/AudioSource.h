@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class AudioSystem;
+
 class AudioSource : public Component {
 public:
     void Visit(Fields& f) override;
@@ -31,6 +33,7 @@ protected:
     void Awake() override;
 
 private:
+    AudioSystem* audio = nullptr;
     float volume = 1.0f;
     // Time::Realtime() when the last one-shot to end will have ended.
     double soundingUntil = 0;

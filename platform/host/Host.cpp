@@ -20,6 +20,7 @@
 #include "platform/log/StdoutLogSink.h"
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
+#include "platform/runtime/Injection.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/task/QuitRequest.h"
 #include "platform/ui/Screen.h"
@@ -126,11 +127,16 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         std::cerr << "modshelf: " << error->Describe() << "\n";
         return 2;
     }
-    engine.StartScene(std::move(roots));
+    try {
+        engine.StartScene(std::move(roots));
+    } catch (const UnmetInjection& unmet) {
+        std::cerr << "modshelf: " << unmet.what() << "\n";
+        return 2;
+    }
 
     int status = 0;
     if (!options.headless) {
-        status = RunWindowLoop(engine, services.ui, services.events, services.renderer, *lock);
+        status = RunWindowLoop(engine, services, *lock);
     } else {
         ScriptRunner runner(engine, memory, std::cout, std::cerr);
         UiParts parts{engine, services.ui, services.events, services.renderer};

@@ -78,13 +78,13 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     auto& ads = engine.AddService(std::make_unique<AdNetworks>(engine, device.ads));
     ads.InstallFrameStages();
     // Without a window the move is reported as `app background` reports it.
-    engine.AddService(std::make_unique<AppTask>([&ads] { ads.Admob().NotifyAppState(admob::AppState::Background); }));
+    auto& task = engine.AddService(std::make_unique<AppTask>([&ads] { ads.Admob().NotifyAppState(admob::AppState::Background); }));
     // After the event system too, so that a tap on the star prompt reports in the next frame.
     auto& reviewService = engine.AddService(std::make_unique<review::ReviewService>(engine, device.review));
     reviewService.InstallFrameStages();
     // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
     engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });
-    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService};
+    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService, task};
 }
 
 } // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 
-// Every platform service of a run, created in the order they depend on each other and registered with the engine,
-// with the frame stages they need. Headless runs get the forms that keep them hermetic and deterministic: the audio
+// Every platform service of a run, created in the order they depend on each other and added to the engine, which
+// binds each in its container for the scene's components, with the frame stages they need. The host's own loops
+// take theirs from here. Headless runs get the forms that keep them hermetic and deterministic: the audio
 // dummy driver, recorded instead of launched opening of files, and worker threads whose results are taken in
 // before each frame.
 
@@ -13,6 +14,7 @@ namespace platform {
 
 class AdNetworks;
 class AddonPlugin;
+class AppTask;
 class BackgroundWorker;
 class ContentOpener;
 class Engine;
@@ -35,6 +37,7 @@ struct PlatformServices {
     ContentOpener& opener;
     AdNetworks& ads;
     review::ReviewService& review;
+    AppTask& task;
 };
 
 PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& options, const DeviceProfile& device,

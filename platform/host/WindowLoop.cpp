@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Time.h"
 #include "platform/host/DataFolderLock.h"
+#include "platform/host/PlatformServices.h"
 #include "platform/host/WindowAppState.h"
 #include "platform/host/X11WindowWatch.h"
 #include "platform/log/Log.h"
@@ -72,8 +73,11 @@ double SecondsToNextJob(Engine& engine)
 
 } // namespace
 
-int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRenderer& renderer, DataFolderLock& lock)
+int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLock& lock)
 {
+    UiSystem& ui = services.ui;
+    EventSystem& events = services.events;
+    SurfaceRenderer& renderer = services.renderer;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::cerr << "modshelf: cannot open a window: " << SDL_GetError() << "\n";
         return 2;
@@ -103,9 +107,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
     bool changed = false;
     engine.AddFrameStage(FrameStage::Render, [&ui, &renderer, &changed] { changed = ui.Render(renderer) || changed; });
     // Minimised, the window reports the move to the background below.
-    AppTask* task = engine.GetService<AppTask>();
-    if (task)
-        task->SetWindowForm([window] { SDL_MinimizeWindow(window); });
+    services.task.SetWindowForm([window] { SDL_MinimizeWindow(window); });
 
     // The device closes while nothing sounds; a press opens it, so the click of the tap it starts is not late.
     AudioSystem* audio = engine.GetService<AudioSystem>();
@@ -156,8 +158,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     changed = true;
                 if (auto move = appState.OnWindowEvent(e.window.event))
-                    if (auto* ads = engine.GetService<AdNetworks>())
-                        ads->Admob().NotifyAppState(*move);
+                    services.ads.Admob().NotifyAppState(*move);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
@@ -207,8 +208,7 @@ int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRend
         last = now;
         frameSeconds = std::min(elapsed, MaxFrameSeconds);
     }
-    if (task)
-        task->SetWindowForm(nullptr);
+    services.task.SetWindowForm(nullptr);
     if (watch->Gone())
         Log::Info("The window was destroyed from outside; the run ends as when it is closed.");
     SDL_DestroyTexture(frame);

@@ -9,12 +9,10 @@ namespace platform {
 
 class DataFolderLock;
 class Engine;
-class EventSystem;
-class SurfaceRenderer;
-class UiSystem;
+struct PlatformServices;
 
 // Returns the exit status: 0 after the window closed, QuitStatus after a signal closed it, 2 when no window could be
 // opened. A second launch on the same data folder that asks `lock` for the window brings it to the front.
-int RunWindowLoop(Engine& engine, UiSystem& ui, EventSystem& events, SurfaceRenderer& renderer, DataFolderLock& lock);
+int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLock& lock);
 
 } // namespace platform

@@ -16,6 +16,8 @@ Engine::~Engine()
     // Objects go before the scheduler and the services they may use.
     roots.clear();
     stages.clear();
+    while (!services.empty())
+        services.pop_back();
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent)
@@ -54,9 +56,9 @@ GameObject& Engine::AddInstance(std::unique_ptr<GameObject> instance, GameObject
         parent->AddChild(std::move(instance));
         return object;
     }
+    InjectInto(container, object);
     roots.push_back(std::move(instance));
     MarkLive(object);
-    InjectInto(container, object);
     if (object.ActiveSelf())
         WakeTree(object);
     return object;

@@ -22,8 +22,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -73,19 +71,16 @@ public:
     // Platform work that runs at a fixed point of every frame, in the order it was added.
     void AddFrameStage(FrameStage stage, std::function<void()> work);
 
-    // Platform services (the renderer, localization, ...), one per type, owned by the engine.
+    // Platform services (the renderer, localization, ...), one per type: owned by the engine, destroyed in the
+    // reverse order of their adding (a later one may hold an earlier one), and bound in the container at once, so
+    // that components receive them by injection like the scene's own services.
     template <class T>
     T& AddService(std::unique_ptr<T> service)
     {
         T& result = *service;
-        services[typeid(T)] = std::shared_ptr<void>(std::move(service));
+        container.Bind<T>(result);
+        services.push_back(std::shared_ptr<void>(std::move(service)));
         return result;
-    }
-    template <class T>
-    T* GetService() const
-    {
-        auto found = services.find(typeid(T));
-        return found == services.end() ? nullptr : static_cast<T*>(found->second.get());
     }
 
     const ThreadChecker& UiThread() const { return uiThread; }
@@ -127,7 +122,7 @@ private:
     std::vector<Weak<Component>> pendingStart;
     std::vector<Weak<GameObject>> pendingDestroy;
     std::vector<std::pair<FrameStage, std::function<void()>>> stages;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services;
+    std::vector<std::shared_ptr<void>> services;
     std::uint64_t treeChanges = 0;
 
     void RunStages(FrameStage stage);

@@ -8,7 +8,11 @@
 // What a component cannot work without is stated here too, and the loader refuses a file that does not give it:
 //   f.Required("closeButton", closeButton);               set in the file (not absent, not null)
 //   f.Required("progressImages", progressImages, 3);      a list of at least three entries
-//   f.InjectRequired("windowsManager", windowsManager);   a scene whose installers bind no WindowsManager is refused
+//   f.InjectRequired("windowsManager", windowsManager);   a scene whose installers and platform services bind no
+//                                                         WindowsManager is refused, and so is the injection itself
+// A service the component can run without is injected with the plain form, optional: the field stays null when
+// nothing binds the type, and the component says beside it, in Visit, the one thing it does then (stays silent,
+// draws nothing, logs and tells the user, ...).
 // Needs that a field's form cannot say (another component on the object, a value in range) go in
 // Component::CheckNeeds.
 // NOTE: references to objects and components are set after the whole file is read, so Visit must hand over the
@@ -105,7 +109,7 @@ public:
                [&items](size_t i, Fields& item) { items[i].Visit(item); });
     }
 
-    // Not serialized: set from the container's single instance of T.
+    // Not serialized: set from the container's single instance of T, or left null when nothing binds T.
     template <class T>
     void Inject(std::string_view name, T*& value)
     {

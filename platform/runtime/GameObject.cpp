@@ -43,10 +43,12 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child)
 {
     GameObject& added = *child;
     added.parent = this;
+    // A copy whose required services are unbound is refused before it joins the tree.
+    if (live)
+        InjectInto(engine->Container(), added);
     children.push_back(std::move(child));
     if (live) {
         engine->MarkLive(added);
-        InjectInto(engine->Container(), added);
         if (added.ActiveInHierarchy())
             engine->WakeTree(added);
     }
@@ -84,9 +86,10 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, std::string 
     Component& added = *component;
     added.owner = this;
     added.typeName = typeName.empty() ? DemangledName(typeid(added)) : std::move(typeName);
+    if (live)
+        InjectInto(engine->Container(), added);
     components.push_back(std::move(component));
     if (live) {
-        InjectInto(engine->Container(), added);
         if (ActiveInHierarchy())
             engine->WakeComponent(added);
     }

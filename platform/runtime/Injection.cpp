@@ -2,7 +2,6 @@
 
 #include "platform/base/TypeName.h"
 #include "platform/di/DiContainer.h"
-#include "platform/log/Log.h"
 #include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 
@@ -10,20 +9,18 @@ namespace platform {
 
 namespace {
 
-class Injector : public Fields {
+// Checks the required fields of a component without filling anything.
+class RequiredCheck : public Fields {
 public:
-    Injector(const Component& target, const DiContainer& from) : component(target), container(from) {}
+    RequiredCheck(const Component& target, const DiContainer& from) : component(target), container(from) {}
 
 protected:
-    void OnInject(std::string_view name, std::type_index type, std::function<void(void*)> assign) override
+    void OnInject(std::string_view name, std::type_index type, std::function<void(void*)>) override
     {
-        void* instance = container.ResolveRaw(type);
-        if (!instance) {
-            Log::Error("Nothing is bound for " + DemangledName(typeid(component)) + "." + std::string(name) +
-                       " on " + component.Owner().Path() + ".");
-            return;
-        }
-        assign(instance);
+        if (RequiredCount() > 0 && !container.IsBound(type))
+            throw UnmetInjection(component.Owner().Path() + ": " + DemangledName(typeid(component)) + "." +
+                                 std::string(name) + ": expected a " + DemangledName(type.name()) +
+                                 " bound in the container, found none");
     }
 
 private:
@@ -31,20 +28,54 @@ private:
     const DiContainer& container;
 };
 
+class Injector : public Fields {
+public:
+    explicit Injector(const DiContainer& from) : container(from) {}
+
+protected:
+    void OnInject(std::string_view, std::type_index type, std::function<void(void*)> assign) override
+    {
+        if (void* instance = container.ResolveRaw(type))
+            assign(instance);
+    }
+
+private:
+    const DiContainer& container;
+};
+
+void Check(const DiContainer& container, GameObject& tree)
+{
+    for (size_t i = 0; i < tree.ComponentCount(); ++i) {
+        RequiredCheck check(tree.ComponentAt(i), container);
+        tree.ComponentAt(i).Visit(check);
+    }
+    for (size_t i = 0; i < tree.ChildCount(); ++i)
+        Check(container, tree.Child(i));
+}
+
+void Fill(const DiContainer& container, GameObject& tree)
+{
+    Injector injector(container);
+    for (size_t i = 0; i < tree.ComponentCount(); ++i)
+        tree.ComponentAt(i).Visit(injector);
+    for (size_t i = 0; i < tree.ChildCount(); ++i)
+        Fill(container, tree.Child(i));
+}
+
 } // namespace
 
 void InjectInto(const DiContainer& container, Component& component)
 {
-    Injector injector(component, container);
+    RequiredCheck check(component, container);
+    component.Visit(check);
+    Injector injector(container);
     component.Visit(injector);
 }
 
 void InjectInto(const DiContainer& container, GameObject& tree)
 {
-    for (size_t i = 0; i < tree.ComponentCount(); ++i)
-        InjectInto(container, tree.ComponentAt(i));
-    for (size_t i = 0; i < tree.ChildCount(); ++i)
-        InjectInto(container, tree.Child(i));
+    Check(container, tree);
+    Fill(container, tree);
 }
 
 } // namespace platform

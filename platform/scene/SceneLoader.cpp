@@ -1,6 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
 #include "platform/base/TypeName.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/runtime/Installer.h"
 #include "platform/scene/Prefab.h"
@@ -100,8 +101,9 @@ std::optional<LoadError> SceneLoader::LoadPrefab(const std::string& file, Prefab
 
 void SceneLoader::CheckBindings(const TreeBuilder& scene, const std::vector<GameObject*>& roots) const
 {
-    // Installers only bind, so running them on a container of their own shows what the scene will bind.
-    DiContainer bindings;
+    // Installers only bind, so running them on a copy of the engine's container (which holds the platform's
+    // services already) shows what the scene's components will find.
+    DiContainer bindings = engine.Container();
     std::vector<Installer*> installers;
     for (GameObject* root : roots)
         CollectInstallers(*root, installers);

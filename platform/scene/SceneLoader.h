@@ -2,8 +2,9 @@
 
 // Reads the scene file and every prefab it refers to, directly or through other prefabs, from the assets root, and
 // checks them all before anything runs: a mistake anywhere gives one LoadError and no objects. The check covers
-// each component's needs (Fields' required forms, Component::CheckNeeds) and, for a scene, that its installers bind
-// every service that a component of the scene or of its prefabs injects as required. Prefabs are read once and
+// each component's needs (Fields' required forms, Component::CheckNeeds) and, for a scene, that its installers or
+// the engine's platform services bind every service that a component of the scene or of its prefabs injects as
+// required. Prefabs are read once and
 // shared. File names are relative to the assets root.
 //   scene file: { "objects": [ object, ... ] }      prefab file: object      (objects as in TreeBuilder.h)
 

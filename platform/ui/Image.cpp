@@ -1,7 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/render/SpriteCache.h"
 #include "platform/render/SurfaceRenderer.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Fields.h"
 
 #include <array>
@@ -26,6 +26,8 @@ void Image::Visit(Fields& f)
     f.Field("borderRightTop", rightTop);
     border = {leftBottom.x, leftBottom.y, rightTop.x, rightTop.y};
     f.Field("preserveAspect", preserveAspect);
+    // Optional: without it a sprite that names no rectangle of its file has no size.
+    f.Inject("sprites", sprites);
 }
 
 platform::Rect Image::SpritePixelRect() const
@@ -34,8 +36,7 @@ platform::Rect Image::SpritePixelRect() const
         return {};
     if (sprite.rect)
         return *sprite.rect;
-    auto* cache = GetEngine().GetService<SpriteCache>();
-    return cache ? cache->PixelRect(sprite) : platform::Rect{};
+    return sprites ? sprites->PixelRect(sprite) : platform::Rect{};
 }
 
 std::size_t Image::ContentHash() const

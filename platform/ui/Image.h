@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class SpriteCache;
+
 enum class ImageType { Simple, Sliced, Rounded };
 std::span<const EnumName> EnumNames(ImageType);
 
@@ -34,6 +36,7 @@ public:
     bool preserveAspect = false;
 
 private:
+    SpriteCache* sprites = nullptr;
     SpriteRef sprite;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/ui/Label.h"
 
 #include "platform/render/SurfaceRenderer.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Fields.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/text/FontLibrary.h"
@@ -31,6 +30,10 @@ void Label::Visit(Fields& f)
     f.Field("horizontal", horizontal);
     f.Field("vertical", vertical);
     f.Field("lineSpacing", lineSpacing);
+    // Optional: without the text services a label measures as empty, draws nothing and has no links.
+    f.Inject("fonts", fonts);
+    f.Inject("texts", texts);
+    f.Inject("renderer", surfaceRenderer);
 }
 
 TextFormat Label::Format(float scale) const
@@ -46,10 +49,9 @@ TextFormat Label::Format(float scale) const
 
 void Label::Draw(SurfaceRenderer& renderer, const platform::Rect& world, float scale)
 {
-    auto* cache = GetEngine().GetService<TextCache>();
-    if (!cache || text.empty())
+    if (!texts || text.empty())
         return;
-    const auto& rendered = cache->Render(this, text, Format(scale), {std::round(world.width), std::round(world.height)});
+    const auto& rendered = texts->Render(this, text, Format(scale), {std::round(world.width), std::round(world.height)});
     if (!rendered.surface)
         return;
     // The surface is the box's size; only the tint is applied here, so fades cost no rasterisation.
@@ -67,7 +69,6 @@ std::size_t Label::ContentHash() const
 
 Vec2 Label::PreferredSize()
 {
-    auto* fonts = GetEngine().GetService<FontLibrary>();
     auto* rect = Rect();
     if (!fonts || !rect)
         return {0, 0};
@@ -85,7 +86,6 @@ Vec2 Label::PreferredSize()
 
 bool Label::TextFits()
 {
-    auto* fonts = GetEngine().GetService<FontLibrary>();
     auto* rect = Rect();
     if (!fonts || !rect || text.empty())
         return true;
@@ -99,12 +99,11 @@ bool Label::TextFits()
 
 const TextLayout* Label::CurrentLayout()
 {
-    auto* cache = GetEngine().GetService<TextCache>();
     auto* rect = Rect();
-    if (!cache || !rect)
+    if (!texts || !rect)
         return nullptr;
     platform::Rect world = rect->WorldRect();
-    return &cache->Render(this, text, Format(rect->ScaleFactor()), {std::round(world.width), std::round(world.height)})
+    return &texts->Render(this, text, Format(rect->ScaleFactor()), {std::round(world.width), std::round(world.height)})
                 .layout;
 }
 
@@ -140,10 +139,10 @@ std::string Label::LinkId(int index)
 
 void Label::OnDestroy()
 {
-    if (auto* cache = GetEngine().GetService<TextCache>())
-        cache->Forget(this);
-    if (auto* renderer = GetEngine().GetService<SurfaceRenderer>())
-        renderer->Forget(this);
+    if (texts)
+        texts->Forget(this);
+    if (surfaceRenderer)
+        surfaceRenderer->Forget(this);
 }
 
 } // namespace platform

@@ -19,6 +19,8 @@
 
 namespace platform {
 
+class FontLibrary;
+class TextCache;
 struct TextLayout;
 
 std::span<const EnumName> EnumNames(HorizontalAlignment);
@@ -70,6 +72,10 @@ private:
         Vec2 size;
     };
 
+    FontLibrary* fonts = nullptr;
+    TextCache* texts = nullptr;
+    // The renderer that keeps this label's drawn surfaces until it is destroyed.
+    SurfaceRenderer* surfaceRenderer = nullptr;
     std::string text;
     std::optional<Measured> measured;
 };

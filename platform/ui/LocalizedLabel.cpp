@@ -1,7 +1,6 @@
 #include "platform/ui/LocalizedLabel.h"
 
 #include "platform/localization/Localization.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Fields.h"
 #include "platform/scene/Needs.h"
 #include "platform/ui/Label.h"
@@ -12,6 +11,8 @@ void LocalizedLabel::Visit(Fields& f)
 {
     f.Field("table", table);
     f.Field("key", key);
+    // Optional: without it the label shows the key's fallback text and follows no change of language.
+    f.Inject("localization", localization);
 }
 
 void LocalizedLabel::CheckNeeds(const Needs& need) const { need.OnSameObject<Label>(*this); }
@@ -32,21 +33,20 @@ void LocalizedLabel::SetArgument(const std::string& name, std::string value)
 
 void LocalizedLabel::OnEnable()
 {
-    if (auto* localization = GetEngine().GetService<Localization>())
+    if (localization)
         listener = localization->OnSelectedLocaleChanged.AddListener([this](const auto&) { Refresh(); });
     Refresh();
 }
 
 void LocalizedLabel::OnDisable()
 {
-    if (auto* localization = GetEngine().GetService<Localization>())
+    if (localization)
         localization->OnSelectedLocaleChanged.RemoveListener(listener);
 }
 
 void LocalizedLabel::Refresh()
 {
     auto* label = Owner().GetComponent<Label>();
-    auto* localization = GetEngine().GetService<Localization>();
     if (!label)
         return;
     std::string text = localization ? localization->GetString(table, key) : Localization::FallbackText(table, key);

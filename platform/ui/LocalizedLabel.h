@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class Localization;
+
 class LocalizedLabel : public Component {
 public:
     void Visit(Fields& f) override;
@@ -30,6 +32,7 @@ protected:
 private:
     void Refresh();
 
+    Localization* localization = nullptr;
     std::string table = "Translations";
     std::string key;
     std::map<std::string, std::string> arguments;

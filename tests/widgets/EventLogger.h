@@ -6,7 +6,6 @@
 
 #include "platform/localization/Localization.h"
 #include "platform/log/Log.h"
-#include "platform/runtime/Engine.h"
 
 #include <algorithm>
 #include "platform/runtime/Fields.h"
@@ -28,6 +27,7 @@ public:
         f.Field("toggles", toggles);
         f.Field("carousels", carousels);
         f.Field("languageButton", languageButton);
+        f.InjectRequired("localization", localization);
     }
 
 protected:
@@ -50,7 +50,6 @@ protected:
         // Steps through the locales, as a language picker would.
         if (languageButton) {
             languageButton->onClick.AddListener([this] {
-                auto* localization = GetEngine().GetService<platform::Localization>();
                 const auto& locales = localization->AvailableLocales();
                 auto current = std::find(locales.begin(), locales.end(), localization->SelectedLocale());
                 size_t next = current == locales.end() ? 0 : (current - locales.begin() + 1) % locales.size();
@@ -70,6 +69,7 @@ private:
     std::vector<platform::Toggle*> toggles;
     std::vector<platform::ScrollSnap*> carousels;
     platform::Button* languageButton = nullptr;
+    platform::Localization* localization = nullptr;
 };
 
 // Logs "link <id>" when the label on its object is tapped on a link, and nothing elsewhere.

@@ -13,6 +13,7 @@ void AddonProgress::Visit(platform::Fields& f)
     f.Required("fill", fill);
     f.Field("panel", panel);
     f.Field("showAfter", showAfter);
+    f.InjectRequired("bridge", bridge);
 }
 
 void AddonProgress::OnEnable()
@@ -26,7 +27,7 @@ void AddonProgress::OnEnable()
 
 void AddonProgress::Update()
 {
-    const InstallProgress* progress = MinecraftPlugin::Instance(GetEngine()).Preparing();
+    const InstallProgress* progress = bridge->Preparing();
     if (progress) {
         prepared = true;
         running += platform::Time::DeltaTime();

@@ -7,6 +7,8 @@
 
 #include "platform/runtime/Component.h"
 
+class MinecraftPlugin;
+
 namespace platform {
 class GameObject;
 class RectTransform;
@@ -25,6 +27,7 @@ protected:
 private:
     void ShowShare(float share);
 
+    MinecraftPlugin* bridge = nullptr;
     platform::RectTransform* fill = nullptr;
     platform::GameObject* panel = nullptr;
     float showAfter = 0.25f;

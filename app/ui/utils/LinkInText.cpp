@@ -2,6 +2,7 @@
 
 #include "app/ui/utils/LinkOpening.h"
 #include "app/ui/windows/WindowsManager.h"
+#include "platform/opener/ContentOpener.h"
 #include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Label.h"
@@ -10,7 +11,12 @@
 
 namespace CoreV2::UI::Utils {
 
-void LinkInText::Visit(platform::Fields& f) { f.Inject("windowsManager", windowsManager); }
+void LinkInText::Visit(platform::Fields& f)
+{
+    f.Inject("windowsManager", windowsManager);
+    // Optional: without it a tapped link logs that it cannot open (see OpenLink).
+    f.Inject("opener", opener);
+}
 
 void LinkInText::Awake()
 {
@@ -25,7 +31,7 @@ void LinkInText::OnPointerClick(const platform::PointerEventData& eventData)
     if (index == -1)
         return;
     // The opener refuses, and logs, anything but an http or https address.
-    OpenLink(*this, windowsManager, _text->LinkId(index));
+    OpenLink(*this, opener, windowsManager, _text->LinkId(index));
 }
 
 } // namespace CoreV2::UI::Utils

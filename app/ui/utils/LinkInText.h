@@ -11,8 +11,9 @@
 class WindowsManager;
 
 namespace platform {
+class ContentOpener;
 class Label;
-}
+} // namespace platform
 
 namespace CoreV2::UI::Utils {
 
@@ -27,6 +28,7 @@ protected:
 private:
     platform::Label* _text = nullptr;
     WindowsManager* windowsManager = nullptr;
+    platform::ContentOpener* opener = nullptr;
 };
 
 } // namespace CoreV2::UI::Utils

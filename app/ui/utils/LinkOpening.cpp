@@ -10,7 +10,8 @@
 
 namespace CoreV2::UI::Utils {
 
-void OpenLink(platform::Component& owner, WindowsManager* windows, std::string_view url)
+void OpenLink(platform::Component& owner, platform::ContentOpener* opener, WindowsManager* windows,
+              std::string_view url)
 {
     platform::Engine& engine = owner.GetEngine();
     platform::MainThreadDispatcher& dispatcher = engine.Dispatcher();
@@ -20,7 +21,6 @@ void OpenLink(platform::Component& owner, WindowsManager* windows, std::string_v
             return;
         dispatcher.Enqueue([windows] { windows->ShowUniversalMessage(NoBrowserKey); }, target);
     };
-    auto* opener = engine.GetService<platform::ContentOpener>();
     if (!opener) {
         platform::Log::Error("No way to open links: " + std::string(url) + " stays closed.");
         say();

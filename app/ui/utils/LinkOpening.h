@@ -11,13 +11,16 @@ class WindowsManager;
 
 namespace platform {
 class Component;
-}
+class ContentOpener;
+} // namespace platform
 
 namespace CoreV2::UI::Utils {
 
 inline constexpr const char* NoBrowserKey = "msg_no_browser";
 
-// `windows` null: the failure is only logged.
-void OpenLink(platform::Component& owner, WindowsManager* windows, std::string_view url);
+// `opener` null: nothing can open, which is logged and said as a failure is. `windows` null: the failure is only
+// logged.
+void OpenLink(platform::Component& owner, platform::ContentOpener* opener, WindowsManager* windows,
+              std::string_view url);
 
 } // namespace CoreV2::UI::Utils

@@ -2,7 +2,7 @@
 
 #include "app/ui/windows/BaseScreenController.h"
 #include "app/ui/windows/WindowsManager.h"
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
@@ -26,13 +26,13 @@ BaseScreenController* ScreenOn(platform::GameObject& object)
 
 } // namespace
 
-BaseScreenController* FindBackKeyReceiver(const WindowsManager& windows, platform::Engine& engine)
+BaseScreenController* FindBackKeyReceiver(const WindowsManager& windows, platform::UiSystem* ui)
 {
     const auto& stack = windows.PagesStack();
     platform::GameObject* top = stack.empty() ? nullptr : windows.OpenedPage(stack.back());
     if (top && !top->ActiveInHierarchy())
         top = nullptr;
-    if (auto* ui = engine.GetService<platform::UiSystem>()) {
+    if (ui) {
         auto opened = windows.OpenedPages();
         auto isPage = [&opened](platform::GameObject* object) {
             return std::any_of(opened.begin(), opened.end(),

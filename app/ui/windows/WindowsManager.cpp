@@ -8,6 +8,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ void WindowsManager::Visit(platform::Fields& f)
 {
     f.Required("pagesRoot", pagesRoot);
     f.Field("pages", pages);
+    // Optional: without the draw order only the page on top of the stack takes the back key (BackKeyReceiver.h).
+    f.Inject("ui", ui);
 }
 
 void WindowsManager::ShowWindow(const PageConfig& cfg, bool overPrevious)
@@ -64,7 +67,7 @@ void WindowsManager::Update()
 {
     if (!platform::Input::GetKeyDown(platform::Key::Back))
         return;
-    if (auto* screen = CoreV2::UI::FindBackKeyReceiver(*this, GetEngine()))
+    if (auto* screen = CoreV2::UI::FindBackKeyReceiver(*this, ui))
         screen->OnBackKey();
 }
 

@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+namespace platform {
+class UiSystem;
+}
+
 class WindowsManager : public platform::Component {
 public:
     void Visit(platform::Fields& f) override;
@@ -64,6 +68,7 @@ private:
     void ShowInstallResult(const PageConfig& config);
     void ShowPage(PageType type, bool overPrevious);
 
+    platform::UiSystem* ui = nullptr;
     platform::GameObject* pagesRoot = nullptr;
     std::vector<Page> pages;
     std::vector<std::pair<PageType, platform::Weak<platform::GameObject>>> openedPages;

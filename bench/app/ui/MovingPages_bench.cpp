@@ -75,7 +75,7 @@ void BM_ModsListDragFrame(benchmark::State& state)
                                "draw\n";
     bench::MeasureInShippedApp(state, script, [](benchmark::State& s, ScriptRunner&, Engine& engine) {
         auto& list = RequireComponent<ScrollRect>(engine, "Mods/List");
-        EventSystem& events = *engine.GetService<EventSystem>();
+        EventSystem& events = *engine.Container().Resolve<EventSystem>();
         Rect area = list.Owner().GetComponent<RectTransform>()->WorldRect();
         Vec2 press{area.x + area.width / 2, area.y + area.height / 2};
         // The finger goes up 240 pixels and back, 12 pixels a frame (720 pixels a second), so the list, which

@@ -138,7 +138,7 @@ TEST(AppCore, SaveReportsFromThePluginThreadChangePagesOnTheUiThreadAtTheNextDis
         app.run.plugin->SetSaveOutcome(c.save, c.errorText);
         LogCapture log;
 
-        MinecraftPlugin::Instance(app.run.engine).AddModFromAppManually("01_Dragons.mcaddon", "Dragons .mcaddon");
+        app.scene.bridge->AddModFromAppManually("01_Dragons.mcaddon", "Dragons .mcaddon");
         // The copy is made on the background worker and handed to the plugin in the next frame; the plugin saves and
         // reports on its worker, and the app only queues the report.
         app.run.RunFrame();
@@ -174,7 +174,7 @@ TEST(AppCore, ASaveThatCannotBeRecordedSaysSo)
     wm.ShowMainScreen();
     wm.ShowInstallModScreen(0);
     wm.ShowSavingPopup();
-    MinecraftPlugin& bridge = MinecraftPlugin::Instance(app.run.engine);
+    MinecraftPlugin& bridge = *app.scene.bridge;
     // Read once, as the list's badges read it, before the record's place is taken.
     EXPECT_FALSE(bridge.IsInstalled("01_Dragons.mcaddon"));
     app.run.dir.Write("data/installed_addons.json/in_the_way", "");

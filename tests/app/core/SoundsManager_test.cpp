@@ -49,7 +49,7 @@ struct Launch {
     Launch()
     {
         store = &engine.AddService(std::make_unique<PreferencesStore>(PrefsFile()));
-        platform::testing::AddDummyAudio(engine);
+        audio = &platform::testing::AddDummyAudio(engine);
         auto& core = engine.CreateObject("Core");
         source = &core.AddComponent<AudioSource>();
         manager = &core.AddComponent<SoundsManager>();
@@ -63,6 +63,7 @@ struct Launch {
     TempDir dir;
     platform::Engine engine;
     PreferencesStore* store = nullptr;
+    platform::AudioSystem* audio = nullptr;
     AudioSource* source = nullptr;
     SoundsManager* manager = nullptr;
 };
@@ -145,7 +146,7 @@ TEST(SoundsManager, ClickIsSkippedWhileTheSourceIsPlaying)
     Launch app;
     auto* manager = app.manager;
     auto* source = app.source;
-    auto length = app.engine.GetService<platform::AudioSystem>()->ClipLength({"sounds/click.wav"});
+    auto length = app.audio->ClipLength({"sounds/click.wav"});
     ASSERT_TRUE(length);
     manager->SetSoundLevel(1.0f);
     manager->PlayClick();

@@ -1,6 +1,8 @@
 #include "app/mods/MinecraftPlugin.h"
 
 #include "support/LogCapture.h"
+#include "tests/app/support/AddonBridge.h"
+#include "tests/app/support/CoreScene.h"
 #include "tests/app/support/HeadlessRun.h"
 #include "tests/platform/net/LocalHttpServer.h"
 
@@ -14,6 +16,7 @@
 
 namespace {
 
+using apptest::AddAddonBridge;
 using apptest::AddonBytes;
 using apptest::FilesUnder;
 using apptest::HeadlessRun;
@@ -66,24 +69,21 @@ public:
     std::vector<Strings> calls;
 };
 
-TEST(MinecraftPlugin, InstanceIsMadeOnceOnAnObjectOfItsOwnAndInitRunsOnce)
+TEST(MinecraftPlugin, TheCoreObjectCarriesTheBoundBridgeWhichInitsThePluginOnce)
 {
     HeadlessRun run;
-    MinecraftPlugin& first = MinecraftPlugin::Instance(run.engine);
-    MinecraftPlugin& second = MinecraftPlugin::Instance(run.engine);
-    EXPECT_EQ(&first, &second);
+    apptest::CoreScene scene(run, {});
+    EXPECT_EQ(&scene.bridge->Owner(), run.engine.Find("Core"));
+    // The core registers the save reports half a second in, through the same bridge; later calls use that plugin.
+    run.RunUntil(0.6);
+    scene.bridge->CheckMcpeInstalled();
     EXPECT_EQ(run.plugin->InitCount(), 1u);
-    int installers = 0;
-    for (size_t i = 0; i < run.engine.RootCount(); ++i)
-        installers += run.engine.Root(i).Name() == "AddonInstaller";
-    EXPECT_EQ(installers, 1);
-    EXPECT_EQ(&first.Owner(), run.engine.Find("AddonInstaller"));
 }
 
 TEST(MinecraftPlugin, AddonsPathEndsWithASlashAndAutomaticInstallOpensThePrivateCopy)
 {
     HeadlessRun run;
-    auto& bridge = MinecraftPlugin::Instance(run.engine);
+    auto& bridge = AddAddonBridge(run);
     const std::string root = (run.dir.Path() / "data").string();
     EXPECT_EQ(bridge.PersistPath(), root);
     EXPECT_EQ(bridge.AddonsPath(), root + "/addons/");
@@ -104,7 +104,7 @@ TEST(MinecraftPlugin, InstallingAgainRewritesThePrivateCopyFromThePackagedFile)
     for (auto& [way, install] : ways) {
         SCOPED_TRACE(way);
         HeadlessRun run;
-        auto& bridge = MinecraftPlugin::Instance(run.engine);
+        auto& bridge = AddAddonBridge(run);
         install(bridge);
         run.RunFrame();
         run.dir.Write("data/addons/x.mcaddon", "changed since");
@@ -125,7 +125,7 @@ TEST(MinecraftPlugin, MissingPackagedAddonLogsOneErrorAndKeepsTheEarlierCopy)
         SCOPED_TRACE(way);
         HeadlessRun run;
         run.dir.Write("data/addons/gone.mcaddon", "earlier copy");
-        auto& bridge = MinecraftPlugin::Instance(run.engine);
+        auto& bridge = AddAddonBridge(run);
         LogCapture log;
         install(bridge);
         // A save asked for would run here.
@@ -156,7 +156,7 @@ TEST(MinecraftPlugin, NamesThatAreNotPlainAreRefusedWithAnErrorAndNothingIsWritt
             run.Package("a/b", "nested");
             run.dir.Write("data/addons/a/keep", "kept");
             const auto before = FilesUnder(run.PrivateRoot());
-            auto& bridge = MinecraftPlugin::Instance(run.engine);
+            auto& bridge = AddAddonBridge(run);
             LogCapture log;
             install(bridge, name);
             run.RunUntil(0.3);
@@ -173,7 +173,7 @@ TEST(MinecraftPlugin, NamesThatAreNotPlainAreRefusedWithAnErrorAndNothingIsWritt
 TEST(MinecraftPlugin, ManualInstallMakesThePluginSaveTheFileByteForByteUnderTheSaveName)
 {
     HeadlessRun run;
-    auto& bridge = MinecraftPlugin::Instance(run.engine);
+    auto& bridge = AddAddonBridge(run);
     // Written on the plugin's worker, read after the frame has waited for it.
     Strings reports;
     bridge.SetCallbacks([&] { reports.push_back("success"); },
@@ -211,7 +211,7 @@ TEST(MinecraftPlugin, ApplyModAlwaysGetsSourceSaveNameAndProviderAuthorityAsStri
         SCOPED_TRACE(c.what);
         HeadlessRun run({.addonPlugin = false, .packageName = "org.example.shelf"});
         ApplyModRecorder recorder(run.bridge);
-        auto& bridge = MinecraftPlugin::Instance(run.engine);
+        auto& bridge = AddAddonBridge(run);
         c.install(run, bridge);
         run.RunUntil(0.5);
         EXPECT_EQ(recorder.calls, (std::vector<Strings>{{bridge.AddonsPath() + c.modName, c.saveName,
@@ -238,7 +238,7 @@ TEST(MinecraftPlugin, DownloadWritesAndStoresOnlyWhatTheServerSent)
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         HeadlessRun run;
-        auto& bridge = MinecraftPlugin::Instance(run.engine);
+        auto& bridge = AddAddonBridge(run);
         std::vector<bool> completed;
         std::vector<float> progress;
         bridge.OnDownloadCompleted.AddListener([&](bool status) { completed.push_back(status); });
@@ -269,7 +269,7 @@ TEST(MinecraftPlugin, NetworkAddonAlreadyInTheFolderIsSavedAtOnceWithoutADownloa
     LocalHttpServer server({{"/there.mcaddon", {LocalHttpServer::Response("200 OK", AddonBytes('n'))}}});
     HeadlessRun run;
     run.dir.Write("data/addons/there.mcaddon", AddonBytes('h'));
-    auto& bridge = MinecraftPlugin::Instance(run.engine);
+    auto& bridge = AddAddonBridge(run);
     int events = 0;
     bridge.OnDownloadCompleted.AddListener([&](bool) { ++events; });
     bridge.OnDownloadProgress.AddListener([&](float) { ++events; });
@@ -292,7 +292,7 @@ TEST(MinecraftPlugin, ADamagedDownloadIsNotSavedButRemovedWithTheProblemReported
     const std::string damaged = ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/bad_uuid.mcaddon");
     LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", damaged)}}});
     HeadlessRun run;
-    auto& bridge = MinecraftPlugin::Instance(run.engine);
+    auto& bridge = AddAddonBridge(run);
     Strings reports;
     bridge.SetCallbacks([&] { reports.push_back("success"); },
                         [&](const std::string& error) { reports.push_back("error " + error); });

@@ -12,6 +12,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/LocalizedLabel.h"
 #include "support/LogCapture.h"
+#include "tests/app/support/HeadlessRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -107,7 +108,9 @@ protected:
     }
 
     const fs::path assets = MODSHELF_ASSETS_DIR;
-    platform::Engine engine;
+    // The platform services the scene's components inject, so that the loader accepts it.
+    apptest::HeadlessRun run;
+    platform::Engine& engine = run.engine;
     std::shared_ptr<platform::ComponentRegistry> registry = [] {
         auto made = std::make_shared<platform::ComponentRegistry>();
         platform::RegisterPlatformComponents(*made);

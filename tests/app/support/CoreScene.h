@@ -1,13 +1,14 @@
 #pragma once
 
-// The core object of the app's scene in a headless run: WindowsManager, AppCore, an AudioSource and SoundsManager on
-// "Core", the installer that binds them, a catalogue, and page templates for MainMenu, Install, InstallResult,
+// The core object of the app's scene in a headless run: WindowsManager, AppCore, an AudioSource, SoundsManager and the
+// add-on bridge on "Core", the installer that binds them, a catalogue, and page templates for MainMenu, Install, InstallResult,
 // Saving and Message whose root carries a PageRecorder. The scene is started when this is built; AppCore's start-up
 // routine begins with the run's first frame.
 
 #include "app/core/AppComponents.h"
 #include "app/core/AppCore.h"
 #include "app/core/SoundsManager.h"
+#include "app/mods/MinecraftPlugin.h"
 #include "app/ui/windows/IBasePage.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/audio/AudioSource.h"
@@ -66,7 +67,8 @@ public:
                 {"type": "WindowsManager", "pagesRoot": "Pages", "pages": [)" + pages + R"(]},
                 {"type": "AppCore", "modDescriptions": "Catalogue"},
                 {"type": "AudioSource"},
-                {"type": "SoundsManager", "clickClip": "sounds/click.wav"}]},
+                {"type": "SoundsManager", "clickClip": "sounds/click.wav"},
+                {"type": "MinecraftPlugin"}]},
             {"name": "Pages"},
             {"name": "Catalogue", "components": [{"type": "ModDescriptionsSO", "data": [)" + data +
                                                   R"(], "subMods": []}]}]})");
@@ -83,8 +85,9 @@ public:
         wm = run.engine.Container().Resolve<WindowsManager>();
         core = run.engine.Container().Resolve<CoreV2::Core::AppCore>();
         sounds = run.engine.Container().Resolve<CoreV2::Core::SoundsManager>();
+        bridge = run.engine.Container().Resolve<MinecraftPlugin>();
         source = run.engine.FindComponent<platform::AudioSource>();
-        if (!wm || !core || !sounds || !source)
+        if (!wm || !core || !sounds || !bridge || !source)
             throw std::runtime_error("the core scene did not bind its services");
     }
 
@@ -127,6 +130,7 @@ public:
     WindowsManager* wm = nullptr;
     CoreV2::Core::AppCore* core = nullptr;
     CoreV2::Core::SoundsManager* sounds = nullptr;
+    MinecraftPlugin* bridge = nullptr;
     platform::AudioSource* source = nullptr;
 };
 

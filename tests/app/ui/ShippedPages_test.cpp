@@ -119,7 +119,7 @@ std::set<std::string> CheckEveryPage(const PageCheck& check)
         runner.AddCommand("pages check", [&](const platform::ScriptCommand&) {
             ran = true;
             auto* manager = engine.FindComponent<WindowsManager>();
-            auto* localization = engine.GetService<platform::Localization>();
+            auto* localization = engine.Container().Resolve<platform::Localization>();
             if (!manager || !localization) {
                 faults.insert("the app has no windows manager or localization");
                 return;
@@ -132,7 +132,7 @@ std::set<std::string> CheckEveryPage(const PageCheck& check)
                     show(*manager);
                     for (int i = 0; i < 60; ++i)
                         engine.RunFrame(1.0 / 60);
-                    engine.GetService<platform::UiSystem>()->Layout();
+                    engine.Container().Resolve<platform::UiSystem>()->Layout();
                     check(engine, locale.code + " " + page, faults);
                 }
             }
@@ -153,7 +153,7 @@ std::set<std::string> CheckEveryPage(const PageCheck& check)
 TEST(ShippedPages, EveryTextFitsItsBoxInEveryLocale)
 {
     auto faults = CheckEveryPage([](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
-        for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
+        for (platform::GameObject* object : engine.Container().Resolve<platform::UiSystem>()->ObjectsInDrawOrder()) {
             auto* label = object->GetComponent<platform::Label>();
             if (label && label->Enabled() && !label->TextFits())
                 found.insert(where.substr(0, where.find(' ')) + ": " + object->Path() + " \"" + label->Text() + "\"");
@@ -231,7 +231,7 @@ bool IsTogglePart(platform::GameObject& object)
 TEST(ShippedPages, EveryTextAndTogglePartStandsOutFromWhatIsBeneathIt)
 {
     auto faults = CheckEveryPage([](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
-        std::vector<platform::GameObject*> order = engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder();
+        std::vector<platform::GameObject*> order = engine.Container().Resolve<platform::UiSystem>()->ObjectsInDrawOrder();
         for (size_t i = 0; i < order.size(); ++i) {
             auto* part = order[i]->GetComponent<platform::Image>();
             auto* partRect = order[i]->GetComponent<platform::RectTransform>();
@@ -278,7 +278,7 @@ TEST(ShippedPages, EveryButtonStandsClearOfTheBanner)
     // 32 px at the shipped profile's 540x960, which draws the 1080x1920 canvas at half scale.
     constexpr float ClearanceUnits = 64;
     auto faults = CheckEveryPage([&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
-        for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
+        for (platform::GameObject* object : engine.Container().Resolve<platform::UiSystem>()->ObjectsInDrawOrder()) {
             auto* button = object->GetComponent<platform::Button>();
             auto* rect = object->GetComponent<platform::RectTransform>();
             // The ad stand-ins' own strips are the banner, and a popup's backdrop is the page around its card.
@@ -350,7 +350,7 @@ TEST(ShippedPages, EveryTappableControlIsBigEnoughForAThumb)
     auto measure = [&](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
         std::string locale = where.substr(0, where.find(' '));
         std::map<platform::GameObject*, platform::Rect> hits;
-        for (platform::GameObject* object : engine.GetService<platform::UiSystem>()->ObjectsInDrawOrder()) {
+        for (platform::GameObject* object : engine.Container().Resolve<platform::UiSystem>()->ObjectsInDrawOrder()) {
             for (const auto& [link, size] : LinkHitSizes(*object)) {
                 if (size.x + 0.5f < ThumbUnits || size.y + 0.5f < ThumbUnits)
                     found.insert(locale + ": the link " + link + " in " + object->Path() + " takes taps on " +
@@ -387,10 +387,10 @@ TEST(ShippedPages, EveryTappableControlIsBigEnoughForAThumb)
         if (!where.ends_with(" MainMenu") || !ad || ad->ActiveSelf())
             return;
         ad->SetActive(true);
-        engine.GetService<platform::UiSystem>()->Layout();
+        engine.Container().Resolve<platform::UiSystem>()->Layout();
         measure(engine, where, found);
         ad->SetActive(false);
-        engine.GetService<platform::UiSystem>()->Layout();
+        engine.Container().Resolve<platform::UiSystem>()->Layout();
     });
     for (const std::string& fault : faults)
         ADD_FAILURE() << "too small to tap: " << fault;

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Fields.h"
+#include "platform/runtime/Injection.h"
 #include "platform/runtime/Installer.h"
 #include "support/LogCapture.h"
 
@@ -11,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -31,6 +34,18 @@ public:
 
 protected:
     void Awake() override { hadServiceInAwake = service != nullptr; }
+};
+
+// Cannot work without a Service; counts the Awakes of all of its kind.
+class NeedyClient : public Component {
+public:
+    static inline int awoken = 0;
+    Service* service = nullptr;
+
+    void Visit(Fields& f) override { f.InjectRequired("service", service); }
+
+protected:
+    void Awake() override { ++awoken; }
 };
 
 class Provider : public Component {};
@@ -128,7 +143,7 @@ TEST(DiContainer, InjectedFieldIsSetBeforeAwakeOfComponentAddedToTheScene)
     }
 }
 
-TEST(DiContainer, UnboundInjectedTypeIsLoggedAndLeavesTheFieldNull)
+TEST(DiContainer, UnboundOptionalServiceLeavesTheFieldNullQuietly)
 {
     LogCapture capture;
     Engine engine;
@@ -139,8 +154,76 @@ TEST(DiContainer, UnboundInjectedTypeIsLoggedAndLeavesTheFieldNull)
     engine.RunFrame(1.0 / 60);
 
     EXPECT_EQ(client.service, nullptr);
-    EXPECT_EQ(capture.Count(LogLevel::Error, "service"), 1u);
-    EXPECT_EQ(capture.Entries().size(), 1u);
+    EXPECT_TRUE(client.IsActiveAndEnabled());
+    EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST(DiContainer, UnboundRequiredServiceIsRefusedWithOneLineAndNothingOfItWakes)
+{
+    const std::string line = "Needy: platform::(anonymous namespace)::NeedyClient.service: expected a "
+                             "platform::(anonymous namespace)::Service bound in the container, found none";
+    struct Case {
+        const char* name;
+        std::function<void(Engine&)> add;
+    };
+    const Case cases[] = {
+        {"scene started with it",
+         [](Engine& engine) {
+             std::vector<std::unique_ptr<GameObject>> roots;
+             roots.push_back(std::make_unique<GameObject>(engine, "Needy"));
+             roots.back()->AddComponent<NeedyClient>();
+             engine.StartScene(std::move(roots));
+         }},
+        {"component added by hand",
+         [](Engine& engine) { engine.CreateObject("Needy").AddComponent<NeedyClient>(); }},
+        {"template instantiated under an object",
+         [](Engine& engine) {
+             GameObject& parent = engine.CreateObject("Parent");
+             auto copy = std::make_unique<GameObject>(engine, "Needy");
+             copy->AddComponent<NeedyClient>();
+             engine.AddInstance(std::move(copy), &parent);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NeedyClient::awoken = 0;
+        Engine engine;
+        OtherService unrelated;
+        engine.Container().Bind(unrelated);
+
+        try {
+            c.add(engine);
+            ADD_FAILURE() << "nothing was refused";
+        } catch (const UnmetInjection& unmet) {
+            EXPECT_THAT(unmet.what(), ::testing::EndsWith(line));
+        }
+        engine.RunFrame(1.0 / 60);
+        EXPECT_EQ(NeedyClient::awoken, 0);
+    }
+}
+
+TEST(DiContainer, BoundRequiredServiceIsInjectedBeforeAwake)
+{
+    NeedyClient::awoken = 0;
+    Engine engine;
+    Service service;
+    engine.Container().Bind(service);
+
+    NeedyClient& client = engine.CreateObject("Needy").AddComponent<NeedyClient>();
+
+    EXPECT_EQ(client.service, &service);
+    EXPECT_EQ(NeedyClient::awoken, 1);
+}
+
+TEST(DiContainer, EngineServicesAreBoundAsTheyAreAdded)
+{
+    Engine engine;
+    Service& service = engine.AddService(std::make_unique<Service>());
+
+    Client& client = engine.CreateObject("Root").AddComponent<Client>();
+
+    EXPECT_EQ(engine.Container().Resolve<Service>(), &service);
+    EXPECT_EQ(client.service, &service);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 using namespace platform;
 
@@ -27,6 +28,15 @@ struct Entry {
 };
 
 class Target : public Component {};
+
+struct Clock {};
+
+// Cannot work without a Clock.
+class Timed : public Component {
+public:
+    void Visit(Fields& f) override { f.InjectRequired("clock", clock); }
+    Clock* clock = nullptr;
+};
 
 // One field of every kind the loader sets.
 class Probe : public Component {
@@ -60,6 +70,7 @@ protected:
     {
         registry->Register<Probe>("Probe");
         registry->Register<Target>("Target");
+        registry->Register<Timed>("Timed");
     }
 
     std::optional<LoadError> Load(const std::string& scene)
@@ -169,6 +180,23 @@ TEST_F(SceneLoaderTest, RejectsBadFilesWithOneClearLine)
         EXPECT_EQ(error->Describe().find('\n'), std::string::npos) << c.what;
         EXPECT_TRUE(roots.empty()) << c.what;
     }
+}
+
+TEST_F(SceneLoaderTest, RequiredServiceMayComeFromThePlatformAndIsRefusedWhenNothingBindsIt)
+{
+    const std::string scene = R"({"objects": [{"name": "A", "components": [{"type": "Timed"}]}]})";
+    auto error = Load(scene);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->Describe().find("scene.json: /objects/0/components/0/clock: expected a (anonymous namespace)::Clock "
+                                     "bound by an installer of the scene, found none"),
+              std::string::npos)
+        << error->Describe();
+
+    Clock& clock = engine.AddService(std::make_unique<Clock>());
+    error = Load(scene);
+    ASSERT_FALSE(error) << error->Describe();
+    engine.StartScene(std::move(roots));
+    EXPECT_EQ(engine.Root(0).GetComponent<Timed>()->clock, &clock);
 }
 
 TEST_F(SceneLoaderTest, MissingSceneFileIsNamed)

@@ -37,6 +37,7 @@ void AppDescriptionScreenController::Visit(platform::Fields& f)
 {
     BaseScreenControllerWithHeader::Visit(f);
     f.Inject("appCore", appCore);
+    f.InjectRequired("localization", localization);
 }
 
 void AppDescriptionScreenController::Awake()
@@ -157,9 +158,6 @@ void AppDescriptionScreenController::CleanScrollSnap()
 
 void AppDescriptionScreenController::SetTexts()
 {
-    auto* localization = GetEngine().GetService<platform::Localization>();
-    if (!localization)
-        throw std::logic_error("The description page needs the localization service.");
     if (auto* header = currentView->HeaderText())
         header->SetText(localization->GetString(ModTextKeys::Table, ModTextKeys::Title(modId)));
     if (auto* description = currentView->DescriptionText())

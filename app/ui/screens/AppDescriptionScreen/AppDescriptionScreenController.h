@@ -15,6 +15,10 @@
 
 class ModImagesSO;
 
+namespace platform {
+class Localization;
+}
+
 namespace CoreV2::Core {
 class AppCore;
 }
@@ -59,6 +63,7 @@ private:
     bool galleryOwed = false;
     Subscriptions listeners;
     Core::AppCore* appCore = nullptr;
+    platform::Localization* localization = nullptr;
 };
 
 } // namespace CoreV2::UI::AppDescriptionScreen

@@ -5,8 +5,9 @@
 #include "app/ui/screens/ConsentScreen/ConsentScreenView.h"
 #include "app/ui/utils/LinkOpening.h"
 #include "app/ui/windows/WindowsManager.h"
+#include "platform/opener/ContentOpener.h"
 #include "platform/prefs/PreferencesStore.h"
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
@@ -15,6 +16,14 @@
 #include <stdexcept>
 
 namespace CoreV2::UI::ConsentScreen {
+
+void ConsentScreenController::Visit(platform::Fields& f)
+{
+    BaseScreenController::Visit(f);
+    f.InjectRequired("prefs", prefs);
+    // Optional: without it a policy link logs that it cannot open and says so over the page (see OpenLink).
+    f.Inject("opener", opener);
+}
 
 void ConsentScreenController::CheckNeeds(const platform::Needs& need) const
 {
@@ -50,10 +59,7 @@ void ConsentScreenController::Init(const PageConfig& cfg)
 
 void ConsentScreenController::ShowStoredChoices()
 {
-    auto* store = GetEngine().GetService<platform::PreferencesStore>();
-    if (!store)
-        throw std::logic_error("The consent page needs the preferences store.");
-    Core::StoredPreferences stored(*store);
+    Core::StoredPreferences stored(*prefs);
     // Without reporting: showing a choice is not making one.
     currentView->AdmobToggle()->SetIsOnWithoutNotify(stored.IsPersonalizeAdmobAds());
     currentView->UnityAdsToggle()->SetIsOnWithoutNotify(stored.IsPersonalizeUnityAds());
@@ -133,8 +139,7 @@ void ConsentScreenController::StoreChoiceAndClose(bool personalizeAdmob, bool pe
     if (onClose)
         onClose();
     // A choice that did not reach the disk is asked for again at the next start: the person is told why.
-    auto* store = GetEngine().GetService<platform::PreferencesStore>();
-    if (store && store->HasUnsavedChanges())
+    if (prefs->HasUnsavedChanges())
         Windows().ShowUniversalMessage(std::string(ChoiceNotStoredKey));
 }
 
@@ -160,6 +165,6 @@ void ConsentScreenController::OnUnityPolicyButtonClick()
     OpenUrl(UnityPolicyUrl);
 }
 
-void ConsentScreenController::OpenUrl(std::string_view url) { Utils::OpenLink(*this, windowsManager, url); }
+void ConsentScreenController::OpenUrl(std::string_view url) { Utils::OpenLink(*this, opener, windowsManager, url); }
 
 } // namespace CoreV2::UI::ConsentScreen

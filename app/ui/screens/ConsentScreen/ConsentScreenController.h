@@ -15,8 +15,10 @@
 
 namespace platform {
 class Button;
+class ContentOpener;
+class PreferencesStore;
 class Toggle;
-}
+} // namespace platform
 
 namespace CoreV2::UI::ConsentScreen {
 
@@ -29,6 +31,7 @@ public:
     // The message after an accept whose choices could not be written to the preferences file.
     static constexpr std::string_view ChoiceNotStoredKey = "msg_choice_not_stored";
 
+    void Visit(platform::Fields& f) override;
     void Init(const PageConfig& cfg) override;
     // The back key closes the page without storing anything once a choice is stored; before the first choice it
     // does nothing, whatever was touched, so the question cannot be skipped.
@@ -54,6 +57,8 @@ private:
     void ShowStoredChoices();
     void OpenUrl(std::string_view url);
 
+    platform::PreferencesStore* prefs = nullptr;
+    platform::ContentOpener* opener = nullptr;
     ConsentScreenView* currentView = nullptr;
     PageConfig::Callback onClose;
     bool showToggles = false;

@@ -30,15 +30,15 @@ InstallScreenResultController* ResultPage(WindowsManager& windows)
 
 } // namespace
 
-InstallFlow::InstallFlow(platform::Engine& e, WindowsManager& w, Core::SoundsManager& s, Core::AppCore& a)
-    : engine(e), windowsManager(w), soundsManager(s), appCore(a)
+InstallFlow::InstallFlow(platform::Engine& e, WindowsManager& w, Core::SoundsManager& s, Core::AppCore& a,
+                         MinecraftPlugin& b)
+    : engine(e), windowsManager(w), soundsManager(s), appCore(a), bridge(b)
 {
 }
 
 void InstallFlow::OnInstallAutoButtonClick(int modId)
 {
     soundsManager.PlayClick();
-    MinecraftPlugin& bridge = MinecraftPlugin::Instance(engine);
     // A second tap before the progress panel covers the page would prepare the same add-on twice.
     if (bridge.Preparing())
         return;
@@ -84,14 +84,14 @@ void InstallFlow::OnInstallManuallyButtonClick(int modId, const platform::Object
     }
     platform::Log::Info(md.fileName + " " + saveName);
     windowsManager.ShowSavingPopup();
-    engine.Jobs().Start(InstalModManuallyJob(engine, appCore, md.fileName, saveName), owner);
+    engine.Jobs().Start(InstalModManuallyJob(bridge, appCore, md.fileName, saveName), owner);
 }
 
-platform::Job InstallFlow::InstalModManuallyJob(platform::Engine& engine, Core::AppCore& appCore, std::string fileName,
+platform::Job InstallFlow::InstalModManuallyJob(MinecraftPlugin& bridge, Core::AppCore& appCore, std::string fileName,
                                                 std::string saveName)
 {
     co_await platform::Wait::Seconds(0.1);
-    MinecraftPlugin::Instance(engine).AddModFromAppManually(
+    bridge.AddModFromAppManually(
         fileName, saveName, [&appCore](const std::string& problem) { appCore.SavingRefusedAsDamaged(problem); });
 }
 

@@ -17,6 +17,7 @@ class Engine;
 class Object;
 } // namespace platform
 
+class MinecraftPlugin;
 class WindowsManager;
 
 namespace CoreV2::Core {
@@ -29,20 +30,21 @@ namespace CoreV2::UI::InstallScreen {
 class InstallFlow {
 public:
     InstallFlow(platform::Engine& engine, WindowsManager& windowsManager, Core::SoundsManager& soundsManager,
-                Core::AppCore& appCore);
+                Core::AppCore& appCore, MinecraftPlugin& bridge);
 
     void OnInstallAutoButtonClick(int modId);
     void OnInstallManuallyButtonClick(int modId, const platform::Object* owner);
 
 private:
     // The jobs take what they use as arguments: they outlive the handler that started them.
-    static platform::Job InstalModManuallyJob(platform::Engine& engine, Core::AppCore& appCore, std::string fileName,
+    static platform::Job InstalModManuallyJob(MinecraftPlugin& bridge, Core::AppCore& appCore, std::string fileName,
                                               std::string saveName);
 
     platform::Engine& engine;
     WindowsManager& windowsManager;
     Core::SoundsManager& soundsManager;
     Core::AppCore& appCore;
+    MinecraftPlugin& bridge;
 };
 
 } // namespace CoreV2::UI::InstallScreen

@@ -15,6 +15,7 @@ void InstallScreenController::Visit(platform::Fields& f)
 {
     InstallScreenBaseController::Visit(f);
     f.InjectRequired("appCore", appCore);
+    f.InjectRequired("bridge", bridge);
 }
 
 void InstallScreenController::CheckNeeds(const platform::Needs& need) const
@@ -28,10 +29,10 @@ void InstallScreenController::Awake()
     currentView = dynamic_cast<InstallScreenView*>(view);
     if (!currentView)
         throw std::logic_error("The install page on " + Owner().Path() + " needs an install page view.");
-    if (!windowsManager || !soundsManager || !appCore)
+    if (!windowsManager || !soundsManager)
         throw std::logic_error("The install page on " + Owner().Path() +
-                               " needs the windows manager, the sound manager and the core injected.");
-    flow.emplace(GetEngine(), *windowsManager, *soundsManager, *appCore);
+                               " needs the windows manager and the sound manager injected.");
+    flow.emplace(GetEngine(), *windowsManager, *soundsManager, *appCore, *bridge);
 }
 
 void InstallScreenController::Subscribe()
@@ -49,7 +50,7 @@ void InstallScreenController::Init(const PageConfig& cfg)
 
 void InstallScreenController::OnBackKey()
 {
-    if (MinecraftPlugin::Instance(GetEngine()).Preparing())
+    if (bridge->Preparing())
         return;
     InstallScreenBaseController::OnBackKey();
 }

@@ -35,6 +35,7 @@ private:
 
     InstallScreenView* currentView = nullptr;
     Core::AppCore* appCore = nullptr;
+    MinecraftPlugin* bridge = nullptr;
     int modId = 0;
     // The handlers themselves, built once the services are injected.
     std::optional<InstallFlow> flow;

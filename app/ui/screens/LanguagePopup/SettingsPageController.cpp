@@ -7,7 +7,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferencesStore.h"
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
@@ -18,6 +18,13 @@
 #include <stdexcept>
 
 namespace CoreV2::UI::LanguagePopup {
+
+void SettingsPageController::Visit(platform::Fields& f)
+{
+    BaseScreenControllerWithClose::Visit(f);
+    f.InjectRequired("localization", localization);
+    f.InjectRequired("prefs", prefs);
+}
 
 void SettingsPageController::CheckNeeds(const platform::Needs& need) const
 {
@@ -54,7 +61,7 @@ void SettingsPageController::Unsubscribe()
 void SettingsPageController::Init(const PageConfig& cfg)
 {
     BaseScreenControllerWithClose::Init(cfg);
-    availableLocales = Localization().AvailableLocales();
+    availableLocales = localization->AvailableLocales();
     int children = ChildCount();
     if (children != static_cast<int>(availableLocales.size())) {
         platform::Log::Exception("Language scroll snap child count not equals lang codes count -> " +
@@ -78,7 +85,7 @@ void SettingsPageController::UpdatePopup()
         platform::Log::Error("The settings page has no languages to show.");
         return;
     }
-    const auto& selected = Localization().SelectedLocale();
+    const auto& selected = localization->SelectedLocale();
     for (size_t i = 0; i < availableLocales.size(); ++i) {
         if (selected && availableLocales[i] == *selected) {
             currentView->ScrollSnap()->GoToPanel(static_cast<int>(i));
@@ -107,14 +114,12 @@ void SettingsPageController::OnPanelCentered(int newPanelID, int /*oldPanelID*/)
 void SettingsPageController::LangButtonClick(const platform::Locale& locale)
 {
     PlayClick();
-    auto& localization = Localization();
-    localization.SetSelectedLocale(locale);
-    auto* store = GetEngine().GetService<platform::PreferencesStore>();
-    if (!store || !localization.SelectedLocale()) {
+    localization->SetSelectedLocale(locale);
+    if (!localization->SelectedLocale()) {
         platform::Log::Error("The language " + locale.code + " could not be stored.");
         return;
     }
-    Core::StoredPreferences(*store).SetLocaleCode(localization.SelectedLocale()->code);
+    Core::StoredPreferences(*prefs).SetLocaleCode(localization->SelectedLocale()->code);
 }
 
 void SettingsPageController::ResetButtons()
@@ -155,10 +160,7 @@ void SettingsPageController::OnSoundButtonClick(bool isOn)
     if (soundsManager)
         soundsManager->SetIsSoundOn(isOn);
     // Stored beside the level, which stays as it is: a silent level switched on is still silent.
-    if (auto* store = GetEngine().GetService<platform::PreferencesStore>())
-        Core::StoredPreferences(*store).SetSoundOn(isOn);
-    else
-        platform::Log::Error("The sound switch could not be stored.");
+    Core::StoredPreferences(*prefs).SetSoundOn(isOn);
     PlayClick();
 }
 
@@ -177,14 +179,6 @@ void SettingsPageController::OnConsentButtonClick()
         if (auto* page = self.Get())
             page->SetActive(true);
     });
-}
-
-platform::Localization& SettingsPageController::Localization() const
-{
-    auto* localization = GetEngine().GetService<platform::Localization>();
-    if (!localization)
-        throw std::logic_error("The settings page needs the localization service.");
-    return *localization;
 }
 
 int SettingsPageController::ChildCount() const

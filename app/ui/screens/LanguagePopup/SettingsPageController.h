@@ -22,7 +22,8 @@
 namespace platform {
 class Button;
 class Localization;
-}
+class PreferencesStore;
+} // namespace platform
 
 namespace CoreV2::UI::LanguagePopup {
 
@@ -30,6 +31,7 @@ class SettingsPageView;
 
 class SettingsPageController : public BaseScreenControllerWithClose {
 public:
+    void Visit(platform::Fields& f) override;
     void Init(const PageConfig& cfg) override;
 
 protected:
@@ -50,9 +52,10 @@ private:
     void OnConsentButtonClick();
     platform::Job WaitInitJob();
 
-    platform::Localization& Localization() const;
     int ChildCount() const;
 
+    platform::Localization* localization = nullptr;
+    platform::PreferencesStore* prefs = nullptr;
     SettingsPageView* currentView = nullptr;
     std::vector<platform::Locale> availableLocales;
     std::int32_t currLocaleId = 0;

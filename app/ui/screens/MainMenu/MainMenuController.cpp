@@ -3,7 +3,7 @@
 #include "app/ui/screens/MainMenu/MainMenuView.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/log/Log.h"
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
 #include "platform/task/AppTask.h"
@@ -12,6 +12,13 @@
 #include <stdexcept>
 
 namespace CoreV2::UI::MainMenu {
+
+void MainMenuController::Visit(platform::Fields& f)
+{
+    BaseScreenController::Visit(f);
+    // Optional: without it the back key on the menu logs that the app cannot move to the background.
+    f.Inject("task", task);
+}
 
 void MainMenuController::CheckNeeds(const platform::Needs& need) const { need.OnSameObject<MainMenuView>(*this); }
 
@@ -68,7 +75,7 @@ void MainMenuController::OnBackKey()
 {
     // The menu is the app's first page wherever the stack has been: what lies beneath it is the road already
     // taken (an install that came back to the menu), which no page offers to walk into again.
-    if (auto* task = GetEngine().GetService<platform::AppTask>())
+    if (task)
         task->MoveToBack();
     else
         platform::Log::Warning("The app cannot move to the background: this run has no app task.");

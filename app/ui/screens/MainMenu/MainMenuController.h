@@ -8,8 +8,9 @@
 #include "app/ui/windows/Subscriptions.h"
 
 namespace platform {
+class AppTask;
 class Button;
-}
+} // namespace platform
 
 namespace CoreV2::UI::MainMenu {
 
@@ -17,6 +18,7 @@ class MainMenuView;
 
 class MainMenuController : public BaseScreenController {
 public:
+    void Visit(platform::Fields& f) override;
     void CheckNeeds(const platform::Needs& need) const override;
     void OnModsButtonClick();
     void OnInstructionsButtonClick();
@@ -30,6 +32,7 @@ protected:
     void Unsubscribe() override;
 
 private:
+    platform::AppTask* task = nullptr;
     MainMenuView* currentView = nullptr;
     Subscriptions listeners;
 };

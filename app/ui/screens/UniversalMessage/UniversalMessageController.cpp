@@ -3,7 +3,7 @@
 #include "app/ui/screens/UniversalMessage/UniversalMessageView.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/localization/Localization.h"
-#include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
 #include "platform/ui/Button.h"
@@ -13,6 +13,12 @@
 #include <string>
 
 namespace CoreV2::UI::UniversalMessage {
+
+void UniversalMessageController::Visit(platform::Fields& f)
+{
+    BaseScreenController::Visit(f);
+    f.InjectRequired("localization", localization);
+}
 
 void UniversalMessageController::CheckNeeds(const platform::Needs& need) const
 {
@@ -44,9 +50,6 @@ void UniversalMessageController::Init(const PageConfig& cfg)
 {
     BaseScreenController::Init(cfg);
     auto key = cfg.RequiredData<std::string>("locKey");
-    auto* localization = GetEngine().GetService<platform::Localization>();
-    if (!localization)
-        throw std::logic_error("The message page needs the localization service.");
     if (currentView && currentView->MessageText())
         currentView->MessageText()->SetText(localization->GetString(TextTable, key));
 }

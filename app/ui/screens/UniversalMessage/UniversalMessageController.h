@@ -6,12 +6,17 @@
 #include "app/ui/windows/BaseScreenController.h"
 #include "app/ui/windows/Subscriptions.h"
 
+namespace platform {
+class Localization;
+}
+
 namespace CoreV2::UI::UniversalMessage {
 
 class UniversalMessageView;
 
 class UniversalMessageController : public BaseScreenController {
 public:
+    void Visit(platform::Fields& f) override;
     void CheckNeeds(const platform::Needs& need) const override;
     static constexpr const char* TextTable = "Translations";
 
@@ -26,6 +31,7 @@ protected:
     void Unsubscribe() override;
 
 private:
+    platform::Localization* localization = nullptr;
     UniversalMessageView* currentView = nullptr;
     Subscriptions listeners;
 };

@@ -34,7 +34,7 @@ void BM_DescriptionReopen(benchmark::State& state)
                                "draw\n";
     std::vector<unsigned> decodes;
     auto measure = [&](benchmark::State& s, ScriptRunner& runner, Engine& engine) {
-        SpriteCache& sprites = *engine.GetService<SpriteCache>();
+        SpriteCache& sprites = *engine.Container().Resolve<SpriteCache>();
         unsigned before = sprites.DecodeCount();
         for (auto _ : s) {
             if (runner.RunText(reopen, "reopening") != 0) {
@@ -49,7 +49,7 @@ void BM_DescriptionReopen(benchmark::State& state)
     };
     auto countDecodes = [&decodes](ScriptRunner& runner, Engine& engine) {
         runner.AddCommand("bench decodes", [&decodes, &engine](const ScriptCommand&) {
-            decodes.push_back(engine.GetService<SpriteCache>()->DecodeCount());
+            decodes.push_back(engine.Container().Resolve<SpriteCache>()->DecodeCount());
         });
     };
     bench::MeasureInShippedApp(state, script, measure, countDecodes);

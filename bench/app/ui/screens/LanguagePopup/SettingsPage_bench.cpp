@@ -50,7 +50,7 @@ void ShowEveryPage(Engine& engine)
 size_t LocalizedLabels(Engine& engine)
 {
     size_t count = 0;
-    for (GameObject* object : engine.GetService<UiSystem>()->ObjectsInDrawOrder())
+    for (GameObject* object : engine.Container().Resolve<UiSystem>()->ObjectsInDrawOrder())
         count += object->GetComponent<LocalizedLabel>() != nullptr;
     return count;
 }
@@ -58,7 +58,7 @@ size_t LocalizedLabels(Engine& engine)
 // A frame drawn whole, whether or not anything changed.
 void RedrawnFrame(Engine& engine)
 {
-    engine.GetService<UiSystem>()->Invalidate();
+    engine.Container().Resolve<UiSystem>()->Invalidate();
     bench::DrawnFrame(engine);
 }
 
@@ -73,8 +73,8 @@ void MeasureEveryPage(benchmark::State& state, const std::function<void(benchmar
 void BM_LanguageSwitchFrame(benchmark::State& state)
 {
     MeasureEveryPage(state, [](benchmark::State& s, Engine& engine) {
-        auto& l10n = *engine.GetService<Localization>();
-        auto& texts = *engine.GetService<TextCache>();
+        auto& l10n = *engine.Container().Resolve<Localization>();
+        auto& texts = *engine.Container().Resolve<TextCache>();
         const auto& locales = l10n.AvailableLocales();
         size_t next = 1;
         unsigned before = texts.RasterizationCount();
@@ -95,7 +95,7 @@ BENCHMARK(BM_LanguageSwitchFrame)->Unit(benchmark::kMicrosecond);
 void BM_UnchangedTextFrame(benchmark::State& state)
 {
     MeasureEveryPage(state, [](benchmark::State& s, Engine& engine) {
-        auto& texts = *engine.GetService<TextCache>();
+        auto& texts = *engine.Container().Resolve<TextCache>();
         unsigned before = texts.RasterizationCount();
         for (auto _ : s) {
             RedrawnFrame(engine);

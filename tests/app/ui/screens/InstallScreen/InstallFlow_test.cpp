@@ -53,7 +53,7 @@ struct InstallRun {
 
     HeadlessRun run;
     CoreScene scene;
-    InstallFlow flow{run.engine, *scene.wm, *scene.sounds, *scene.core};
+    InstallFlow flow{run.engine, *scene.wm, *scene.sounds, *scene.core, *scene.bridge};
 };
 
 // The add-on is checked and copied on the background worker, which a headless frame waits for first: the result page
@@ -67,15 +67,15 @@ TEST(InstallFlow, AutomaticWithTheGameCopiesOnTheWorkerThenShowsTheResultAndOpen
     EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install"}));
     EXPECT_FALSE(app.Copied("01_Dragons.mcaddon"));
     EXPECT_TRUE(app.run.opener.OpenedFiles().empty());
-    EXPECT_NE(MinecraftPlugin::Instance(app.run.engine).Preparing(), nullptr);
+    EXPECT_NE(app.scene.bridge->Preparing(), nullptr);
 
     app.run.RunFrame();
     EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "InstallResult"}));
     EXPECT_EQ(app.scene.Active(), Strings{"InstallResult"});
     EXPECT_EQ(ReadFile(app.run.PrivateAddon("01_Dragons.mcaddon")), app.run.Packaged("01_Dragons.mcaddon"));
     EXPECT_EQ(app.run.opener.OpenedFiles(),
-              Strings{MinecraftPlugin::Instance(app.run.engine).AddonsPath() + "01_Dragons.mcaddon"});
-    EXPECT_EQ(MinecraftPlugin::Instance(app.run.engine).Preparing(), nullptr);
+              Strings{app.scene.bridge->AddonsPath() + "01_Dragons.mcaddon"});
+    EXPECT_EQ(app.scene.bridge->Preparing(), nullptr);
 }
 
 // A hand-over whose install cannot be noted down says so over the result page.
@@ -83,7 +83,7 @@ TEST(InstallFlow, AutomaticThatCannotBeRecordedSaysSo)
 {
     InstallRun app;
     app.OpenInstallPage(0);
-    EXPECT_FALSE(MinecraftPlugin::Instance(app.run.engine).IsInstalled("01_Dragons.mcaddon"));
+    EXPECT_FALSE(app.scene.bridge->IsInstalled("01_Dragons.mcaddon"));
     app.run.dir.Write("data/installed_addons.json/in_the_way", "");
 
     app.flow.OnInstallAutoButtonClick(0);
