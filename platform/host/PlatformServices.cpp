@@ -58,7 +58,7 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     if (headless)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Headless, the dummy device opens at the first sound: a run that plays none does not wait for its thread.
-    engine.AddService(std::make_unique<AudioSystem>(
+    auto& audio = engine.AddService(std::make_unique<AudioSystem>(
         folders.assets, headless ? AudioSystem::Open::OnFirstUse : AudioSystem::Open::AtOnce));
 
     auto& sprites = engine.AddService(std::make_unique<SpriteCache>(folders.assets));
@@ -84,7 +84,7 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     reviewService.InstallFrameStages();
     // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
     engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });
-    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService, task};
+    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService, task, audio};
 }
 
 } // namespace platform

@@ -15,6 +15,7 @@ namespace platform {
 class AdNetworks;
 class AddonPlugin;
 class AppTask;
+class AudioSystem;
 class BackgroundWorker;
 class ContentOpener;
 class Engine;
@@ -38,6 +39,7 @@ struct PlatformServices {
     AdNetworks& ads;
     review::ReviewService& review;
     AppTask& task;
+    AudioSystem& audio;
 };
 
 PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& options, const DeviceProfile& device,

@@ -110,7 +110,7 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
     services.task.SetWindowForm([window] { SDL_MinimizeWindow(window); });
 
     // The device closes while nothing sounds; a press opens it, so the click of the tap it starts is not late.
-    AudioSystem* audio = engine.GetService<AudioSystem>();
+    AudioSystem& audio = services.audio;
 
     // A real finger's double tap: its second tap lands a frame or a few after the first changed the page.
     events.SetDoubleTapGuard(0.3);
@@ -134,8 +134,7 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     events.PointerDown(ToScreen(e.button.x, e.button.y));
-                    if (audio)
-                        audio->PrepareForSound();
+                    audio.PrepareForSound();
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -192,8 +191,8 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
         double pause = 1.0 / 60.0 - elapsed;
         bool still = stillFrames >= FramesBeforeStill;
         // Closing waits for the mixer's thread to drain (tens of milliseconds): on a still page no frame is late.
-        if (still && audio)
-            audio->CloseWhenIdle();
+        if (still)
+            audio.CloseWhenIdle();
         if (still)
             pause = std::max(pause, std::min(IdleWaitSeconds, SecondsToNextJob(engine)));
         if (pause > 0) {
