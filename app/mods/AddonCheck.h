@@ -15,6 +15,8 @@
 // are read. A nested pack archive must be inflated whole to be opened: one over 64 KB goes to an unnamed temporary
 // file, so memory stays bounded. Any thread.
 
+#include "platform/base/Result.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -23,12 +25,13 @@
 
 class AddonCheck {
 public:
-    enum class Outcome { Sound, Damaged, Unchecked };
+    // The kinds of a refusal's error, whose cause is the first problem found, naming the entry (Damaged), or why the
+    // file could not be checked (Unchecked), and whose `where` is the file.
+    static constexpr platform::ErrorKind Damaged = platform::ErrorKind::Invalid;
+    static constexpr platform::ErrorKind Unchecked = platform::ErrorKind::Failed;
 
-    struct Result {
-        Outcome outcome = Outcome::Sound;
-        // The first problem found, naming the entry (Damaged), or why the file could not be checked (Unchecked).
-        std::string problem;
+    // What the check of a sound file found.
+    struct Findings {
         // What looks odd but does not stop the game using the file, each naming its place.
         std::vector<std::string> warnings;
         // What the packs depend on that neither the file nor the game holds, each once: the other pack's name where
@@ -42,6 +45,6 @@ public:
         std::chrono::steady_clock::duration time = std::chrono::seconds(30);
     };
 
-    static Result Check(const std::filesystem::path& file);
-    static Result Check(const std::filesystem::path& file, const Budget& budget);
+    static platform::Result<Findings> Check(const std::filesystem::path& file);
+    static platform::Result<Findings> Check(const std::filesystem::path& file, const Budget& budget);
 };

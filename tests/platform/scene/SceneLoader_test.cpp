@@ -62,7 +62,7 @@ protected:
         registry->Register<Target>("Target");
     }
 
-    std::optional<LoadError> Load(const std::string& scene)
+    Status Load(const std::string& scene)
     {
         assets.Write("scene.json", scene);
         SceneLoader loader(engine, registry, assets.Path());
@@ -79,12 +79,12 @@ protected:
 TEST_F(SceneLoaderTest, SetsEveryKindOfFieldAndResolvesPaths)
 {
     assets.Write("prefabs/item.json", R"({"name": "Item", "components": [{"type": "Target"}]})");
-    auto error = Load(R"({"objects": [
+    Status loaded = Load(R"({"objects": [
         {"name": "A", "components": [{"type": "Probe", "flag": true, "count": -7, "ratio": 0.5, "text": "hi",
             "other": "B/C", "target": "B", "mood": "Busy", "entries": [{"weight": 3, "label": "x"}, {}],
             "prefab": "prefabs/item.json"}]},
         {"name": "B", "active": false, "components": [{"type": "Target"}], "children": [{"name": "C"}]}]})");
-    ASSERT_FALSE(error) << error->Describe();
+    ASSERT_TRUE(loaded) << loaded.GetError().Message();
     ASSERT_EQ(roots.size(), 2u);
     auto* probe = roots[0]->GetComponent<Probe>();
     ASSERT_NE(probe, nullptr);
@@ -107,8 +107,8 @@ TEST_F(SceneLoaderTest, InstantiatingGivesAFreshCopyEachTime)
 {
     assets.Write("prefabs/item.json", R"({"name": "Item", "components": [{"type": "Probe", "count": 4, "other": "Item/Inner"}],
         "children": [{"name": "Inner"}]})");
-    auto error = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "prefabs/item.json"}]}]})");
-    ASSERT_FALSE(error) << error->Describe();
+    Status loaded = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "prefabs/item.json"}]}]})");
+    ASSERT_TRUE(loaded) << loaded.GetError().Message();
     engine.StartScene(std::move(roots));
     GameObject& a = engine.Root(0);
     auto& template_ = a.GetComponent<Probe>()->prefab;
@@ -163,10 +163,11 @@ TEST_F(SceneLoaderTest, RejectsBadFilesWithOneClearLine)
     assets.Write("bad.json", R"({"name": "Bad", "components": [{"type": "Gone"}]})");
     assets.Write("loop.json", R"({"name": "Loop", "components": [{"type": "Probe", "prefab": "loop.json"}]})");
     for (auto& c : cases) {
-        auto error = Load(c.scene);
-        ASSERT_TRUE(error) << c.what;
-        EXPECT_NE(error->Describe().find(c.message), std::string::npos) << c.what << ": " << error->Describe();
-        EXPECT_EQ(error->Describe().find('\n'), std::string::npos) << c.what;
+        Status loaded = Load(c.scene);
+        ASSERT_FALSE(loaded) << c.what;
+        const std::string line = loaded.GetError().Message();
+        EXPECT_NE(line.find(c.message), std::string::npos) << c.what << ": " << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << c.what;
         EXPECT_TRUE(roots.empty()) << c.what;
     }
 }
@@ -174,9 +175,11 @@ TEST_F(SceneLoaderTest, RejectsBadFilesWithOneClearLine)
 TEST_F(SceneLoaderTest, MissingSceneFileIsNamed)
 {
     SceneLoader loader(engine, registry, assets.Path());
-    auto error = loader.LoadScene("absent.json", roots);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->Describe(), (assets.Path() / "absent.json").string() + ": (top): expected a readable file, found none");
+    Status loaded = loader.LoadScene("absent.json", roots);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.GetError().kind, ErrorKind::Missing);
+    EXPECT_EQ(loaded.GetError().Message(),
+              (assets.Path() / "absent.json").string() + ": (top): expected a readable file, found none");
 }
 
 } // namespace
