@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto file = fuzzing::FreshFolder() / "fuzzed.mcaddon";
     fuzzing::WriteFile(file, std::string_view(reinterpret_cast<const char*>(data), size));
-    AddonCheck::Result result = AddonCheck::Check(file);
-    fuzzing::Check(result.outcome != AddonCheck::Outcome::Unchecked, "a file that can be read is checked");
-    fuzzing::Check((result.outcome == AddonCheck::Outcome::Sound) == result.problem.empty(),
-                   "a problem is named exactly when the file is refused");
+    auto result = AddonCheck::Check(file);
+    fuzzing::Check(result || result.GetError().kind != AddonCheck::Unchecked, "a file that can be read is checked");
+    fuzzing::Check(result || !result.GetError().cause.empty(), "a refused file's problem is named");
     return 0;
 }

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             args.back() += static_cast<char>(data[i]);
     }
     platform::CommandLine options;
-    if (auto problem = platform::CommandLine::Parse(args, options)) {
-        if (problem->empty())
+    if (platform::Status parsed = platform::CommandLine::Parse(args, options); !parsed) {
+        if (parsed.GetError().Message().empty())
             std::abort();
         return 0;
     }

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     platform::DeviceProfile profile;
-    if (auto error = platform::DeviceProfile::Load(file.string(), profile)) {
-        if (error->file != file.string())
+    if (platform::Status loaded = platform::DeviceProfile::Load(file.string(), profile); !loaded) {
+        if (!loaded.GetError().where.starts_with(file.string() + ": "))
             std::abort();
         return 0;
     }

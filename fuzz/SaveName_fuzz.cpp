@@ -33,15 +33,15 @@ void CheckSaved(const std::string& name)
     const auto& folder = fuzzing::FreshFolder();
     const auto publicFolder = folder / "public";
     std::filesystem::create_directories(publicFolder);
-    std::string error = platform::WriteFileAtomically(publicFolder / name, "add-on");
+    bool written = platform::WriteFileAtomically(publicFolder / name, "add-on").Ok();
     // Names longer than the file system takes fail cleanly; nothing else may.
-    Check(error.empty() || name.size() > 255, "a plain name of a legal length is written");
+    Check(written || name.size() > 255, "a plain name of a legal length is written");
     size_t inFolder = 0;
     for (const auto& entry : std::filesystem::directory_iterator(publicFolder)) {
         ++inFolder;
         Check(entry.path().filename().string() == name, "the file has exactly the save name");
     }
-    Check(inFolder == (error.empty() ? 1u : 0u), "one file in the folder, no temporary file left");
+    Check(inFolder == (written ? 1u : 0u), "one file in the folder, no temporary file left");
     size_t beside = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
         ++beside;

@@ -61,12 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Write(tree.root / "scenes/main.scene.json", data, size);
     platform::SceneLoader loader(tree.engine, tree.registry, tree.root);
     std::vector<std::unique_ptr<platform::GameObject>> roots;
-    if (auto error = loader.LoadScene("scenes/main.scene.json", roots); error && error->file.empty())
+    // Every error names its file first.
+    auto unnamed = [](const platform::Error& error) { return error.where.starts_with(": "); };
+    if (platform::Status loaded = loader.LoadScene("scenes/main.scene.json", roots); !loaded && unnamed(loaded.GetError()))
         std::abort();
-    platform::PrefabRef prefab;
-    if (auto error = loader.LoadPrefab("fuzz/page.prefab.json", prefab); !error)
-        prefab.Get()->Build(tree.engine);
-    else if (error->file.empty())
+    if (auto prefab = loader.LoadPrefab("fuzz/page.prefab.json"); prefab)
+        prefab->Get()->Build(tree.engine);
+    else if (unnamed(prefab.GetError()))
         std::abort();
     return 0;
 }

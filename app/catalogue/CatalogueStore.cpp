@@ -27,11 +27,10 @@ std::string_view Text(const std::vector<unsigned char>& bytes)
 
 platform::Result<std::string> Read(const std::filesystem::path& file, size_t limit)
 {
-    platform::WholeFile read = platform::ReadWholeFile(file, "the stored catalogue file", limit);
-    if (!read.success)
-        return platform::Error{read.missing ? platform::ErrorKind::Missing : platform::ErrorKind::Failed, "", "",
-                               read.error};
-    return std::string(Text(read.bytes));
+    platform::Result<std::vector<unsigned char>> read = platform::ReadWholeFile(file, "the stored catalogue file", limit);
+    if (!read)
+        return read.GetError();
+    return std::string(Text(read.Value()));
 }
 
 } // namespace
@@ -103,9 +102,9 @@ platform::Status CatalogueStore::Store(std::uint64_t sequence, std::string_view 
     for (auto [name, bytes] : {std::pair{IndexName(sequence), indexBytes},
                                std::pair{SignatureName(sequence), signatureBytes},
                                std::pair{std::string(AcceptedName), std::string_view(accepted)}}) {
-        std::string why = platform::WriteFileAtomically(folder / name, bytes);
-        if (!why.empty())
-            return failed(why);
+        platform::Status written = platform::WriteFileAtomically(folder / name, bytes);
+        if (!written)
+            return written.GetError();
     }
     return {};
 }
@@ -138,7 +137,7 @@ platform::Status CatalogueStore::LoadStored()
     if (!accepted && accepted.GetError().kind == platform::ErrorKind::Missing)
         return {};
     if (!accepted)
-        return ignored(accepted.GetError().cause);
+        return ignored(accepted.GetError().Message());
     std::string_view number = accepted.Value();
     if (number.ends_with('\n'))
         number.remove_suffix(1);
@@ -150,7 +149,7 @@ platform::Status CatalogueStore::LoadStored()
     auto signature = Read(folder / SignatureName(sequence), platform::MinisignSignature::MaxSize);
     for (auto* read : {&index, &signature}) {
         if (!*read)
-            return ignored(read->GetError().cause);
+            return ignored(read->GetError().Message());
     }
     auto checked = Check(index.Value(), signature.Value());
     if (!checked)

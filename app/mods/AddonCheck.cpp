@@ -241,10 +241,10 @@ zip_t* OpenFromFile(const platform::ZipLibrary& zip, std::FILE* file, std::strin
 // when it cannot be read so, which leaves opening it by path to say why.
 std::optional<std::vector<unsigned char>> ReadWhenSmall(const std::filesystem::path& file)
 {
-    platform::WholeFile read = platform::ReadWholeFile(file, "the add-on", SmallFileLimit);
-    if (!read.success || read.bytes.empty())
+    auto read = platform::ReadWholeFile(file, "the add-on", SmallFileLimit);
+    if (!read || read->empty())
         return std::nullopt;
-    return std::move(read.bytes);
+    return std::move(read).Value();
 }
 
 // A nested pack archive, opened where libzip can seek in it: from `bytes` when it is small, otherwise from an
@@ -451,9 +451,15 @@ std::vector<std::string> MissingDependencies(const std::vector<FoundPack>& packs
     return missing;
 }
 
+platform::Error Refusal(const std::filesystem::path& file, platform::ErrorKind kind, std::string problem)
+{
+    return {kind, "", file.string(), std::move(problem)};
+}
+
 // Checks an opened add-on, and closes it.
-AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle, const AddonCheck::Budget& budget,
-                               AddonCheck::Icons icons)
+platform::Result<AddonCheck::Findings> CheckOpened(const platform::ZipLibrary& zip, zip_t* handle,
+                                                   const std::filesystem::path& file, const AddonCheck::Budget& budget,
+                                                   AddonCheck::Icons icons)
 {
     Allowance allowance(budget);
     Archive archive(zip, handle, "", allowance);
@@ -462,35 +468,36 @@ AddonCheck::Result CheckOpened(const platform::ZipLibrary& zip, zip_t* handle, c
     // Every warning before a pack is found says why a place held none; the first names the likeliest cause.
     if (!damage && walk.Packs().empty())
         damage = Damage{"the archive holds no pack" + (walk.Warnings().empty() ? "" : ": " + walk.Warnings().front())};
-    AddonCheck::Result result;
-    if (damage) {
-        result.outcome = damage->unchecked ? AddonCheck::Outcome::Unchecked : AddonCheck::Outcome::Damaged;
-        result.problem = damage->problem;
-    } else {
-        result.missingDependencies = MissingDependencies(walk.Packs(), walk.Warnings());
-        result.packs = std::move(walk.Packs());
-    }
-    result.warnings = std::move(walk.Warnings());
-    return result;
+    if (damage)
+        return Refusal(file, damage->unchecked ? AddonCheck::Unchecked : AddonCheck::Damaged, damage->problem);
+    AddonCheck::Findings findings;
+    findings.missingDependencies = MissingDependencies(walk.Packs(), walk.Warnings());
+    findings.packs = std::move(walk.Packs());
+    findings.warnings = std::move(walk.Warnings());
+    return findings;
 }
 
 } // namespace
 
-AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file) { return Check(file, Budget{}); }
+platform::Result<AddonCheck::Findings> AddonCheck::Check(const std::filesystem::path& file)
+{
+    return Check(file, Budget{});
+}
 
-AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file, const Budget& budget, Icons icons)
+platform::Result<AddonCheck::Findings> AddonCheck::Check(const std::filesystem::path& file, const Budget& budget,
+                                                         Icons icons)
 {
     std::string libraryError;
     const platform::ZipLibrary* zip = platform::OpenZipLibrary(&libraryError);
     if (!zip)
-        return {Outcome::Unchecked, libraryError, {}, {}, {}};
+        return Refusal(file, Unchecked, libraryError);
     std::optional<std::vector<unsigned char>> small = ReadWhenSmall(file);
     if (small) {
         std::string why;
         zip_t* handle = OpenFromBytes(*zip, *small, why);
         if (!handle)
-            return {Outcome::Damaged, "not a zip archive: " + why, {}, {}, {}};
-        return CheckOpened(*zip, handle, budget, icons);
+            return Refusal(file, Damaged, "not a zip archive: " + why);
+        return CheckOpened(*zip, handle, file, budget, icons);
     }
     int code = 0;
     zip_t* handle = zip->Open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
@@ -501,8 +508,8 @@ AddonCheck::Result AddonCheck::Check(const std::filesystem::path& file, const Bu
         zip->ErrorFini(&error);
         // A file that cannot be opened or memory that runs out say nothing about the file's content.
         bool unreadable = code == ZIP_ER_OPEN || code == ZIP_ER_MEMORY || code == ZIP_ER_READ;
-        return {unreadable ? Outcome::Unchecked : Outcome::Damaged,
-                (unreadable ? "cannot be read: " : "not a zip archive: ") + why, {}, {}, {}};
+        return Refusal(file, unreadable ? Unchecked : Damaged,
+                       (unreadable ? "cannot be read: " : "not a zip archive: ") + why);
     }
-    return CheckOpened(*zip, handle, budget, icons);
+    return CheckOpened(*zip, handle, file, budget, icons);
 }

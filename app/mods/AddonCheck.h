@@ -18,6 +18,8 @@
 
 #include "app/mods/PackManifest.h"
 
+#include "platform/base/Result.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +28,10 @@
 
 class AddonCheck {
 public:
-    enum class Outcome { Sound, Damaged, Unchecked };
+    // The kinds of a refusal's error, whose cause is the first problem found, naming the entry (Damaged), or why the
+    // file could not be checked (Unchecked), and whose `where` is the file.
+    static constexpr platform::ErrorKind Damaged = platform::ErrorKind::Invalid;
+    static constexpr platform::ErrorKind Unchecked = platform::ErrorKind::Failed;
     enum class Icons { Skip, Read };
 
     // A pack the check found, in the order the archive holds them.
@@ -38,16 +43,14 @@ public:
         std::vector<unsigned char> icon;
     };
 
-    struct Result {
-        Outcome outcome = Outcome::Sound;
-        // The first problem found, naming the entry (Damaged), or why the file could not be checked (Unchecked).
-        std::string problem;
+    // What the check of a sound file found.
+    struct Findings {
         // What looks odd but does not stop the game using the file, each naming its place.
         std::vector<std::string> warnings;
         // What the packs depend on that neither the file nor the game holds, each once: the other pack's name where
         // the dependency gives one, else its uuid.
         std::vector<std::string> missingDependencies;
-        // Every pack found, when the file is Sound.
+        // Every pack found.
         std::vector<Pack> packs;
     };
 
@@ -57,6 +60,7 @@ public:
         std::chrono::steady_clock::duration time = std::chrono::seconds(30);
     };
 
-    static Result Check(const std::filesystem::path& file);
-    static Result Check(const std::filesystem::path& file, const Budget& budget, Icons icons = Icons::Skip);
+    static platform::Result<Findings> Check(const std::filesystem::path& file);
+    static platform::Result<Findings> Check(const std::filesystem::path& file, const Budget& budget,
+                                            Icons icons = Icons::Skip);
 };

@@ -6,27 +6,29 @@
 #include <cstdint>
 #include <system_error>
 
-AddonPreparation PrepareAddon(const std::filesystem::path& packaged, const std::filesystem::path& target,
-                              const std::optional<std::string>& knownSha256, InstallProgress& progress)
+platform::Result<AddonPreparation> PrepareAddon(const std::filesystem::path& packaged,
+                                                const std::filesystem::path& target,
+                                                const std::optional<std::string>& knownSha256,
+                                                InstallProgress& progress)
 {
-    AddonPreparation prepared;
-    auto failed = [&prepared](AddonPreparation::Outcome outcome, std::string cause) {
-        prepared.outcome = outcome;
-        prepared.cause = std::move(cause);
-        return prepared;
+    // Only a damaged file is refused as AddonCheck::Damaged; every other failure is this machine's.
+    auto failed = [&packaged](platform::ErrorKind kind, std::string cause) {
+        return platform::Error{kind, "Cannot prepare", "the add-on " + packaged.string(), std::move(cause)};
     };
     std::error_code error;
     if (!std::filesystem::is_regular_file(packaged, error))
-        return failed(AddonPreparation::Outcome::Failed, "the packaged file " + packaged.string() + " does not exist");
+        return failed(platform::ErrorKind::Missing, "the packaged file " + packaged.string() + " does not exist");
     std::uint64_t size = std::filesystem::file_size(packaged, error);
     if (error)
-        return failed(AddonPreparation::Outcome::Failed, "cannot read the size of " + packaged.string() + ": " + error.message());
+        return failed(platform::ErrorKind::Failed,
+                      "cannot read the size of " + packaged.string() + ": " + error.message());
 
-    prepared.check = AddonCheck::Check(packaged);
-    if (prepared.check.outcome == AddonCheck::Outcome::Damaged)
-        return failed(AddonPreparation::Outcome::Damaged, prepared.check.problem);
-    if (prepared.check.outcome == AddonCheck::Outcome::Unchecked)
-        return failed(AddonPreparation::Outcome::Failed, "it could not be checked: " + prepared.check.problem);
+    platform::Result<AddonCheck::Findings> check = AddonCheck::Check(packaged);
+    if (!check && check.GetError().kind == AddonCheck::Damaged)
+        return failed(AddonCheck::Damaged, check.GetError().cause);
+    if (!check)
+        return failed(platform::ErrorKind::Failed, "it could not be checked: " + check.GetError().cause);
+    AddonPreparation prepared{std::move(check).Value(), {}};
 
     // The hash and the copy each read the whole file: together they are the work the bar shows.
     std::uint64_t hashing = knownSha256 ? 0 : size;
@@ -39,10 +41,10 @@ AddonPreparation PrepareAddon(const std::filesystem::path& packaged, const std::
         prepared.sha256 = hash.value_or("");
     }
     progress.SetDone(hashing);
-    std::string copyFailure = platform::CopyFileAtomically(
+    platform::Status copied = platform::CopyFileAtomically(
         packaged, target, [&progress, hashing](std::uint64_t done) { progress.SetDone(hashing + done); });
-    if (!copyFailure.empty())
-        return failed(AddonPreparation::Outcome::Failed, copyFailure);
+    if (!copied)
+        return failed(platform::ErrorKind::Failed, copied.GetError().Message());
     progress.SetDone(hashing + size);
     return prepared;
 }

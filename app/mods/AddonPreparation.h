@@ -7,22 +7,22 @@
 
 #include "app/mods/AddonCheck.h"
 #include "app/mods/InstallProgress.h"
+#include "platform/base/Result.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+// A copied add-on. A refusal's error is AddonCheck::Damaged, with the check's first problem as its cause, when the
+// file is damaged; any other kind when it could not be checked or copied, its cause then saying why.
 struct AddonPreparation {
-    enum class Outcome { Ready, Damaged, Failed };
-
-    Outcome outcome = Outcome::Ready;
-    // Damaged: the check's first problem; Failed: why the file could not be checked or copied.
-    std::string cause;
-    // What the check found, warnings and missing dependencies included; all of it for a file that was checked.
-    AddonCheck::Result check;
+    // What the check found, warnings and missing dependencies included.
+    AddonCheck::Findings check;
     // Of the packaged file; empty when it could not be read.
     std::string sha256;
 };
 
-AddonPreparation PrepareAddon(const std::filesystem::path& packaged, const std::filesystem::path& target,
-                              const std::optional<std::string>& knownSha256, InstallProgress& progress);
+platform::Result<AddonPreparation> PrepareAddon(const std::filesystem::path& packaged,
+                                                const std::filesystem::path& target,
+                                                const std::optional<std::string>& knownSha256,
+                                                InstallProgress& progress);

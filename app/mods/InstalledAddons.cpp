@@ -58,8 +58,8 @@ InstalledAddons::InstalledAddons(std::filesystem::path storageRoot) : recordPath
 
 void InstalledAddons::Load()
 {
-    platform::WholeFile read = platform::ReadWholeFile(recordPath, "the record of installed add-ons", MaxRecordBytes);
-    if (read.missing) {
+    auto read = platform::ReadWholeFile(recordPath, "the record of installed add-ons", MaxRecordBytes);
+    if (!read && read.GetError().kind == platform::ErrorKind::Missing) {
         Log::Warning("No record of installed add-ons at " + recordPath.string() + "; none is shown as installed.");
         return;
     }
@@ -69,9 +69,9 @@ void InstalledAddons::Load()
         Log::Warning("The record of installed add-ons " + recordPath.string() + " is damaged (" + why +
                      "); none is shown as installed, and the next install keeps it aside.");
     };
-    if (!read.success)
-        return damaged(read.cause);
-    Json record = Json::parse(read.bytes, nullptr, false);
+    if (!read)
+        return damaged(read.GetError().cause);
+    Json record = Json::parse(read.Value(), nullptr, false);
     if (record.is_discarded() || !record.is_object() || !record.contains("addons") || !record["addons"].is_array())
         return damaged("not a list of add-ons");
     size_t number = 0;
@@ -93,14 +93,14 @@ void InstalledAddons::Load()
     }
 }
 
-bool InstalledAddons::Save()
+platform::Status InstalledAddons::Save()
 {
     if (keepAside) {
-        platform::CorruptCopy aside = platform::MoveAsideAsCorrupt(recordPath);
+        auto aside = platform::MoveAsideAsCorrupt(recordPath);
         // Written all the same: a record that cannot be kept aside is still replaced by one that works.
-        keepAside = !aside.error.empty();
+        keepAside = !aside.Ok();
         std::string line = "The damaged record of installed add-ons " + recordPath.string() + " is replaced; " +
-                           aside.Outcome() + ".";
+                           platform::AsideOutcome(aside) + ".";
         if (keepAside)
             Log::Error(line);
         else
@@ -109,19 +109,19 @@ bool InstalledAddons::Save()
     Json list = Json::array();
     for (auto& [file, entry] : entries)
         list.push_back({{"file", file}, {"sha256", entry.sha256}, {"way", WayName(entry.way)}, {"time", entry.time}});
-    std::string failure = platform::WriteFileAtomically(recordPath, Json{{"addons", list}}.dump(2) + "\n");
-    if (!failure.empty())
-        Log::Error("Cannot keep the record of installed add-ons: " + failure);
-    return failure.empty();
+    platform::Status written = platform::WriteFileAtomically(recordPath, Json{{"addons", list}}.dump(2) + "\n");
+    if (!written)
+        Log::Error("Cannot keep the record of installed add-ons: " + written.GetError().Message());
+    return written;
 }
 
-bool InstalledAddons::Record(const std::string& fileName, const std::string& sha256, Way way)
+platform::Status InstalledAddons::Record(const std::string& fileName, const std::string& sha256, Way way)
 {
     entries[fileName] = {sha256, way, NowUtc()};
-    if (!Save())
-        return false;
-    Log::Info("Recorded the " + std::string(WayName(way)) + " install of " + fileName);
-    return true;
+    platform::Status saved = Save();
+    if (saved)
+        Log::Info("Recorded the " + std::string(WayName(way)) + " install of " + fileName);
+    return saved;
 }
 
 std::optional<InstalledAddons::Entry> InstalledAddons::Find(const std::string& fileName) const

@@ -8,6 +8,8 @@
 // as empty, and an entry that lacks a part is dropped alone, each with a warning; the next change keeps the damaged
 // file aside (installed_addons.json.corrupt, as CorruptCopy says) before it writes the record. UI thread only.
 
+#include "platform/base/Result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -31,9 +33,9 @@ public:
     // Reads the record under `storageRoot`, the private storage's root.
     explicit InstalledAddons(std::filesystem::path storageRoot);
 
-    // Keeps the install and rewrites the record; false when the write failed, which is logged: the install is then
-    // known this run only.
-    [[nodiscard]] bool Record(const std::string& fileName, const std::string& sha256, Way way);
+    // Keeps the install and rewrites the record; a failed write is logged, and the install is then known this run
+    // only.
+    platform::Status Record(const std::string& fileName, const std::string& sha256, Way way);
     // The file's entry, if it has one.
     std::optional<Entry> Find(const std::string& fileName) const;
     // Puts back an entry found before an install that turned out to have failed after all (none: no entry).
@@ -43,7 +45,7 @@ public:
 
 private:
     void Load();
-    [[nodiscard]] bool Save();
+    platform::Status Save();
 
     std::filesystem::path recordPath;
     std::map<std::string, Entry> entries;

@@ -106,7 +106,7 @@ void MinecraftPlugin::SetCallbacks(std::function<void()> onSuccess, std::functio
             [this] {
                 if (pendingSave) {
                     lastSaveRecorded =
-                        Installed().Record(pendingSave->modName, pendingSave->sha256, InstalledAddons::Way::Manual);
+                        Installed().Record(pendingSave->modName, pendingSave->sha256, InstalledAddons::Way::Manual).Ok();
                     lastSavedLocation = pendingSave->location;
                     lastSavedAlsoNeeds = pendingSave->alsoNeeds;
                 }
@@ -170,39 +170,44 @@ void MinecraftPlugin::MoveModToPersistFolder(const std::string& modName, Copied 
     worker->Post([this, self, &dispatcher, modName, known, progress, onCopied = std::move(onCopied),
                onRefused = std::move(onRefused), packaged = PackagedPath(modName),
                target = storage->Root() / AddonRelative(modName)] {
-            AddonPreparation prepared = PrepareAddon(packaged, target, known, *progress);
+            platform::Result<AddonPreparation> prepared = PrepareAddon(packaged, target, known, *progress);
             dispatcher.Enqueue(
                 [this, modName, progress, prepared = std::move(prepared), onCopied, onRefused] {
                     if (preparing == progress)
                         preparing.reset();
-                    if (!prepared.sha256.empty())
-                        packagedHashes.emplace(modName, prepared.sha256);
+                    if (prepared && !prepared->sha256.empty())
+                        packagedHashes.emplace(modName, prepared->sha256);
                     ReportPreparation(modName, prepared);
-                    if (prepared.outcome == AddonPreparation::Outcome::Ready)
-                        onCopied(prepared);
-                    else if (prepared.outcome == AddonPreparation::Outcome::Damaged)
-                        onRefused(Refusal{"The add-on " + modName + " is damaged: " + prepared.cause +
+                    if (prepared)
+                        onCopied(prepared.Value());
+                    else if (prepared.GetError().kind == AddonCheck::Damaged)
+                        onRefused(Refusal{"The add-on " + modName + " is damaged: " + prepared.GetError().cause +
                                               "; it was not installed.",
                                           Refusal::Kind::Damaged});
                     else
-                        onRefused(Refusal{"Cannot copy the add-on " + modName + ": " + prepared.cause,
+                        onRefused(Refusal{"Cannot copy the add-on " + modName + ": " + prepared.GetError().cause,
                                           Refusal::Kind::NotCopied});
                 },
                 self);
         });
 }
 
-void MinecraftPlugin::ReportPreparation(const std::string& modName, const AddonPreparation& prepared) const
+void MinecraftPlugin::ReportPreparation(const std::string& modName,
+                                        const platform::Result<AddonPreparation>& prepared) const
 {
-    for (const std::string& warning : prepared.check.warnings)
+    if (!prepared) {
+        const std::string& cause = prepared.GetError().cause;
+        if (prepared.GetError().kind == AddonCheck::Damaged)
+            Log::Error("The add-on " + modName + " is damaged: " + cause + "; it was not installed.");
+        else
+            Log::Error("Cannot copy the add-on " + modName + ": " + cause);
+        return;
+    }
+    for (const std::string& warning : prepared->check.warnings)
         Log::Warning("The add-on " + modName + " has something the game may not take: " + warning +
                      "; it is installed all the same.");
-    if (!prepared.check.missingDependencies.empty())
-        Log::Info("The add-on " + modName + " needs packs it does not hold: " + Joined(prepared.check.missingDependencies) + ".");
-    if (prepared.outcome == AddonPreparation::Outcome::Damaged)
-        Log::Error("The add-on " + modName + " is damaged: " + prepared.cause + "; it was not installed.");
-    else if (prepared.outcome == AddonPreparation::Outcome::Failed)
-        Log::Error("Cannot copy the add-on " + modName + ": " + prepared.cause);
+    if (!prepared->check.missingDependencies.empty())
+        Log::Info("The add-on " + modName + " needs packs it does not hold: " + Joined(prepared->check.missingDependencies) + ".");
 }
 
 void MinecraftPlugin::ReportSaveFailure(const std::string& modName, const std::string& cause)
@@ -308,7 +313,7 @@ bool MinecraftPlugin::HandOver(const std::string& modName, const std::string& ha
     opener->OpenFile(addonsPath + modName, std::move(onFailed));
     if (failedAtOnce->load() || hash.empty())
         return true;
-    return Installed().Record(modName, hash, InstalledAddons::Way::Automatic);
+    return Installed().Record(modName, hash, InstalledAddons::Way::Automatic).Ok();
 }
 
 void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::string& modName)
@@ -334,26 +339,27 @@ void MinecraftPlugin::SaveCheckedDownload(const std::string& modName)
     platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
     platform::Weak<const platform::Object> self(this);
     worker->Post([this, self, &dispatcher, modName, file = addonsPath + modName] {
-        AddonCheck::Result check = AddonCheck::Check(file);
+        platform::Result<AddonCheck::Findings> check = AddonCheck::Check(file);
         dispatcher.Enqueue([this, modName, check = std::move(check)] { SaveDownloadChecked(modName, check); }, self);
     });
 }
 
-void MinecraftPlugin::SaveDownloadChecked(const std::string& modName, const AddonCheck::Result& check)
+void MinecraftPlugin::SaveDownloadChecked(const std::string& modName,
+                                          const platform::Result<AddonCheck::Findings>& check)
 {
-    if (check.outcome == AddonCheck::Outcome::Sound) {
+    if (check) {
         CallAddModNative(modName, "");
         return;
     }
-    bool damaged = check.outcome == AddonCheck::Outcome::Damaged;
+    bool damaged = check.GetError().kind == AddonCheck::Damaged;
     std::string cause = "The downloaded add-on " + modName + (damaged ? " is damaged: " : " could not be checked: ") +
-                        check.problem + "; it was not saved.";
+                        check.GetError().cause + "; it was not saved.";
     Log::Error(cause);
     // Gone, so that the next try downloads it again instead of finding the damaged file in the folder.
     if (damaged) {
-        platform::StorageResult removed = storage->Delete(AddonRelative(modName));
-        if (!removed.success)
-            Log::Warning("The damaged download stays: " + removed.error);
+        platform::Status removed = storage->Delete(AddonRelative(modName));
+        if (!removed)
+            Log::Warning("The damaged download stays: " + removed.GetError().Message());
     }
     if (saveReports)
         saveReports->OnOperationError(cause);
@@ -385,10 +391,10 @@ platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modNa
             }
             CheckDirectory();
             auto bytes = request->Bytes();
-            platform::StorageResult written =
+            platform::Status written =
                 storage->WriteAllBytes(AddonRelative(modName), bytes);
-            if (!written.success) {
-                Log::Error("Cannot save the downloaded add-on " + modName + ": " + written.error);
+            if (!written) {
+                Log::Error("Cannot save the downloaded add-on " + modName + ": " + written.GetError().Message());
                 onComplete(false);
                 co_return;
             }
@@ -404,7 +410,7 @@ void MinecraftPlugin::CheckDirectory()
 {
     if (storage->DirectoryExists(AddonsFolder))
         return;
-    platform::StorageResult made = storage->CreateDirectory(AddonsFolder);
-    if (!made.success)
-        Log::Error("Cannot create the add-ons folder " + addonsPath + ": " + made.error);
+    platform::Status made = storage->CreateDirectory(AddonsFolder);
+    if (!made)
+        Log::Error("Cannot create the add-ons folder " + addonsPath + ": " + made.GetError().Message());
 }

@@ -106,13 +106,13 @@ private:
     using Refused = std::function<void(const Refusal& refusal)>;
     void MoveToPersistFolderInternal(const std::string& modName, Copied onCopied, Refused onRefused);
     void MoveModToPersistFolder(const std::string& modName, Copied onCopied, Refused onRefused);
-    void ReportPreparation(const std::string& modName, const AddonPreparation& prepared) const;
+    void ReportPreparation(const std::string& modName, const platform::Result<AddonPreparation>& prepared) const;
     // The plugin's own way of reporting a failed save, for a save that never reached the plugin.
     void ReportSaveFailure(const std::string& modName, const std::string& cause);
     // Opens the private copy with the system and records the install unless that fails at once; false when the
     // record could not be written.
     bool HandOver(const std::string& modName, const std::string& hash, const NotHandedOver& onNotHandedOver);
-    void SaveDownloadChecked(const std::string& modName, const AddonCheck::Result& check);
+    void SaveDownloadChecked(const std::string& modName, const platform::Result<AddonCheck::Findings>& check);
     InstalledAddons& Installed();
     std::filesystem::path PackagedPath(const std::string& modName) const;
     // The SHA-256 of the packaged file, read once per run (packaged files never change); none when unreadable.

@@ -1,5 +1,7 @@
 #include "platform/ads/AdsProfile.h"
 
+#include "platform/scene/LoadError.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -20,7 +22,7 @@ struct Reader {
 
     [[noreturn]] void Fail(const std::string& pointer, const std::string& message) const
     {
-        throw LoadFailure(LoadError{file, pointer, message});
+        throw LoadFailure(LoadError(file, pointer, message));
     }
 
     void ExpectObject(const Json& json, const std::string& pointer, std::initializer_list<std::string_view> keys) const
@@ -168,7 +170,7 @@ AdFormatProfile::Load AdFormatProfile::Draw(std::mt19937& random) const
     return load;
 }
 
-std::optional<LoadError> AdsProfile::Parse(const nlohmann::json& section, const std::string& file, AdsProfile& profile)
+Status AdsProfile::Parse(const nlohmann::json& section, const std::string& file, AdsProfile& profile)
 {
     // Parsed into a copy, so a bad section leaves the profile as it was.
     AdsProfile parsed = profile;
@@ -178,7 +180,7 @@ std::optional<LoadError> AdsProfile::Parse(const nlohmann::json& section, const 
         return failure.error;
     }
     profile = parsed;
-    return std::nullopt;
+    return {};
 }
 
 } // namespace platform

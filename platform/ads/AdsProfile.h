@@ -19,13 +19,12 @@
 //   }
 
 #include "platform/ads/AdFormat.h"
-#include "platform/scene/LoadError.h"
+#include "platform/base/Result.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <string>
 
@@ -66,8 +65,8 @@ struct AdsProfile {
     const AdFormatProfile& operator[](AdFormat format) const { return formats[static_cast<size_t>(format)]; }
 
     // Reads the "ads" section over `profile`'s values; keys it leaves out keep them. `file` names the source in errors.
-    [[nodiscard]] static std::optional<LoadError> Parse(const nlohmann::json& section, const std::string& file,
-                                                        AdsProfile& profile);
+    // A failure is a LoadError, and leaves `profile` as it was.
+    static Status Parse(const nlohmann::json& section, const std::string& file, AdsProfile& profile);
 };
 
 } // namespace platform

@@ -132,7 +132,7 @@ const AudioSystem::Clip& AudioSystem::Load(const std::string& file)
     if (file.empty()) {
         Log::Error("A sound was asked for with an empty clip field; it stays silent.");
     } else if (!path) {
-        Log::Error(RefusedPathError(assetsRoot, file));
+        Log::Error(RefusedPathError(assetsRoot, file).Message());
     } else {
         clip.chunk.reset(mixer->LoadWAV_RW(SDL_RWFromFile(path->string().c_str(), "rb"), 1));
         if (clip.chunk)

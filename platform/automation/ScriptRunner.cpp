@@ -207,12 +207,12 @@ bool ScriptRunner::Stopped(const std::string& shownName, int lineNumber) const
 
 int ScriptRunner::Run(const std::string& file)
 {
-    WholeFile read = ReadWholeFile(file, "the script", MaxScriptBytes);
-    if (!read.success) {
-        errors << file << ": cannot read the script: " << read.cause << "\n";
+    auto read = ReadWholeFile(file, "the script", MaxScriptBytes);
+    if (!read) {
+        errors << file << ": cannot read the script: " << read.GetError().cause << "\n";
         return 2;
     }
-    return RunText(std::string(read.bytes.begin(), read.bytes.end()), file);
+    return RunText(std::string(read->begin(), read->end()), file);
 }
 
 int ScriptRunner::RunText(const std::string& text, const std::string& shownName)

@@ -26,6 +26,10 @@ struct Error {
 
     // "what where: cause", leaving out the parts that are empty.
     std::string Message() const;
+
+    // A failed system call's error: Missing for ENOENT and ENOTDIR, Invalid for EISDIR, else Failed; the cause is
+    // the system's text for `errnoValue`.
+    static Error FromErrno(int errnoValue, std::string what, std::string where);
 };
 
 } // namespace platform

@@ -170,9 +170,8 @@ AddonPlugin::Report AddonPlugin::SaveFile(const std::string& source, const std::
     // Its failure, like any exception here, becomes the report in Save.
     std::filesystem::create_directories(publicFolder);
     // Streamed, so that an add-on of any size takes the same bounded memory.
-    std::string failure = CopyFileAtomically(source, publicFolder / name);
-    if (!failure.empty())
-        return {false, failure};
+    if (Status copied = CopyFileAtomically(source, publicFolder / name); !copied)
+        return {false, copied.GetError().Message()};
     return {true, {}};
 }
 

@@ -8,31 +8,25 @@ namespace platform {
 
 namespace {
 
-AssetRead Failed(std::string error)
+Error Logged(Error error)
 {
-    Log::Warning(error);
-    AssetRead result;
-    result.error = std::move(error);
-    return result;
+    Log::Warning(error.Message());
+    return error;
 }
 
 } // namespace
 
 AssetFiles::AssetFiles(std::filesystem::path assetsRoot) : root(std::move(assetsRoot)) {}
 
-AssetRead AssetFiles::ReadAll(std::string_view relativePath) const
+Result<std::vector<unsigned char>> AssetFiles::ReadAll(std::string_view relativePath) const
 {
     auto path = PathUnderRoot(root, relativePath);
     if (!path)
-        return Failed(RefusedPathError(root, relativePath));
-
-    WholeFile read = ReadWholeFile(*path, "the asset");
-    if (!read.success)
-        return Failed(std::move(read.error));
-    AssetRead result;
-    result.bytes = std::move(read.bytes);
-    result.success = true;
-    return result;
+        return Logged(RefusedPathError(root, relativePath));
+    Result<std::vector<unsigned char>> read = ReadWholeFile(*path, "the asset");
+    if (!read)
+        return Logged(read.GetError());
+    return read;
 }
 
 } // namespace platform

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,9 +19,9 @@ namespace platform {
 
 namespace {
 
-std::string Failure(const std::string& what, const std::filesystem::path& file, int error)
+Error Failure(const char* what, const std::filesystem::path& file, int error)
 {
-    return what + " " + file.string() + ": " + std::strerror(error);
+    return Error::FromErrno(error, what, file.string());
 }
 
 // Process ids repeat (in containers, in sandboxes, after a reboot), so the name is random rather than made of them.
@@ -84,7 +83,7 @@ void Discard(int fd, const std::filesystem::path& temporary)
 // Flushes and renames the written temporary over the target, then closes it and syncs the folder so that the rename
 // survives a power cut. The rename comes before the close, which ends the lock: a clean-up never finds the
 // temporary unlocked while it is still to be renamed. The temporary is removed on failure.
-std::string CommitTemporary(int fd, const std::filesystem::path& temporary, const std::filesystem::path& target)
+Status CommitTemporary(int fd, const std::filesystem::path& temporary, const std::filesystem::path& target)
 {
     if (::fsync(fd) != 0) {
         int error = errno;
@@ -199,7 +198,7 @@ std::string TemporaryName(std::uint64_t bits)
     return name;
 }
 
-std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes)
+Status WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes)
 {
     std::filesystem::path temporary;
     int fd = CreateTemporaryBeside(target, temporary);
@@ -222,7 +221,7 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::span<c
     return CommitTemporary(fd, temporary, target);
 }
 
-std::string CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+Status CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
                                const Progress& progress)
 {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
@@ -252,7 +251,7 @@ std::string CopyFileAtomically(const std::filesystem::path& source, const std::f
     return CommitTemporary(out, temporary, target);
 }
 
-std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view text)
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view text)
 {
     return WriteFileAtomically(target, std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }

@@ -7,6 +7,8 @@
 // leftover of a dead writer is told from a file being written (see LeftoverTemporaries).
 // Any thread; two writers of one path at once end with one of the two whole files.
 
+#include "platform/base/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,13 +31,13 @@ std::optional<std::uint64_t> ParseTemporaryName(std::string_view fileName);
 // The temporary file name that carries `bits`.
 std::string TemporaryName(std::uint64_t bits);
 
-// Empty on success; otherwise what went wrong, naming the file. The temporary file is removed on failure.
-[[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes);
-[[nodiscard]] std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
+// A failure names the file it happened to (the temporary one for a failed write); the temporary file is removed.
+Status WriteFileAtomically(const std::filesystem::path& target, std::span<const unsigned char> bytes);
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view text);
 // The same for a copy of the regular file `source`, streamed in bounded memory (inside the kernel where it can).
 // `progress`, when given, is called on the calling thread after each piece with the bytes copied so far, the last
 // time with the whole size; if it throws, the copy stops as a failed one does, and the exception goes on.
-[[nodiscard]] std::string CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
-                                             const std::function<void(std::uint64_t bytesCopied)>& progress = {});
+Status CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
+                          const std::function<void(std::uint64_t bytesCopied)>& progress = {});
 
 } // namespace platform

@@ -31,19 +31,20 @@ std::filesystem::path CorruptCopyName(const std::filesystem::path& file)
 
 } // namespace
 
-std::string CorruptCopy::Outcome() const
-{
-    return error.empty() ? "it was moved aside to " + copy.string() : "it could not be moved aside (" + error + ")";
-}
-
-CorruptCopy MoveAsideAsCorrupt(const std::filesystem::path& file)
+Result<std::filesystem::path> MoveAsideAsCorrupt(const std::filesystem::path& file)
 {
     std::filesystem::path aside = CorruptCopyName(file);
     std::error_code error;
     std::filesystem::rename(file, aside, error);
     if (error)
-        return {{}, error.message()};
-    return {aside, {}};
+        return Error{ErrorKind::Failed, "Cannot move aside", file.string(), error.message()};
+    return aside;
+}
+
+std::string AsideOutcome(const Result<std::filesystem::path>& aside)
+{
+    return aside ? "it was moved aside to " + aside->string()
+                 : "it could not be moved aside (" + aside.GetError().cause + ")";
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 // taken over the oldest of them, so the latest few stay. Whatever stands at the name (a folder, a pipe, a link) is
 // moved as it is, never read. Any thread, one caller per file at a time.
 
+#include "platform/base/Result.h"
+
 #include <filesystem>
 #include <string>
 
@@ -12,16 +14,10 @@ namespace platform {
 
 inline constexpr int MaxCorruptCopies = 5;
 
-struct CorruptCopy {
-    // Where the file went; empty when it could not be moved.
-    std::filesystem::path copy;
-    // Why it could not be moved; empty when it was.
-    std::string error;
+// Where the file went.
+Result<std::filesystem::path> MoveAsideAsCorrupt(const std::filesystem::path& file);
 
-    // "it was moved aside to COPY" or "it could not be moved aside (why)", for the line that reports the damage.
-    std::string Outcome() const;
-};
-
-CorruptCopy MoveAsideAsCorrupt(const std::filesystem::path& file);
+// "it was moved aside to COPY" or "it could not be moved aside (why)", for the line that reports the damage.
+std::string AsideOutcome(const Result<std::filesystem::path>& aside);
 
 } // namespace platform

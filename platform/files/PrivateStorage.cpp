@@ -5,20 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
-
-namespace {
-
-StorageResult Failed(std::string error)
-{
-    return {false, std::move(error)};
-}
-
-} // namespace
 
 PrivateStorage::PrivateStorage(std::filesystem::path storageRoot) : root(std::move(storageRoot)) {}
 
@@ -55,45 +45,45 @@ bool PrivateStorage::FileExists(std::string_view relativePath) const
     return path && std::filesystem::is_regular_file(*path, ignored);
 }
 
-StorageResult PrivateStorage::CreateDirectory(std::string_view relativePath) const
+Status PrivateStorage::CreateDirectory(std::string_view relativePath) const
 {
     auto path = PathUnderRoot(root, relativePath);
     if (!path)
-        return Failed(RefusedPathError(root, relativePath));
+        return RefusedPathError(root, relativePath);
     std::error_code error;
     std::filesystem::create_directories(*path, error);
     // NOTE: an existing file in the way may or may not be reported by create_directories; the check below is.
     std::error_code ignored;
     if (!std::filesystem::is_directory(*path, ignored)) {
-        return Failed("Cannot create the directory " + path->string() + ": " +
-                      (error ? error.message() : "a file of that name is in the way"));
+        ErrorKind kind = std::filesystem::exists(*path, ignored) ? ErrorKind::Invalid : ErrorKind::Failed;
+        return Error{kind, "Cannot create", "the directory " + path->string(),
+                     error ? error.message() : "a file of that name is in the way"};
     }
     return {};
 }
 
-StorageResult PrivateStorage::Delete(std::string_view relativePath) const
+Status PrivateStorage::Delete(std::string_view relativePath) const
 {
     auto path = PathUnderRoot(root, relativePath);
     if (!path)
-        return Failed(RefusedPathError(root, relativePath));
+        return RefusedPathError(root, relativePath);
     // unlink would refuse a directory too, but with a message ("Is a directory") that reads like a system fault.
     struct stat info {};
     if (::lstat(path->c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return Failed("Cannot delete " + path->string() + ": it is a directory, not a file");
-    if (::unlink(path->c_str()) != 0 && errno != ENOENT)
-        return Failed("Cannot delete " + path->string() + ": " + std::strerror(errno));
+        return Error{ErrorKind::Invalid, "Cannot delete", path->string(), "it is a directory, not a file"};
+    if (::unlink(path->c_str()) != 0 && errno != ENOENT) {
+        int error = errno;
+        return Error::FromErrno(error, "Cannot delete", path->string());
+    }
     return {};
 }
 
-StorageResult PrivateStorage::WriteAllBytes(std::string_view relativePath, std::span<const unsigned char> bytes) const
+Status PrivateStorage::WriteAllBytes(std::string_view relativePath, std::span<const unsigned char> bytes) const
 {
     auto path = PathUnderRoot(root, relativePath);
     if (!path)
-        return Failed(RefusedPathError(root, relativePath));
-    std::string error = WriteFileAtomically(*path, bytes);
-    if (!error.empty())
-        return Failed(std::move(error));
-    return {};
+        return RefusedPathError(root, relativePath);
+    return WriteFileAtomically(*path, bytes);
 }
 
 } // namespace platform

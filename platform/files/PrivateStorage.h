@@ -6,18 +6,14 @@
 // a failed write leaves the file as it was. Any thread: the object holds only its root; two writers of one file
 // end with one of the two whole files.
 
+#include "platform/base/Result.h"
+
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace platform {
-
-struct [[nodiscard]] StorageResult {
-    bool success = true;
-    // Empty on success; otherwise what went wrong, naming the file.
-    std::string error;
-};
 
 class PrivateStorage {
 public:
@@ -36,11 +32,11 @@ public:
     bool FileExists(std::string_view relativePath) const;
 
     // Creates the directory and any missing parents, the root included; one that exists already is a success.
-    StorageResult CreateDirectory(std::string_view relativePath) const;
+    Status CreateDirectory(std::string_view relativePath) const;
     // Removes a file; one that does not exist is a success. A directory is not removed: that is a failure.
-    StorageResult Delete(std::string_view relativePath) const;
+    Status Delete(std::string_view relativePath) const;
     // Creates the file or replaces its content. The directory must exist: it is not created here.
-    StorageResult WriteAllBytes(std::string_view relativePath, std::span<const unsigned char> bytes) const;
+    Status WriteAllBytes(std::string_view relativePath, std::span<const unsigned char> bytes) const;
 
 private:
     std::filesystem::path root;

@@ -17,10 +17,12 @@ std::optional<std::filesystem::path> PathUnderRoot(const std::filesystem::path& 
     return root / path;
 }
 
-std::string RefusedPathError(const std::filesystem::path& root, std::string_view relative)
+Error RefusedPathError(const std::filesystem::path& root, std::string_view relative)
 {
-    return "Refused the path \"" + std::string(relative) + "\": it must be relative and stay inside " + root.string() +
-           ".";
+    std::string quoted = "\"";
+    quoted.append(relative).append("\"");
+    return {ErrorKind::Invalid, "Refused the path", std::move(quoted),
+            "it must be relative and stay inside " + root.string() + "."};
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 // The check is on the text alone: a path that is absolute or has a ".." part is refused, whether or not it would
 // end up inside; symbolic links within the root are trusted, since only the platform and the app put files there.
 
+#include "platform/base/Error.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,7 +17,7 @@ namespace platform {
 [[nodiscard]] std::optional<std::filesystem::path> PathUnderRoot(const std::filesystem::path& root,
                                                                  std::string_view relative);
 
-// The error text for a refused path: "Refused the path "../x": it must stay inside ROOT."
-std::string RefusedPathError(const std::filesystem::path& root, std::string_view relative);
+// The error of a refused path, Invalid: "Refused the path "../x": it must be relative and stay inside ROOT."
+Error RefusedPathError(const std::filesystem::path& root, std::string_view relative);
 
 } // namespace platform

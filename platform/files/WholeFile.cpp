@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/mman.h>
@@ -15,12 +14,9 @@ namespace platform {
 
 namespace {
 
-WholeFile Failed(const char* verb, std::string_view what, const std::filesystem::path& file, std::string cause)
+std::string Where(std::string_view what, const std::filesystem::path& file)
 {
-    WholeFile result;
-    result.error = std::string(verb) + " " + std::string(what) + " " + file.string() + ": " + cause;
-    result.cause = std::move(cause);
-    return result;
+    return std::string(what) + " " + file.string();
 }
 
 // NOTE: a fresh buffer faulted in 4 KB at a time costs more than the read into it: for 64 MB on our machines about
@@ -54,52 +50,53 @@ const char* KindOf(mode_t mode)
 
 } // namespace
 
-WholeFile ReadWholeFile(const std::filesystem::path& path, std::string_view what, size_t limit)
+Result<std::vector<unsigned char>> ReadWholeFile(const std::filesystem::path& path, std::string_view what, size_t limit)
 {
     // O_NONBLOCK only keeps the open of a pipe from waiting; reads of a regular file ignore it.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // errno is taken first: the text that names the file allocates, which may change it.
     if (file.Get() < 0) {
         int error = errno;
-        WholeFile result = Failed("Cannot open", what, path, std::strerror(error));
-        result.missing = error == ENOENT || error == ENOTDIR;
-        return result;
+        return Error::FromErrno(error, "Cannot open", Where(what, path));
     }
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0)
-        return Failed("Cannot read", what, path, std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return Failed("Cannot read", what, path, std::string("it is ") + KindOf(info.st_mode) + ", not a regular file");
-    auto size = static_cast<size_t>(info.st_size);
-    if (size > limit) {
-        WholeFile result = Failed("Cannot read", what, path, "it is larger than " + std::to_string(limit) + " bytes");
-        result.tooLarge = true;
-        return result;
+    if (::fstat(file.Get(), &info) != 0) {
+        int error = errno;
+        return Error::FromErrno(error, "Cannot read", Where(what, path));
     }
+    if (!S_ISREG(info.st_mode))
+        return Error{ErrorKind::Invalid, "Cannot read", Where(what, path),
+                     std::string("it is ") + KindOf(info.st_mode) + ", not a regular file"};
+    auto size = static_cast<size_t>(info.st_size);
+    if (size > limit)
+        return Error{ErrorKind::TooLarge, "Cannot read", Where(what, path),
+                     "it is larger than " + std::to_string(limit) + " bytes"};
 
-    WholeFile result;
+    std::vector<unsigned char> bytes;
     try {
-        result.bytes.reserve(size);
-        AdviseHugePages(result.bytes.data(), size);
-        result.bytes.resize(size);
+        bytes.reserve(size);
+        AdviseHugePages(bytes.data(), size);
+        bytes.resize(size);
     } catch (const std::bad_alloc&) {
-        return Failed("Cannot read", what, path, std::strerror(ENOMEM));
+        return Error::FromErrno(ENOMEM, "Cannot read", Where(what, path));
     }
     // One read fills the buffer; the loop only continues a read the kernel cut short (signals, reads over 2 GB).
     size_t got = 0;
-    while (got < result.bytes.size()) {
-        ssize_t n = ::read(file.Get(), result.bytes.data() + got, result.bytes.size() - got);
+    while (got < bytes.size()) {
+        ssize_t n = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
-            return Failed("Cannot read", what, path, std::strerror(errno));
+        if (n < 0) {
+            int error = errno;
+            return Error::FromErrno(error, "Cannot read", Where(what, path));
+        }
         if (n == 0)
             break;
         got += static_cast<size_t>(n);
     }
     // A file that shrank since fstat gives what it still holds; one that grew gives the size it had then.
-    result.bytes.resize(got);
-    result.success = true;
-    return result;
+    bytes.resize(got);
+    return bytes;
 }
 
 } // namespace platform

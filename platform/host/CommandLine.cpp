@@ -1,8 +1,15 @@
 #include "platform/host/CommandLine.h"
 
 #include <map>
+#include <utility>
 
 namespace platform {
+
+namespace {
+
+Error Wrong(std::string problem) { return {ErrorKind::Invalid, "", "", std::move(problem)}; }
+
+} // namespace
 
 const char* CommandLine::Usage()
 {
@@ -10,7 +17,7 @@ const char* CommandLine::Usage()
            "                [--public-dir DIR] [--device FILE] [--screenshots DIR] [--live-workers]";
 }
 
-std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& result)
+Status CommandLine::Parse(const std::vector<std::string>& args, CommandLine& result)
 {
     const std::map<std::string, std::string CommandLine::*> valued{
         {"--script", &CommandLine::script},       {"--assets", &CommandLine::assets},
@@ -26,18 +33,18 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         }
         auto option = valued.find(arg);
         if (option == valued.end())
-            return "unknown option " + arg;
+            return Wrong("unknown option " + arg);
         if (i + 1 >= args.size() || args[i + 1].empty())
-            return arg + " needs a value";
+            return Wrong(arg + " needs a value");
         result.*(option->second) = args[++i];
     }
     if (!result.script.empty() && !result.headless)
-        return "--script runs only with --headless";
+        return Wrong("--script runs only with --headless");
     if (result.headless && result.script.empty())
-        return "--headless needs --script FILE";
+        return Wrong("--headless needs --script FILE");
     if (result.liveWorkers && !result.headless)
-        return "--live-workers runs only with --headless";
-    return std::nullopt;
+        return Wrong("--live-workers runs only with --headless");
+    return {};
 }
 
 } // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
 
-// The options of the modshelf command. Parse fails with a message for an unknown option or a missing value.
+// The options of the modshelf command. Parse fails, Invalid, with what is wrong as the error's cause, for an unknown
+// option, a missing value or options that do not go together.
 
-#include <optional>
+#include "platform/base/Result.h"
+
 #include <string>
 #include <vector>
 
@@ -21,8 +23,7 @@ struct CommandLine {
     std::string device;
     std::string screenshots;
 
-    // Empty on success; otherwise what is wrong.
-    static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& result);
+    static Status Parse(const std::vector<std::string>& args, CommandLine& result);
     static const char* Usage();
 };
 

@@ -11,10 +11,9 @@
 #include "platform/bridge/PluginProfile.h"
 #include "platform/math/Vec2.h"
 #include "platform/review/ReviewProfile.h"
-#include "platform/scene/LoadError.h"
+#include "platform/base/Result.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,8 @@ struct DeviceProfile {
     AdsProfile ads;
     review::ReviewProfile review;
 
-    [[nodiscard]] static std::optional<LoadError> Load(const std::string& file, DeviceProfile& profile);
+    // Fills `profile` from the file; a failure is a LoadError, `profile` then holding part of the file at most.
+    static Status Load(const std::string& file, DeviceProfile& profile);
 };
 
 } // namespace platform

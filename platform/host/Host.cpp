@@ -60,8 +60,8 @@ private:
 int RunHost(int argc, char** argv, const AppDescription& app)
 {
     CommandLine options;
-    if (auto problem = CommandLine::Parse({argv + 1, argv + argc}, options)) {
-        std::cerr << "modshelf: " << *problem << "\n" << CommandLine::Usage() << "\n";
+    if (Status parsed = CommandLine::Parse({argv + 1, argv + argc}, options); !parsed) {
+        std::cerr << "modshelf: " << parsed.GetError().Message() << "\n" << CommandLine::Usage() << "\n";
         return 2;
     }
     // Headless runs print the log and keep it for `expect log`; a window prints it, as the desktop's console log.
@@ -79,8 +79,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
     std::error_code unseen;
     bool useDevice =
         !options.device.empty() || std::filesystem::exists(std::filesystem::symlink_status(deviceFile, unseen));
-    if (auto error = useDevice ? DeviceProfile::Load(deviceFile, device) : std::nullopt) {
-        std::cerr << "modshelf: " << error->Describe() << "\n";
+    if (Status loaded = useDevice ? DeviceProfile::Load(deviceFile, device) : Status(); !loaded) {
+        std::cerr << "modshelf: " << loaded.GetError().Message() << "\n";
         return 2;
     }
     Screen::Set(device.screenWidth, device.screenHeight, device.safeArea);
@@ -123,8 +123,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
 
     SceneLoader loader(engine, registry, assets);
     std::vector<std::unique_ptr<GameObject>> roots;
-    if (auto error = loader.LoadScene(app.scene, roots)) {
-        std::cerr << "modshelf: " << error->Describe() << "\n";
+    if (Status loaded = loader.LoadScene(app.scene, roots); !loaded) {
+        std::cerr << "modshelf: " << loaded.GetError().Message() << "\n";
         return 2;
     }
     try {

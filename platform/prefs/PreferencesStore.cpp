@@ -103,15 +103,15 @@ void PreferencesStore::Load()
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     // A file far larger than the app writes is left unread.
-    WholeFile content = ReadWholeFile(file, "the preferences file", MaxFileBytes);
-    if (content.missing)
+    auto content = ReadWholeFile(file, "the preferences file", MaxFileBytes);
+    if (!content && content.GetError().kind == ErrorKind::Missing)
         return; // First launch: no file yet (or a file where its folder should be, which Flush reports).
 
     std::string problem;
-    if (!content.success) {
-        problem = "could not be read (" + content.cause + ")";
+    if (!content) {
+        problem = "could not be read (" + content.GetError().cause + ")";
     } else {
-        std::string_view text(reinterpret_cast<const char*>(content.bytes.data()), content.bytes.size());
+        std::string_view text(reinterpret_cast<const char*>(content->data()), content->size());
         Json object;
         try {
             if (NestingDepth(text) > PreferencesStore::MaxNesting)
@@ -138,7 +138,7 @@ void PreferencesStore::Load()
     }
 
     // NOTE: moved aside rather than overwritten at the next flush, so whatever it held can still be looked at.
-    Log::Error("The preferences file " + file.string() + " " + problem + "; " + MoveAsideAsCorrupt(file).Outcome() +
+    Log::Error("The preferences file " + file.string() + " " + problem + "; " + AsideOutcome(MoveAsideAsCorrupt(file)) +
                " and the app starts with default preferences.");
 }
 
@@ -255,9 +255,10 @@ void PreferencesStore::Flush()
                                        : file;
     if (unresolved)
         target = file;
-    std::string error = WriteFileAtomically(target, text);
-    if (!error.empty()) {
-        Log::Error("The preferences could not be saved (" + error + "); they stay in memory for the next flush.");
+    Status written = WriteFileAtomically(target, text);
+    if (!written) {
+        Log::Error("The preferences could not be saved (" + written.GetError().Message() +
+                   "); they stay in memory for the next flush.");
         return;
     }
     unsaved = false;

@@ -6,11 +6,10 @@
 // defaults. Changes apply to operations started from then on.
 
 #include "platform/review/ReviewErrorCode.h"
-#include "platform/scene/LoadError.h"
+#include "platform/base/Result.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <optional>
 #include <string>
 
 namespace platform::review {
@@ -20,8 +19,8 @@ struct ReviewProfile {
     ReviewErrorCode launch = ReviewErrorCode::NoError;
     double promptSeconds = 2.0;
 
-    [[nodiscard]] static std::optional<LoadError> Parse(const nlohmann::json& section, const std::string& file,
-                                                        ReviewProfile& profile);
+    // A failure is a LoadError naming `file`.
+    static Status Parse(const nlohmann::json& section, const std::string& file, ReviewProfile& profile);
 };
 
 } // namespace platform::review

@@ -2,9 +2,9 @@
 
 namespace platform {
 
-std::string LoadError::Describe() const
+Error LoadError(const std::string& file, const std::string& location, std::string expected, ErrorKind kind)
 {
-    return file + ": " + (location.empty() ? std::string("(top)") : location) + ": " + message;
+    return {kind, "", file + ": " + (location.empty() ? std::string("(top)") : location), std::move(expected)};
 }
 
 } // namespace platform

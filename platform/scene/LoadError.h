@@ -1,27 +1,24 @@
 #pragma once
 
-// What went wrong in a scene or prefab file: the file, where in it (a JSON pointer, or a line and column when the
-// text is not JSON at all) and what was expected there.
+// A mistake in a scene, prefab or profile file, as an Error: `where` is the file and the place in it (a JSON pointer,
+// a line and column when the text is not JSON at all, "(top)" for the file as a whole), `cause` what was expected
+// there, so that Message() is the one line start-up prints: "file: location: expected ...".
+
+#include "platform/base/Error.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace platform {
 
-struct LoadError {
-    std::string file;
-    std::string location;
-    std::string message;
+Error LoadError(const std::string& file, const std::string& location, std::string expected,
+                ErrorKind kind = ErrorKind::Invalid);
 
-    // "file: location: message", the one line start-up prints.
-    std::string Describe() const;
-};
-
-// Thrown inside the loader and turned into a LoadError result at its surface.
+// Thrown inside the loaders and returned as their result's error at their surface.
 class LoadFailure : public std::runtime_error {
 public:
-    explicit LoadFailure(LoadError e) : std::runtime_error(e.Describe()), error(std::move(e)) {}
-    LoadError error;
+    explicit LoadFailure(Error e) : std::runtime_error(e.Message()), error(std::move(e)) {}
+    Error error;
 };
 
 } // namespace platform

@@ -44,7 +44,7 @@ nlohmann::json SceneLoader::ReadJson(const std::string& file) const
     if (in)
         text << in.rdbuf();
     if (!in || in.bad() || std::filesystem::is_directory(assetsRoot / file))
-        throw LoadFailure({Shown(file), "", "expected a readable file, found none"});
+        throw LoadFailure(LoadError(Shown(file), "", "expected a readable file, found none", ErrorKind::Missing));
     std::string content = text.str();
     try {
         return nlohmann::json::parse(content);
@@ -52,12 +52,13 @@ nlohmann::json SceneLoader::ReadJson(const std::string& file) const
         // The parser's own text repeats the position; keep only what it found.
         std::string what = e.what();
         auto detail = what.find(": ", what.find("column"));
-        throw LoadFailure({Shown(file), LineAndColumn(content, e.byte),
-                           "expected JSON text, found a " + (detail == std::string::npos ? what : what.substr(detail + 2))});
+        throw LoadFailure(LoadError(Shown(file), LineAndColumn(content, e.byte),
+                                    "expected JSON text, found a " +
+                                        (detail == std::string::npos ? what : what.substr(detail + 2))));
     }
 }
 
-std::optional<LoadError> SceneLoader::LoadScene(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots)
+Status SceneLoader::LoadScene(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots)
 {
     try {
         nlohmann::json json = ReadJson(file);
@@ -83,17 +84,16 @@ std::optional<LoadError> SceneLoader::LoadScene(const std::string& file, std::ve
         builder.ResolveReferences(view);
         CheckBindings(builder, view);
         roots = std::move(built);
-        return std::nullopt;
+        return {};
     } catch (const LoadFailure& failure) {
         return failure.error;
     }
 }
 
-std::optional<LoadError> SceneLoader::LoadPrefab(const std::string& file, PrefabRef& prefab)
+Result<PrefabRef> SceneLoader::LoadPrefab(const std::string& file)
 {
     try {
-        prefab = Prefab(file);
-        return std::nullopt;
+        return Prefab(file);
     } catch (const LoadFailure& failure) {
         return failure.error;
     }
@@ -111,18 +111,18 @@ void SceneLoader::CheckBindings(const TreeBuilder& scene, const std::vector<Game
         try {
             installer->InstallBindings(bindings);
         } catch (const std::exception& e) {
-            throw LoadFailure({scene.File(), scene.PointerOf(*installer),
-                               "expected an installer that can bind its services, found one that cannot: " +
-                                   std::string(e.what())});
+            throw LoadFailure(LoadError(scene.File(), scene.PointerOf(*installer),
+                                        "expected an installer that can bind its services, found one that cannot: " +
+                                            std::string(e.what())));
         }
     }
     std::vector<TreeBuilder::NeededService> needed = scene.NeededServices();
     needed.insert(needed.end(), neededServices.begin(), neededServices.end());
     for (auto& service : needed) {
         if (!bindings.IsBound(service.type))
-            throw LoadFailure({service.file, service.pointer,
-                               "expected a " + DemangledName(service.type.name()) +
-                                   " bound by an installer of the scene, found none"});
+            throw LoadFailure(LoadError(service.file, service.pointer,
+                                        "expected a " + DemangledName(service.type.name()) +
+                                            " bound by an installer of the scene, found none"));
     }
 }
 
@@ -141,7 +141,7 @@ PrefabRef SceneLoader::Prefab(const std::string& file)
     if (auto found = loaded.find(key); found != loaded.end())
         return found->second;
     if (!loading.insert(key).second)
-        throw LoadFailure({Shown(file), "", "expected a prefab that does not contain itself"});
+        throw LoadFailure(LoadError(Shown(file), "", "expected a prefab that does not contain itself"));
 
     nlohmann::json json = ReadJson(file);
     std::map<std::string, PrefabRef> nested;

@@ -1,13 +1,13 @@
 #pragma once
 
 // Reads the scene file and every prefab it refers to, directly or through other prefabs, from the assets root, and
-// checks them all before anything runs: a mistake anywhere gives one LoadError and no objects. The check covers
-// each component's needs (Fields' required forms, Component::CheckNeeds) and, for a scene, that its installers or
-// the engine's platform services bind every service that a component of the scene or of its prefabs injects as
-// required. Prefabs are read once and
-// shared. File names are relative to the assets root.
+// checks them all before anything runs: a mistake anywhere gives one error (LoadError.h) and no objects. The check
+// covers each component's needs (Fields' required forms, Component::CheckNeeds) and, for a scene, that its
+// installers or the engine's platform services bind every service that a component of the scene or of its prefabs
+// injects as required. Prefabs are read once and shared. File names are relative to the assets root.
 //   scene file: { "objects": [ object, ... ] }      prefab file: object      (objects as in TreeBuilder.h)
 
+#include "platform/base/Result.h"
 #include "platform/runtime/PrefabRef.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/LoadError.h"
@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,9 +32,8 @@ public:
     SceneLoader(Engine& engine, std::shared_ptr<const ComponentRegistry> registry, std::filesystem::path assetsRoot);
 
     // On success fills `roots` with the scene's objects, not yet started (Engine::StartScene does that).
-    [[nodiscard]] std::optional<LoadError> LoadScene(const std::string& file,
-                                                     std::vector<std::unique_ptr<GameObject>>& roots);
-    [[nodiscard]] std::optional<LoadError> LoadPrefab(const std::string& file, PrefabRef& prefab);
+    Status LoadScene(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots);
+    Result<PrefabRef> LoadPrefab(const std::string& file);
 
 private:
     nlohmann::json ReadJson(const std::string& file) const;

@@ -41,12 +41,12 @@ void TreeBuilder::Fail(const std::string& pointer, const std::string& expected, 
 {
     std::string message = "expected " + expected;
     message += found ? ", found " + DescribeJson(*found) : ", found an unknown key";
-    throw LoadFailure({file, pointer, message});
+    throw LoadFailure(LoadError(file, pointer, message));
 }
 
 void TreeBuilder::FailMissing(const std::string& pointer, const std::string& expected, const nlohmann::json* found) const
 {
-    throw LoadFailure({file, pointer, "expected " + expected + ", found " + (found ? DescribeJson(*found) : "none")});
+    throw LoadFailure(LoadError(file, pointer, "expected " + expected + ", found " + (found ? DescribeJson(*found) : "none")));
 }
 
 std::string TreeBuilder::PointerOf(const Component& component) const

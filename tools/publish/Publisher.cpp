@@ -49,10 +49,7 @@ bool IsAddonFile(const fs::path& file)
 
 platform::Result<std::vector<unsigned char>> ReadSide(const fs::path& file)
 {
-    platform::WholeFile read = platform::ReadWholeFile(file, "the file", SideFileLimit);
-    if (!read.success)
-        return platform::Error{platform::ErrorKind::Failed, "", "", read.error};
-    return std::move(read.bytes);
+    return platform::ReadWholeFile(file, "the file", SideFileLimit);
 }
 
 // A file of the catalogue: its entry in the index and the bytes (or the source file) to write at its url.
@@ -105,23 +102,23 @@ public:
         if (!sheet)
             return sheet.GetError();
 
-        AddonCheck::Result check = AddonCheck::Check(addon, AddonCheck::Budget{}, AddonCheck::Icons::Read);
-        for (const std::string& warning : check.warnings)
+        auto check = AddonCheck::Check(addon, AddonCheck::Budget{}, AddonCheck::Icons::Read);
+        if (!check)
+            return Refused(name, (check.GetError().kind == AddonCheck::Damaged ? "the add-on is damaged: "
+                                                                                : "the add-on cannot be checked: ") +
+                                     check.GetError().cause);
+        for (const std::string& warning : check->warnings)
             report << name << ": warning: " << warning << "\n";
-        for (const std::string& missing : check.missingDependencies)
+        for (const std::string& missing : check->missingDependencies)
             report << name << ": warning: it depends on " << missing << ", which neither it nor the game holds\n";
-        if (check.outcome != AddonCheck::Outcome::Sound)
-            return Refused(name, (check.outcome == AddonCheck::Outcome::Damaged ? "the add-on is damaged: "
-                                                                                  : "the add-on cannot be checked: ") +
-                                     check.problem);
-        return Build(addon, sheet.Value(), check);
+        return Build(addon, sheet.Value(), check.Value());
     }
 
     std::vector<CatalogueEntry>& Entries() { return entries; }
     std::vector<Output>& Outputs() { return outputs; }
 
 private:
-    platform::Status Build(const fs::path& addon, const AddonSheet& sheet, const AddonCheck::Result& check)
+    platform::Status Build(const fs::path& addon, const AddonSheet& sheet, const AddonCheck::Findings& check)
     {
         const std::string name = addon.filename().string();
         const PackManifest& first = check.packs.front().manifest;
@@ -210,10 +207,10 @@ private:
 // The sequence of the index already in `out`, read without its signature: only to count on from it.
 std::optional<std::uint64_t> PublishedSequence(const fs::path& out)
 {
-    platform::WholeFile read = platform::ReadWholeFile(out / "index.json", "the published index");
-    if (!read.success)
+    auto read = platform::ReadWholeFile(out / "index.json", "the published index");
+    if (!read)
         return std::nullopt;
-    auto index = CatalogueIndex::Parse(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    auto index = CatalogueIndex::Parse(std::string_view(reinterpret_cast<const char*>(read->data()), read->size()));
     return index ? std::optional(index->sequence) : std::nullopt;
 }
 
@@ -224,11 +221,8 @@ platform::Status Write(const fs::path& out, const Output& output)
     fs::create_directories(target.parent_path(), error);
     if (error)
         return platform::Error{platform::ErrorKind::Failed, "Cannot create", target.parent_path().string(), error.message()};
-    std::string why = output.source.empty() ? platform::WriteFileAtomically(target, output.bytes)
-                                            : platform::CopyFileAtomically(output.source, target);
-    if (!why.empty())
-        return platform::Error{platform::ErrorKind::Failed, "", "", why};
-    return {};
+    return output.source.empty() ? platform::WriteFileAtomically(target, output.bytes)
+                                 : platform::CopyFileAtomically(output.source, target);
 }
 
 } // namespace
@@ -282,9 +276,8 @@ platform::Status Publish(const PublishOptions& options, std::ostream& report)
         if (platform::Status written = Write(options.out, output); !written)
             return written;
     }
-    std::string why = platform::WriteFileAtomically(options.out / "index.json", json);
-    if (!why.empty())
-        return platform::Error{platform::ErrorKind::Failed, "", "", why};
+    if (platform::Status written = platform::WriteFileAtomically(options.out / "index.json", json); !written)
+        return written;
     report << "Wrote " << (options.out / "index.json").string() << ": sequence " << index.sequence << ", "
            << index.addons.size() << " add-ons\n";
     if (options.secretKey) {

@@ -87,8 +87,8 @@ private:
         }
         platform::PrivateStorage packager(root / "assets");
         auto written = packager.WriteAllBytes(AddonPath, bytes);
-        if (!written.success)
-            error = written.error;
+        if (!written)
+            error = written.GetError().Message();
     }
 
     fs::path root;
@@ -130,7 +130,7 @@ void MeasureCopies(benchmark::State& state, Copy copy)
 void BM_AddonCopy(benchmark::State& state)
 {
     MeasureCopies(state, [](const CopyScene& scene) {
-        return platform::CopyFileAtomically(scene.Source(), scene.Target()).empty();
+        return platform::CopyFileAtomically(scene.Source(), scene.Target()).Ok();
     });
 }
 BENCHMARK(BM_AddonCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -216,7 +216,7 @@ std::string PackOf(const benchmark::State& state)
 void BM_AddonCheck(benchmark::State& state)
 {
     std::string pack = PackOf(state);
-    if (pack.empty() || AddonCheck::Check(pack).outcome != AddonCheck::Outcome::Sound) {
+    if (pack.empty() || !AddonCheck::Check(pack).Ok()) {
         state.SkipWithError("the pack to check is missing or not sound");
         return;
     }

@@ -91,8 +91,8 @@ public:
         platform::RegisterPlatformComponents(*registry);
         platform::SceneLoader loader(run.engine, registry, run.AssetsRoot());
         std::vector<std::unique_ptr<platform::GameObject>> roots;
-        if (auto error = loader.LoadScene("ads.scene.json", roots))
-            throw std::runtime_error(error->Describe());
+        if (auto loaded = loader.LoadScene("ads.scene.json", roots); !loaded)
+            throw std::runtime_error(loaded.GetError().Message());
         run.engine.StartScene(std::move(roots));
         ads = run.engine.Container().Resolve<CoreV2::Ads::AdsManager>();
         core = run.engine.Container().Resolve<CoreV2::Core::AppCore>();

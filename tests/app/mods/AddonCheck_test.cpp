@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,15 +22,25 @@ using ::testing::HasSubstr;
 
 const std::filesystem::path Fixtures = std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons";
 
+using Refused = std::pair<std::optional<platform::ErrorKind>, std::string>;
+
+// The kind and cause of a refusal; none and nothing for a sound file.
+Refused Refusal(const platform::Result<AddonCheck::Findings>& result)
+{
+    if (result)
+        return {std::nullopt, ""};
+    return {result.GetError().kind, result.GetError().cause};
+}
+
 TEST(AddonCheck, EveryShippedAddonIsSound)
 {
     int checked = 0;
     for (auto& entry : std::filesystem::directory_iterator(std::filesystem::path(MODSHELF_ASSETS_DIR) / "addons")) {
         SCOPED_TRACE(entry.path().string());
-        AddonCheck::Result result = AddonCheck::Check(entry.path());
-        EXPECT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
-        EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
-        EXPECT_TRUE(result.missingDependencies.empty()) << result.missingDependencies.front();
+        auto result = AddonCheck::Check(entry.path());
+        ASSERT_TRUE(result) << result.GetError().cause;
+        EXPECT_TRUE(result->warnings.empty()) << result->warnings.front();
+        EXPECT_TRUE(result->missingDependencies.empty()) << result->missingDependencies.front();
         ++checked;
     }
     EXPECT_EQ(checked, 10);
@@ -39,10 +50,10 @@ TEST(AddonCheck, TellsEachPacksHeaderAndReadsItsIconWhenAsked)
 {
     const auto dragons = std::filesystem::path(MODSHELF_ASSETS_DIR) / "addons/01_Dragons.mcaddon";
     for (auto icons : {AddonCheck::Icons::Skip, AddonCheck::Icons::Read}) {
-        AddonCheck::Result result = AddonCheck::Check(dragons, AddonCheck::Budget{}, icons);
-        ASSERT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
-        ASSERT_EQ(result.packs.size(), 2u);
-        const AddonCheck::Pack& behaviour = result.packs[0];
+        auto result = AddonCheck::Check(dragons, AddonCheck::Budget{}, icons);
+        ASSERT_TRUE(result) << result.GetError().Message();
+        ASSERT_EQ(result->packs.size(), 2u);
+        const AddonCheck::Pack& behaviour = result->packs[0];
         EXPECT_EQ(behaviour.where, "Dragons_BP/manifest.json");
         EXPECT_EQ(behaviour.manifest.name, "Dragons Behaviour Pack");
         EXPECT_EQ(behaviour.manifest.description, "Tame and ride three kinds of dragons.");
@@ -129,15 +140,16 @@ TEST(AddonCheck, RefusesOnlyWhatCannotWork)
             if (!std::filesystem::exists(file))
                 continue;
             SCOPED_TRACE(file.string());
-            AddonCheck::Result result = AddonCheck::Check(file);
+            auto result = AddonCheck::Check(file);
             if (std::string(c.problem).empty()) {
-                EXPECT_EQ(result.outcome, AddonCheck::Outcome::Sound) << result.problem;
-                EXPECT_EQ(result.problem, "");
-                EXPECT_EQ(result.warnings, c.warnings);
-                EXPECT_EQ(result.missingDependencies, c.missing);
+                ASSERT_TRUE(result) << result.GetError().cause;
+                EXPECT_EQ(result->warnings, c.warnings);
+                EXPECT_EQ(result->missingDependencies, c.missing);
             } else {
-                EXPECT_EQ(result.outcome, AddonCheck::Outcome::Damaged);
-                EXPECT_THAT(result.problem, HasSubstr(c.problem));
+                ASSERT_FALSE(result);
+                EXPECT_EQ(result.GetError().kind, AddonCheck::Damaged);
+                EXPECT_EQ(result.GetError().where, file.string());
+                EXPECT_THAT(result.GetError().cause, HasSubstr(c.problem));
             }
         }
     }
@@ -175,9 +187,9 @@ TEST(AddonCheck, WhatTheAddonInflatesIsBounded)
         SCOPED_TRACE(std::string(c.file) + " in " + std::to_string(c.bytes) + " bytes");
         AddonCheck::Budget budget;
         budget.bytes = c.bytes;
-        AddonCheck::Result result = AddonCheck::Check(Fixtures / c.file, budget);
-        EXPECT_EQ(result.outcome, std::string(c.problem).empty() ? AddonCheck::Outcome::Sound : AddonCheck::Outcome::Damaged);
-        EXPECT_EQ(result.problem, c.problem);
+        auto result = AddonCheck::Check(Fixtures / c.file, budget);
+        bool sound = std::string(c.problem).empty();
+        EXPECT_EQ(Refusal(result), Refused(sound ? std::nullopt : std::optional(AddonCheck::Damaged), c.problem));
     }
 }
 
@@ -187,9 +199,10 @@ TEST(AddonCheck, ACheckOutOfTimeIsUnchecked)
     AddonCheck::Budget budget;
     budget.time = std::chrono::seconds(0);
     for (const char* file : {"sound_folders.mcaddon", "sound_nested_large.mcaddon"}) {
-        AddonCheck::Result result = AddonCheck::Check(Fixtures / file, budget);
-        EXPECT_EQ(result.outcome, AddonCheck::Outcome::Unchecked) << file;
-        EXPECT_THAT(result.problem, HasSubstr("cannot be checked: the check took more than 0 seconds")) << file;
+        auto result = AddonCheck::Check(Fixtures / file, budget);
+        ASSERT_FALSE(result) << file;
+        EXPECT_EQ(result.GetError().kind, AddonCheck::Unchecked) << file;
+        EXPECT_THAT(result.GetError().cause, HasSubstr("cannot be checked: the check took more than 0 seconds")) << file;
     }
 }
 
@@ -202,15 +215,15 @@ TEST(AddonCheck, NeitherAClaimedSizeNorALargeNestedPackCostsMemory)
         getrusage(RUSAGE_SELF, &usage);
         return static_cast<long long>(usage.ru_maxrss) * 1024;
     };
-    const std::pair<const char*, AddonCheck::Outcome> cases[] = {
-        {"nested_false_size.mcaddon", AddonCheck::Outcome::Damaged},
-        {"sound_nested_large.mcaddon", AddonCheck::Outcome::Sound},
+    const std::pair<const char*, bool> cases[] = {
+        {"nested_false_size.mcaddon", false},
+        {"sound_nested_large.mcaddon", true},
     };
-    for (auto [file, outcome] : cases) {
+    for (auto [file, sound] : cases) {
         SCOPED_TRACE(file);
         long long before = peakBytes();
-        AddonCheck::Result result = AddonCheck::Check(Fixtures / file);
-        EXPECT_EQ(result.outcome, outcome) << result.problem;
+        auto result = AddonCheck::Check(Fixtures / file);
+        EXPECT_EQ(result.Ok(), sound) << Refusal(result).second;
         EXPECT_LT(peakBytes() - before, 8ll << 20);
     }
 }

@@ -34,9 +34,9 @@ TEST(AddonPreparation, CopiesASoundAddonAndCountsTheWork)
         SCOPED_TRACE(known ? "hash known" : "hash read");
         TempDir storage;
         InstallProgress progress;
-        AddonPreparation prepared = PrepareAddon(packaged, storage.Path() / "copy.mcaddon", known, progress);
-        EXPECT_EQ(prepared.outcome, AddonPreparation::Outcome::Ready) << prepared.cause;
-        EXPECT_EQ(prepared.sha256, hash);
+        auto prepared = PrepareAddon(packaged, storage.Path() / "copy.mcaddon", known, progress);
+        ASSERT_TRUE(prepared) << prepared.GetError().Message();
+        EXPECT_EQ(prepared->sha256, hash);
         EXPECT_EQ(ReadBytes(storage.Path() / "copy.mcaddon"), ReadBytes(packaged));
         EXPECT_EQ(progress.Total(), known ? size : 2 * size);
         EXPECT_EQ(progress.Done(), progress.Total());
@@ -49,22 +49,23 @@ TEST(AddonPreparation, ARefusalLeavesTheEarlierCopy)
 {
     struct Case {
         std::filesystem::path packaged;
-        AddonPreparation::Outcome outcome;
+        bool damaged;
         const char* cause;
     };
     const Case cases[] = {
-        {Fixtures / "bad_uuid.mcaddon", AddonPreparation::Outcome::Damaged, "header.uuid is not a UUID"},
-        {Fixtures / "not_a_zip.mcaddon", AddonPreparation::Outcome::Damaged, "not a zip archive"},
-        {Fixtures / "no_such_file.mcaddon", AddonPreparation::Outcome::Failed, "does not exist"},
+        {Fixtures / "bad_uuid.mcaddon", true, "header.uuid is not a UUID"},
+        {Fixtures / "not_a_zip.mcaddon", true, "not a zip archive"},
+        {Fixtures / "no_such_file.mcaddon", false, "does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.packaged.filename().string());
         TempDir storage;
         storage.Write("copy.mcaddon", "the earlier copy");
         InstallProgress progress;
-        AddonPreparation prepared = PrepareAddon(c.packaged, storage.Path() / "copy.mcaddon", std::nullopt, progress);
-        EXPECT_EQ(prepared.outcome, c.outcome);
-        EXPECT_THAT(prepared.cause, HasSubstr(c.cause));
+        auto prepared = PrepareAddon(c.packaged, storage.Path() / "copy.mcaddon", std::nullopt, progress);
+        ASSERT_FALSE(prepared);
+        EXPECT_EQ(prepared.GetError().kind == AddonCheck::Damaged, c.damaged);
+        EXPECT_THAT(prepared.GetError().cause, HasSubstr(c.cause));
         EXPECT_EQ(ReadBytes(storage.Path() / "copy.mcaddon"), "the earlier copy");
         EXPECT_EQ(progress.Done(), 0u);
     }
@@ -75,10 +76,12 @@ TEST(AddonPreparation, ACopyThatCannotBeWrittenFails)
 {
     TempDir storage;
     InstallProgress progress;
-    AddonPreparation prepared = PrepareAddon(Fixtures / "sound_folders.mcaddon",
-                                             storage.Path() / "no_folder" / "copy.mcaddon", std::nullopt, progress);
-    EXPECT_EQ(prepared.outcome, AddonPreparation::Outcome::Failed);
-    EXPECT_THAT(prepared.cause, HasSubstr("no_folder"));
+    auto prepared = PrepareAddon(Fixtures / "sound_folders.mcaddon", storage.Path() / "no_folder" / "copy.mcaddon",
+                                 std::nullopt, progress);
+    ASSERT_FALSE(prepared);
+    // The missing folder is this machine's failure, not damage in the add-on.
+    EXPECT_NE(prepared.GetError().kind, AddonCheck::Damaged);
+    EXPECT_THAT(prepared.GetError().cause, HasSubstr("no_folder"));
 }
 
 } // namespace

@@ -140,6 +140,25 @@ TEST(MinecraftPlugin, MissingPackagedAddonLogsOneErrorAndKeepsTheEarlierCopy)
     }
 }
 
+// The check's notes on what looks odd belong to an add-on that is installed; a damaged one is only refused.
+TEST(MinecraftPlugin, ADamagedPackagedAddonIsRefusedWithoutItsNotesAsIfInstalled)
+{
+    HeadlessRun run;
+    run.Package("odd.mcaddon",
+                ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/pack_without_manifest.mcaddon"));
+    auto& bridge = AddAddonBridge(run);
+    LogCapture log;
+    bridge.AddModFromApp("odd.mcaddon");
+    run.RunFrame();
+
+    Strings errors = Errors(log);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(log.Lines());
+    EXPECT_THAT(errors[0], HasSubstr("odd.mcaddon is damaged: the archive holds no pack"));
+    for (const std::string& line : log.Lines())
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("installed all the same")));
+    EXPECT_TRUE(run.opener.OpenedFiles().empty());
+}
+
 TEST(MinecraftPlugin, NamesThatAreNotPlainAreRefusedWithAnErrorAndNothingIsWritten)
 {
     LocalHttpServer server(std::map<std::string, LocalHttpServer::Route>{});

@@ -28,8 +28,8 @@ protected:
                      {"fileName": "03_Ocean.mcaddon"}],
             "subMods": [{"fileName": "S1_Armor.mcaddon"}, {"fileName": "S2_Banners.mcaddon"}]}]}]})");
         platform::SceneLoader loader(engine, registry, assets.Path());
-        auto error = loader.LoadScene("scene.json", roots);
-        ASSERT_FALSE(error) << error->Describe();
+        auto loaded = loader.LoadScene("scene.json", roots);
+        ASSERT_TRUE(loaded) << loaded.GetError().Message();
         catalogue = roots.at(0)->GetComponent<ModDescriptionsSO>();
         ASSERT_NE(catalogue, nullptr);
     }

@@ -29,8 +29,8 @@ protected:
                 {"sprite": {"file": "images/mods/a_2.png", "rect": [0, 0, 228, 133]}},
                 {"sprite": "images/mods/a_3.png"}]}]}]})");
         platform::SceneLoader loader(engine, registry, assets.Path());
-        auto error = loader.LoadScene("scene.json", roots);
-        ASSERT_FALSE(error) << error->Describe();
+        auto loaded = loader.LoadScene("scene.json", roots);
+        ASSERT_TRUE(loaded) << loaded.GetError().Message();
         empty = roots.at(0)->GetComponent<ModImagesSO>();
         three = roots.at(1)->GetComponent<ModImagesSO>();
         ASSERT_TRUE(empty && three);

@@ -76,8 +76,8 @@ protected:
     void SetUp() override
     {
         platform::SceneLoader loader(engine, registry, assets);
-        auto error = loader.LoadScene("scenes/main.scene.json", roots);
-        ASSERT_FALSE(error) << error->Describe();
+        auto loaded = loader.LoadScene("scenes/main.scene.json", roots);
+        ASSERT_TRUE(loaded) << loaded.GetError().Message();
         for (auto& root : roots) {
             if (root->Name() == "Catalogue")
                 catalogueObject = root.get();
@@ -90,11 +90,11 @@ protected:
     // A page template's objects, built without running anything.
     platform::GameObject& Page(const std::string& type)
     {
-        platform::PrefabRef prefab;
         platform::SceneLoader loader(engine, registry, assets);
-        if (auto error = loader.LoadPrefab("prefabs/pages/" + type + ".prefab.json", prefab))
-            throw std::runtime_error(error->Describe());
-        pages.push_back(prefab.Get()->Build(engine));
+        auto prefab = loader.LoadPrefab("prefabs/pages/" + type + ".prefab.json");
+        if (!prefab)
+            throw std::runtime_error(prefab.GetError().Message());
+        pages.push_back(prefab->Get()->Build(engine));
         return *pages.back();
     }
 

@@ -79,8 +79,8 @@ public:
         registry->Register<PageRecorder>("PageRecorder");
         platform::SceneLoader loader(run.engine, registry, run.AssetsRoot());
         std::vector<std::unique_ptr<platform::GameObject>> roots;
-        if (auto error = loader.LoadScene("core.scene.json", roots))
-            throw std::runtime_error(error->Describe());
+        if (auto loaded = loader.LoadScene("core.scene.json", roots); !loaded)
+            throw std::runtime_error(loaded.GetError().Message());
         run.engine.StartScene(std::move(roots));
         wm = run.engine.Container().Resolve<WindowsManager>();
         core = run.engine.Container().Resolve<CoreV2::Core::AppCore>();

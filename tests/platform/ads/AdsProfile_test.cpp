@@ -20,7 +20,7 @@ TEST(AdsProfile, ReadsEveryFormatTheThreadAndTheTimingsAndKeepsWhatIsLeftOut)
                   "rewarded": {"behaviour": "fail-present", "rewardAfter": 3}, "appopen": {"behaviour": "null"}},
         "unity": {"initialize": "fail", "video": {"behaviour": "error", "latency": 0, "length": 7}}})");
     AdsProfile profile;
-    ASSERT_FALSE(AdsProfile::Parse(json, "d.json", profile).has_value());
+    ASSERT_TRUE(AdsProfile::Parse(json, "d.json", profile));
     EXPECT_EQ(profile.admobThread, CallbackThread::Ui);
     EXPECT_EQ(profile[AdFormat::AdmobBanner].behaviour, AdBehaviour::NoFill);
     EXPECT_EQ(profile[AdFormat::AdmobBanner].latency, 2);
@@ -81,11 +81,10 @@ TEST(AdsProfile, RefusesWhatDoesNotFitNamingWhereAndLeavesTheProfileAsItWas)
         SCOPED_TRACE(c.json);
         AdsProfile profile;
         profile.admobThread = CallbackThread::Ui;
-        auto error = AdsProfile::Parse(nlohmann::json::parse(c.json), "d.json", profile);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->file, "d.json");
-        EXPECT_EQ(error->location, c.location);
-        EXPECT_EQ(error->message, c.message);
+        Status parsed = AdsProfile::Parse(nlohmann::json::parse(c.json), "d.json", profile);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.GetError().where, "d.json: " + std::string(c.location));
+        EXPECT_EQ(parsed.GetError().cause, c.message);
         EXPECT_EQ(profile.admobThread, CallbackThread::Ui);
         EXPECT_EQ(profile[AdFormat::AdmobBanner].behaviour, AdBehaviour::Fill);
     }
@@ -96,7 +95,7 @@ TEST(AdsProfile, AFlakyNetworkDrawsFailuresNoFillsAndLatenciesFromItsSeed)
     auto json = nlohmann::json::parse(R"({"seed": 7, "admob": {"interstitial": {
         "behaviour": "fill", "latency": [0.5, 2], "fillRate": 0.5, "failureRate": 0.2}}})");
     AdsProfile profile;
-    ASSERT_FALSE(AdsProfile::Parse(json, "d.json", profile).has_value());
+    ASSERT_TRUE(AdsProfile::Parse(json, "d.json", profile));
     EXPECT_EQ(profile.seed, 7u);
     const AdFormatProfile& flaky = profile[AdFormat::AdmobInterstitial];
     std::mt19937 random(profile.seed);
@@ -130,7 +129,7 @@ TEST(AdsProfile, AFlakyNetworkDrawsFailuresNoFillsAndLatenciesFromItsSeed)
 TEST(AdsProfile, TheShippedFlakyNetworkProfileLoads)
 {
     DeviceProfile device;
-    ASSERT_FALSE(DeviceProfile::Load(std::string(MODSHELF_ASSETS_DIR) + "/device/flaky-network.json", device));
+    ASSERT_TRUE(DeviceProfile::Load(std::string(MODSHELF_ASSETS_DIR) + "/device/flaky-network.json", device));
     for (AdFormat format : AllAdFormats) {
         EXPECT_LT(device.ads[format].fillRate, 1) << ToString(format);
         EXPECT_GT(device.ads[format].latencyMax, device.ads[format].latency) << ToString(format);
@@ -143,12 +142,12 @@ TEST(AdsProfile, TheDeviceProfileReadsItsAdsSection)
     dir.Write("ads.json", R"({"ads": {"admob": {"interstitial": {"behaviour": "nofill", "latency": 1.5}}}})");
     dir.Write("bad.json", R"({"ads": {"unity": {"banner": {"behaviour": "fail-present"}}}})");
     DeviceProfile device;
-    ASSERT_FALSE(DeviceProfile::Load((dir.Path() / "ads.json").string(), device).has_value());
+    ASSERT_TRUE(DeviceProfile::Load((dir.Path() / "ads.json").string(), device));
     EXPECT_EQ(device.ads[AdFormat::AdmobInterstitial].behaviour, AdBehaviour::NoFill);
     EXPECT_EQ(device.ads[AdFormat::AdmobInterstitial].latency, 1.5);
-    auto error = DeviceProfile::Load((dir.Path() / "bad.json").string(), device);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(error->location, "/ads/unity/banner/behaviour");
+    Status loaded = DeviceProfile::Load((dir.Path() / "bad.json").string(), device);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.GetError().where, (dir.Path() / "bad.json").string() + ": /ads/unity/banner/behaviour");
 }
 
 } // namespace

@@ -47,13 +47,13 @@ TEST(AudioClipRef, SceneFilesNameAClipByItsPathUnderTheAssets)
         Engine engine;
         SceneLoader loader(engine, registry, assets.Path());
         std::vector<std::unique_ptr<GameObject>> roots;
-        auto error = loader.LoadScene("scene.json", roots);
+        Status loaded = loader.LoadScene("scene.json", roots);
         if (!c.error.empty()) {
-            ASSERT_TRUE(error);
-            EXPECT_NE(error->Describe().find(c.error), std::string::npos) << error->Describe();
+            ASSERT_FALSE(loaded);
+            EXPECT_NE(loaded.GetError().Message().find(c.error), std::string::npos) << loaded.GetError().Message();
             continue;
         }
-        ASSERT_FALSE(error) << error->Describe();
+        ASSERT_TRUE(loaded) << loaded.GetError().Message();
         EXPECT_EQ(roots.at(0)->GetComponent<ClipHolder>()->clip.file, c.file);
     }
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -38,6 +41,24 @@ TEST(Error, MessageLeavesOutWhatIsEmpty)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.error.Message(), c.message);
+}
+
+// The kind is what callers branch on: "no such file" and "a folder where a file should be" must not read as any
+// failure.
+TEST(Error, FromErrnoTellsMissingAndInvalidFromTheRest)
+{
+    const std::pair<int, ErrorKind> cases[] = {
+        {ENOENT, ErrorKind::Missing},
+        {ENOTDIR, ErrorKind::Missing},
+        {EISDIR, ErrorKind::Invalid},
+        {EACCES, ErrorKind::Failed},
+        {ENOSPC, ErrorKind::Failed},
+    };
+    for (auto [code, kind] : cases) {
+        Error error = Error::FromErrno(code, "Cannot open", "/x/a.json");
+        EXPECT_EQ(error.kind, kind) << code;
+        EXPECT_EQ(error.Message(), std::string("Cannot open /x/a.json: ") + std::strerror(code));
+    }
 }
 
 } // namespace

@@ -6,14 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using platform::AssetFiles;
 
-std::string Text(const platform::AssetRead& read)
+std::string Text(const std::vector<unsigned char>& bytes)
 {
-    return std::string(read.bytes.begin(), read.bytes.end());
+    return std::string(bytes.begin(), bytes.end());
 }
 
 TEST(AssetFiles, ReadAllDeliversTheWholeFile)
@@ -38,10 +40,8 @@ TEST(AssetFiles, ReadAllDeliversTheWholeFile)
     AssetFiles assets(dir.Path());
     for (auto& c : cases) {
         auto read = assets.ReadAll(c.path);
-        EXPECT_TRUE(read.done) << c.path;
-        EXPECT_TRUE(read.success) << c.path << ": " << read.error;
-        EXPECT_EQ(read.error, "") << c.path;
-        EXPECT_TRUE(Text(read) == c.content) << c.path << ": " << read.bytes.size() << " bytes";
+        ASSERT_TRUE(read.Ok()) << c.path << ": " << read.GetError().Message();
+        EXPECT_TRUE(Text(read.Value()) == c.content) << c.path << ": " << read->size() << " bytes";
     }
 }
 
@@ -64,10 +64,9 @@ TEST(AssetFiles, ReadAllRefusesPathsThatLeaveTheRoot)
     LogCapture log;
     for (auto& path : refused) {
         auto read = assets.ReadAll(path);
-        EXPECT_TRUE(read.done) << path;
-        EXPECT_FALSE(read.success) << path;
-        EXPECT_NE(read.error.find("Refused"), std::string::npos) << path << ": " << read.error;
-        EXPECT_TRUE(read.bytes.empty()) << path;
+        ASSERT_FALSE(read.Ok()) << path;
+        EXPECT_EQ(read.GetError().kind, platform::ErrorKind::Invalid) << path;
+        EXPECT_NE(read.GetError().Message().find("Refused"), std::string::npos) << path << ": " << read.GetError().Message();
     }
     EXPECT_EQ(log.Lines().size(), std::size(refused));
 }
@@ -77,15 +76,21 @@ TEST(AssetFiles, ReadAllOfSomethingThatIsNoFileFailsNamingIt)
     TempDir dir;
     dir.Write("addons/a.mcaddon", "x");
     AssetFiles assets(dir.Path());
-    for (const char* path : {"addons/missing.mcaddon", "addons", "addons/a.mcaddon/inner"}) {
+    using platform::ErrorKind;
+    const std::pair<const char*, ErrorKind> cases[] = {
+        {"addons/missing.mcaddon", ErrorKind::Missing},
+        {"addons", ErrorKind::Invalid},
+        {"addons/a.mcaddon/inner", ErrorKind::Missing},
+    };
+    for (auto [path, kind] : cases) {
         LogCapture log;
         auto read = assets.ReadAll(path);
-        EXPECT_TRUE(read.done) << path;
-        EXPECT_FALSE(read.success) << path;
-        EXPECT_NE(read.error.find((dir.Path() / path).string()), std::string::npos) << read.error;
-        EXPECT_TRUE(read.bytes.empty()) << path;
+        ASSERT_FALSE(read.Ok()) << path;
+        const platform::Error& error = read.GetError();
+        EXPECT_EQ(error.kind, kind) << path;
+        EXPECT_NE(error.where.find((dir.Path() / path).string()), std::string::npos) << error.Message();
         ASSERT_EQ(log.Lines().size(), 1u) << path;
-        EXPECT_EQ(log.Lines()[0], "[warning] " + read.error);
+        EXPECT_EQ(log.Lines()[0], "[warning] " + error.Message());
     }
 }
 

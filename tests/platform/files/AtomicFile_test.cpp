@@ -1,5 +1,6 @@
 #include "platform/files/AtomicFile.h"
 
+#include "support/Outcome.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/VariedBytes.h"
@@ -85,7 +86,7 @@ TEST(AtomicFile, WriteReplacesAnExistingFileWhole)
     for (auto& c : cases) {
         TempDir dir;
         dir.Write("addons/a.mcaddon", c.before);
-        ASSERT_EQ(platform::WriteFileAtomically(dir.Path() / "addons/a.mcaddon", c.after), "");
+        ASSERT_TRUE(platform::WriteFileAtomically(dir.Path() / "addons/a.mcaddon", c.after));
         EXPECT_EQ(Read(dir.Path() / "addons/a.mcaddon"), c.after);
         // No temporary file is left beside it.
         EXPECT_EQ(EntriesIn(dir.Path() / "addons"), 1u);
@@ -112,14 +113,14 @@ TEST(AtomicFile, FailedWriteLeavesEverythingAsItWas)
         dir.Write("addons/a.mcaddon", "old content");
         dir.Write("addons/dir.mcaddon/inside.txt", "kept");
         auto before = Snapshot(dir.Path());
-        std::string error;
+        platform::Status written;
         {
             std::optional<FileSizeLimit> limit;
             if (c.sizeLimit)
                 limit.emplace(c.sizeLimit);
-            error = platform::WriteFileAtomically(dir.Path() / c.target, replacement);
+            written = platform::WriteFileAtomically(dir.Path() / c.target, replacement);
         }
-        EXPECT_NE(error.find(dir.Path().string()), std::string::npos) << c.name << ": \"" << error << "\"";
+        EXPECT_NE(Outcome(written).find(dir.Path().string()), std::string::npos) << c.name << ": \"" << Outcome(written) << "\"";
         // The old file is whole and no temporary file is left.
         EXPECT_EQ(Snapshot(dir.Path()), before) << c.name;
     }
@@ -153,7 +154,7 @@ TEST(AtomicFile, CopyEqualsTheSourceAndProgressGrowsToItsSize)
         std::vector<std::uint64_t> reported;
 
         auto record = [&reported](std::uint64_t bytesCopied) { reported.push_back(bytesCopied); };
-        ASSERT_EQ(platform::CopyFileAtomically(sourceDir.Path() / "pack.mcaddon", dir.Path() / "copy.mcaddon", record), "");
+        ASSERT_TRUE(platform::CopyFileAtomically(sourceDir.Path() / "pack.mcaddon", dir.Path() / "copy.mcaddon", record));
 
         EXPECT_TRUE(Read(dir.Path() / "copy.mcaddon") == content);
         EXPECT_EQ(EntriesIn(dir.Path()), 1u);
@@ -192,17 +193,17 @@ TEST(AtomicFile, FailedCopyLeavesEverythingAsItWas)
         if (c.progressThrows)
             progress = [](std::uint64_t) { throw std::runtime_error("cancelled"); };
 
-        std::string error;
+        platform::Status copied;
         bool threw = false;
         try {
-            error = platform::CopyFileAtomically(dir.Path() / c.source, dir.Path() / c.target, progress);
+            copied = platform::CopyFileAtomically(dir.Path() / c.source, dir.Path() / c.target, progress);
         } catch (const std::runtime_error&) {
             threw = true;
         }
 
         EXPECT_EQ(threw, c.progressThrows);
         if (!c.progressThrows) {
-            EXPECT_NE(error.find(dir.Path().string()), std::string::npos) << "\"" << error << "\"";
+            EXPECT_NE(Outcome(copied).find(dir.Path().string()), std::string::npos) << "\"" << Outcome(copied) << "\"";
         }
         EXPECT_EQ(Snapshot(dir.Path()), before);
     }
@@ -213,7 +214,7 @@ TEST(AtomicFile, NameAtTheFileNameLimitIsWritten)
     TempDir dir;
     // 255 bytes is the longest name most file systems take; the temporary name must not grow from it.
     const std::string name(255, 'n');
-    ASSERT_EQ(platform::WriteFileAtomically(dir.Path() / name, "content"), "");
+    ASSERT_TRUE(platform::WriteFileAtomically(dir.Path() / name, "content"));
     EXPECT_EQ(Read(dir.Path() / name), "content");
 }
 
@@ -251,8 +252,8 @@ TEST(AtomicFile, LeftoversUnderThisProcessIdDoNotBlockWrites)
     for (std::uint64_t counter = 0; counter < 64; ++counter)
         dir.Write(platform::TemporaryName(static_cast<std::uint64_t>(getpid()) << 32 | counter), "left");
     for (int write = 0; write < 8; ++write) {
-        ASSERT_EQ(platform::WriteFileAtomically(dir.Path() / "target", "content " + std::to_string(write)), "");
-        ASSERT_EQ(platform::CopyFileAtomically(dir.Path() / "target", dir.Path() / "copy"), "");
+        ASSERT_TRUE(platform::WriteFileAtomically(dir.Path() / "target", "content " + std::to_string(write)));
+        ASSERT_TRUE(platform::CopyFileAtomically(dir.Path() / "target", dir.Path() / "copy"));
     }
     EXPECT_EQ(Read(dir.Path() / "copy"), "content 7");
     EXPECT_EQ(EntriesIn(dir.Path()), 64u + 2u) << "no temporary of the writes stays";

@@ -3,6 +3,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileDescriptor.h"
 
+#include "support/Outcome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -97,10 +98,10 @@ TEST(LeftoverTemporaries, WriteUnderWayIsNotTakenForALeftover)
     TempDir dir;
     dir.Write("source", std::string(1 << 20, 's'));
     size_t removedMidway = 0;
-    std::string error = platform::CopyFileAtomically(dir.Path() / "source", dir.Path() / "copy", [&](std::uint64_t) {
+    platform::Status copied = platform::CopyFileAtomically(dir.Path() / "source", dir.Path() / "copy", [&](std::uint64_t) {
         removedMidway += platform::RemoveLeftoverTemporaries(dir.Path(), false, TemporariesOwner::Shared);
     });
-    EXPECT_EQ(error, "");
+    EXPECT_TRUE(copied) << Outcome(copied);
     EXPECT_EQ(removedMidway, 0u);
     EXPECT_EQ(fs::file_size(dir.Path() / "copy"), 1u << 20);
 }

@@ -1,5 +1,6 @@
 #include "platform/files/PrivateStorage.h"
 
+#include "support/Outcome.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,11 @@ TEST(PrivateStorage, CreateDirectoryMakesTheRootAndMissingParents)
     TempDir dir;
     PrivateStorage storage(dir.Path() / "data");
     auto made = storage.CreateDirectory("addons/nested");
-    EXPECT_TRUE(made.success) << made.error;
+    EXPECT_TRUE(made) << Outcome(made);
     EXPECT_TRUE(fs::is_directory(dir.Path() / "data/addons/nested"));
     // Again: it exists, which is what was asked.
     auto again = storage.CreateDirectory("addons/nested");
-    EXPECT_TRUE(again.success) << again.error;
-    EXPECT_EQ(again.error, "");
+    EXPECT_TRUE(again) << Outcome(again);
 }
 
 TEST(PrivateStorage, CreateDirectoryOverAFileFails)
@@ -70,8 +70,9 @@ TEST(PrivateStorage, CreateDirectoryOverAFileFails)
     dir.Write("addons", "a file");
     PrivateStorage storage(dir.Path());
     auto made = storage.CreateDirectory("addons");
-    EXPECT_FALSE(made.success);
-    EXPECT_NE(made.error.find((dir.Path() / "addons").string()), std::string::npos) << made.error;
+    ASSERT_FALSE(made);
+    EXPECT_EQ(made.GetError().kind, platform::ErrorKind::Invalid);
+    EXPECT_NE(made.GetError().where.find((dir.Path() / "addons").string()), std::string::npos) << Outcome(made);
     EXPECT_EQ(Read(dir.Path() / "addons"), "a file");
 }
 
@@ -79,10 +80,10 @@ TEST(PrivateStorage, WriteAllBytesCreatesOrReplacesTheFile)
 {
     TempDir dir;
     PrivateStorage storage(dir.Path());
-    ASSERT_TRUE(storage.CreateDirectory("addons").success);
+    ASSERT_TRUE(storage.CreateDirectory("addons"));
     for (std::string_view content : {"first, and longer than the second", "second", ""}) {
         auto written = storage.WriteAllBytes("addons/a.mcaddon", Bytes(content));
-        EXPECT_TRUE(written.success) << written.error;
+        EXPECT_TRUE(written) << Outcome(written);
         EXPECT_EQ(Read(dir.Path() / "addons/a.mcaddon"), content);
     }
 }
@@ -92,8 +93,8 @@ TEST(PrivateStorage, WriteAllBytesNeedsTheDirectory)
     TempDir dir;
     PrivateStorage storage(dir.Path());
     auto written = storage.WriteAllBytes("addons/a.mcaddon", Bytes("x"));
-    EXPECT_FALSE(written.success);
-    EXPECT_NE(written.error, "");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.GetError().kind, platform::ErrorKind::Missing);
     EXPECT_FALSE(fs::exists(dir.Path() / "addons"));
 }
 
@@ -116,8 +117,7 @@ TEST(PrivateStorage, DeleteRemovesFilesOnly)
         dir.Write("addons/sub/b.mcaddon", "y");
         PrivateStorage storage(dir.Path());
         auto deleted = storage.Delete(c.path);
-        EXPECT_EQ(deleted.success, c.success) << c.path << ": " << deleted.error;
-        EXPECT_EQ(deleted.error.empty(), c.success) << c.path;
+        EXPECT_EQ(deleted.Ok(), c.success) << c.path << ": " << Outcome(deleted);
         EXPECT_EQ(fs::exists(dir.Path() / c.path), c.existsAfter) << c.path;
     }
 }
@@ -138,7 +138,7 @@ TEST(PrivateStorage, RefusesPathsThatLeaveTheRoot)
         "../outside",
         "",
     };
-    using Operation = std::function<platform::StorageResult(const std::string&)>;
+    using Operation = std::function<platform::Status(const std::string&)>;
     const std::pair<const char*, Operation> operations[] = {
         {"WriteAllBytes", [&](const std::string& p) { return storage.WriteAllBytes(p, Bytes("overwritten")); }},
         {"Delete", [&](const std::string& p) { return storage.Delete(p); }},
@@ -149,8 +149,9 @@ TEST(PrivateStorage, RefusesPathsThatLeaveTheRoot)
         EXPECT_FALSE(storage.DirectoryExists(path)) << path;
         for (auto& [name, operation] : operations) {
             auto result = operation(path);
-            EXPECT_FALSE(result.success) << name << " " << path;
-            EXPECT_NE(result.error.find("Refused"), std::string::npos) << name << " " << path << ": " << result.error;
+            ASSERT_FALSE(result) << name << " " << path;
+            EXPECT_EQ(result.GetError().kind, platform::ErrorKind::Invalid) << name << " " << path;
+            EXPECT_NE(Outcome(result).find("Refused"), std::string::npos) << name << " " << path << ": " << Outcome(result);
         }
     }
     EXPECT_EQ(Read(dir.Path() / "outside.txt"), "outside");

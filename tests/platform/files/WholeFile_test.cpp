@@ -14,13 +14,12 @@ TEST(WholeFile, WhatIsNoSmallRegularFileIsRefusedAtOnceNamingWhatItIs)
         SCOPED_TRACE(ShapeName(shape));
         TempDir dir;
         MakeFileShape(dir.Path() / "file", shape, 1025);
-        WholeFile read = ReadWholeFile(dir.Path() / "file", "the file", 1024);
-        EXPECT_FALSE(read.success);
-        EXPECT_FALSE(read.missing);
-        EXPECT_EQ(read.tooLarge, shape == FileShape::Oversize);
-        EXPECT_EQ(read.cause, ShapeRefusal(shape, 1024));
-        EXPECT_EQ(read.error, "Cannot read the file " + (dir.Path() / "file").string() + ": " + read.cause);
-        EXPECT_TRUE(read.bytes.empty());
+        auto read = ReadWholeFile(dir.Path() / "file", "the file", 1024);
+        ASSERT_FALSE(read.Ok());
+        const Error& error = read.GetError();
+        EXPECT_EQ(error.kind, shape == FileShape::Oversize ? ErrorKind::TooLarge : ErrorKind::Invalid);
+        EXPECT_EQ(error.cause, ShapeRefusal(shape, 1024));
+        EXPECT_EQ(error.Message(), "Cannot read the file " + (dir.Path() / "file").string() + ": " + error.cause);
     }
 }
 
@@ -31,13 +30,13 @@ TEST(WholeFile, NothingAtThePathIsMissingAndAFileAtTheLimitIsRead)
     dir.Write("plain", "x");
     const std::filesystem::path absent[] = {dir.Path() / "absent", dir.Path() / "plain" / "below"};
     for (const auto& path : absent) {
-        WholeFile read = ReadWholeFile(path, "the file");
-        EXPECT_FALSE(read.success) << path;
-        EXPECT_TRUE(read.missing) << path;
+        auto read = ReadWholeFile(path, "the file");
+        ASSERT_FALSE(read.Ok()) << path;
+        EXPECT_EQ(read.GetError().kind, ErrorKind::Missing) << path;
     }
-    WholeFile read = ReadWholeFile(dir.Path() / "file", "the file", 1024);
-    EXPECT_TRUE(read.success) << read.error;
-    EXPECT_EQ(read.bytes.size(), 1024u);
+    auto read = ReadWholeFile(dir.Path() / "file", "the file", 1024);
+    ASSERT_TRUE(read.Ok()) << read.GetError().Message();
+    EXPECT_EQ(read->size(), 1024u);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST(DeviceProfile, PluginSectionIsReadWithTheScreenAndDefaultsWhenAbsent)
     dir.Write("none.json", R"({"screen": {"width": 300, "height": 600}})");
 
     DeviceProfile full;
-    ASSERT_FALSE(DeviceProfile::Load((dir.Path() / "full.json").string(), full).has_value());
+    ASSERT_TRUE(DeviceProfile::Load((dir.Path() / "full.json").string(), full));
     EXPECT_EQ(full.screenWidth, 300);
     EXPECT_FALSE(full.plugin.gameInstalled);
     EXPECT_THAT(full.plugin.installedApps, ElementsAre("a.b", "c.d"));
@@ -31,7 +31,7 @@ TEST(DeviceProfile, PluginSectionIsReadWithTheScreenAndDefaultsWhenAbsent)
     EXPECT_EQ(full.plugin.publicDir, "/pub");
 
     DeviceProfile none;
-    ASSERT_FALSE(DeviceProfile::Load((dir.Path() / "none.json").string(), none).has_value());
+    ASSERT_TRUE(DeviceProfile::Load((dir.Path() / "none.json").string(), none));
     EXPECT_EQ(none.screenHeight, 600);
     EXPECT_TRUE(none.plugin.gameInstalled);
     EXPECT_TRUE(none.plugin.installedApps.empty());
@@ -44,7 +44,7 @@ TEST(DeviceProfile, ScreenAtTheCapWithASafeAreaInsideIsTaken)
     TempDir dir;
     dir.Write("device.json", R"({"screen": {"width": 4096, "height": 4096, "safeArea": [0, 96, 4096, 3900]}})");
     DeviceProfile profile;
-    ASSERT_FALSE(DeviceProfile::Load((dir.Path() / "device.json").string(), profile).has_value());
+    ASSERT_TRUE(DeviceProfile::Load((dir.Path() / "device.json").string(), profile));
     EXPECT_EQ(profile.screenWidth, DeviceProfile::MaxScreenSide);
     EXPECT_EQ(profile.safeArea.y, 96);
     EXPECT_EQ(profile.safeArea.height, 3900);
@@ -90,10 +90,10 @@ TEST(DeviceProfile, BadPluginSectionNamesWhereAndWhatWasExpected)
         TempDir dir;
         dir.Write("device.json", c.json);
         DeviceProfile profile;
-        auto error = DeviceProfile::Load((dir.Path() / "device.json").string(), profile);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->location, c.location);
-        EXPECT_EQ(error->message, c.message);
+        Status loaded = DeviceProfile::Load((dir.Path() / "device.json").string(), profile);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.GetError().where, (dir.Path() / "device.json").string() + ": " + c.location);
+        EXPECT_EQ(loaded.GetError().cause, c.message);
     }
 }
 
@@ -105,10 +105,10 @@ TEST(DeviceProfile, SomethingOtherThanAFileIsRefusedUnreadNamingWhatItIs)
         TempDir dir;
         MakeFileShape(dir.Path() / "device.json", shape, DeviceProfile::MaxFileBytes + 1);
         DeviceProfile profile;
-        auto error = DeviceProfile::Load((dir.Path() / "device.json").string(), profile);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->Describe(), (dir.Path() / "device.json").string() +
-                                         ": (top): expected a readable file of at most 1048576 bytes; " + cause);
+        Status loaded = DeviceProfile::Load((dir.Path() / "device.json").string(), profile);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.GetError().Message(), (dir.Path() / "device.json").string() +
+                                                   ": (top): expected a readable file of at most 1048576 bytes; " + cause);
     }
 }
 

@@ -19,9 +19,9 @@ TEST(ReviewErrorCode, EveryCodeIsReadBackFromItsName)
 TEST(ReviewProfile, SectionSetsWhatItNamesAndKeepsTheRest)
 {
     ReviewProfile profile;
-    auto error = ReviewProfile::Parse(nlohmann::json::parse(R"({"launch": "ErrorLaunchingFlow", "promptSeconds": -1})"),
-                                      "d.json", profile);
-    ASSERT_FALSE(error) << error->Describe();
+    Status parsed = ReviewProfile::Parse(
+        nlohmann::json::parse(R"({"launch": "ErrorLaunchingFlow", "promptSeconds": -1})"), "d.json", profile);
+    ASSERT_TRUE(parsed) << parsed.GetError().Message();
     EXPECT_EQ(profile.request, ReviewErrorCode::NoError);
     EXPECT_EQ(profile.launch, ReviewErrorCode::ErrorLaunchingFlow);
     EXPECT_EQ(profile.promptSeconds, -1);
@@ -42,10 +42,9 @@ TEST(ReviewProfile, BadSectionNamesWhereAndWhatWasExpected)
     };
     for (const Case& c : cases) {
         ReviewProfile profile;
-        auto error = ReviewProfile::Parse(nlohmann::json::parse(c.json), "d.json", profile);
-        ASSERT_TRUE(error) << c.json;
-        EXPECT_EQ(error->file, "d.json");
-        EXPECT_EQ(error->location, c.location) << c.json;
+        Status parsed = ReviewProfile::Parse(nlohmann::json::parse(c.json), "d.json", profile);
+        ASSERT_FALSE(parsed) << c.json;
+        EXPECT_EQ(parsed.GetError().where, "d.json: " + std::string(c.location)) << c.json;
     }
 }
 

@@ -73,7 +73,7 @@ protected:
         registry->Register<Timed>("Timed");
     }
 
-    std::optional<LoadError> Load(const std::string& scene)
+    Status Load(const std::string& scene)
     {
         assets.Write("scene.json", scene);
         SceneLoader loader(engine, registry, assets.Path());
@@ -90,12 +90,12 @@ protected:
 TEST_F(SceneLoaderTest, SetsEveryKindOfFieldAndResolvesPaths)
 {
     assets.Write("prefabs/item.json", R"({"name": "Item", "components": [{"type": "Target"}]})");
-    auto error = Load(R"({"objects": [
+    Status loaded = Load(R"({"objects": [
         {"name": "A", "components": [{"type": "Probe", "flag": true, "count": -7, "ratio": 0.5, "text": "hi",
             "other": "B/C", "target": "B", "mood": "Busy", "entries": [{"weight": 3, "label": "x"}, {}],
             "prefab": "prefabs/item.json"}]},
         {"name": "B", "active": false, "components": [{"type": "Target"}], "children": [{"name": "C"}]}]})");
-    ASSERT_FALSE(error) << error->Describe();
+    ASSERT_TRUE(loaded) << loaded.GetError().Message();
     ASSERT_EQ(roots.size(), 2u);
     auto* probe = roots[0]->GetComponent<Probe>();
     ASSERT_NE(probe, nullptr);
@@ -118,8 +118,8 @@ TEST_F(SceneLoaderTest, InstantiatingGivesAFreshCopyEachTime)
 {
     assets.Write("prefabs/item.json", R"({"name": "Item", "components": [{"type": "Probe", "count": 4, "other": "Item/Inner"}],
         "children": [{"name": "Inner"}]})");
-    auto error = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "prefabs/item.json"}]}]})");
-    ASSERT_FALSE(error) << error->Describe();
+    Status loaded = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "prefabs/item.json"}]}]})");
+    ASSERT_TRUE(loaded) << loaded.GetError().Message();
     engine.StartScene(std::move(roots));
     GameObject& a = engine.Root(0);
     auto& template_ = a.GetComponent<Probe>()->prefab;
@@ -174,10 +174,11 @@ TEST_F(SceneLoaderTest, RejectsBadFilesWithOneClearLine)
     assets.Write("bad.json", R"({"name": "Bad", "components": [{"type": "Gone"}]})");
     assets.Write("loop.json", R"({"name": "Loop", "components": [{"type": "Probe", "prefab": "loop.json"}]})");
     for (auto& c : cases) {
-        auto error = Load(c.scene);
-        ASSERT_TRUE(error) << c.what;
-        EXPECT_NE(error->Describe().find(c.message), std::string::npos) << c.what << ": " << error->Describe();
-        EXPECT_EQ(error->Describe().find('\n'), std::string::npos) << c.what;
+        Status loaded = Load(c.scene);
+        ASSERT_FALSE(loaded) << c.what;
+        const std::string line = loaded.GetError().Message();
+        EXPECT_NE(line.find(c.message), std::string::npos) << c.what << ": " << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << c.what;
         EXPECT_TRUE(roots.empty()) << c.what;
     }
 }
@@ -185,16 +186,16 @@ TEST_F(SceneLoaderTest, RejectsBadFilesWithOneClearLine)
 TEST_F(SceneLoaderTest, RequiredServiceMayComeFromThePlatformAndIsRefusedWhenNothingBindsIt)
 {
     const std::string scene = R"({"objects": [{"name": "A", "components": [{"type": "Timed"}]}]})";
-    auto error = Load(scene);
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->Describe().find("scene.json: /objects/0/components/0/clock: expected a (anonymous namespace)::Clock "
+    Status loaded = Load(scene);
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.GetError().Message().find("scene.json: /objects/0/components/0/clock: expected a (anonymous namespace)::Clock "
                                      "bound by an installer of the scene, found none"),
               std::string::npos)
-        << error->Describe();
+        << loaded.GetError().Message();
 
     Clock& clock = engine.AddService(std::make_unique<Clock>());
-    error = Load(scene);
-    ASSERT_FALSE(error) << error->Describe();
+    loaded = Load(scene);
+    ASSERT_TRUE(loaded) << loaded.GetError().Message();
     engine.StartScene(std::move(roots));
     EXPECT_EQ(engine.Root(0).GetComponent<Timed>()->clock, &clock);
 }
@@ -202,9 +203,11 @@ TEST_F(SceneLoaderTest, RequiredServiceMayComeFromThePlatformAndIsRefusedWhenNot
 TEST_F(SceneLoaderTest, MissingSceneFileIsNamed)
 {
     SceneLoader loader(engine, registry, assets.Path());
-    auto error = loader.LoadScene("absent.json", roots);
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->Describe(), (assets.Path() / "absent.json").string() + ": (top): expected a readable file, found none");
+    Status loaded = loader.LoadScene("absent.json", roots);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.GetError().kind, ErrorKind::Missing);
+    EXPECT_EQ(loaded.GetError().Message(),
+              (assets.Path() / "absent.json").string() + ": (top): expected a readable file, found none");
 }
 
 } // namespace

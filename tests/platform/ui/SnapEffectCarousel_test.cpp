@@ -73,8 +73,8 @@ TEST(SnapEffectCarousel, UsesTheEffectsListedInTheScene)
     Engine engine;
     SceneLoader loader(engine, registry, assets.Path());
     std::vector<std::unique_ptr<GameObject>> roots;
-    auto error = loader.LoadScene("scene.json", roots);
-    ASSERT_FALSE(error) << error->Describe();
+    auto loaded = loader.LoadScene("scene.json", roots);
+    ASSERT_TRUE(loaded) << loaded.GetError().Message();
     engine.StartScene(std::move(roots));
     engine.RunFrame(Frame);
 

@@ -43,8 +43,8 @@ public:
         RegisterAppComponents(*registry);
         platform::SceneLoader loader(engine, registry, dir.Path());
         std::vector<std::unique_ptr<platform::GameObject>> roots;
-        if (auto error = loader.LoadScene("pages.scene.json", roots))
-            throw std::runtime_error(error->Describe());
+        if (auto loaded = loader.LoadScene("pages.scene.json", roots); !loaded)
+            throw std::runtime_error(loaded.GetError().Message());
         engine.AddFrameStage(platform::FrameStage::Input, [this] { events.Deliver(); });
         engine.StartScene(std::move(roots));
         controller = engine.Container().Resolve<UIPageController>();
