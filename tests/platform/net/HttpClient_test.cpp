@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,7 +149,7 @@ TEST(HttpClient, HeldRequestsShowNothingUntilWaitForIdle)
     EXPECT_EQ(second->Result(), HttpResult::ServerRefused);
 }
 
-TEST(HttpClient, RefusesAddressesOtherThanHttpWithoutARequest)
+TEST(HttpClient, RefusesAddressesOtherThanHttpsAndLoopbackHttpWithoutARequest)
 {
     LocalHttpServer server(Routes());
     std::string hostAndPath = server.Url("/ok").substr(7); // "127.0.0.1:PORT/ok"
@@ -162,15 +163,20 @@ TEST(HttpClient, RefusesAddressesOtherThanHttpWithoutARequest)
         "http://",
         "http://" + hostAndPath + "\r\nX-Injected: 1",
         "",
+        // Plain http elsewhere than this machine: what it carries could be read or changed on the way.
+        "http://example.org/index.json",
+        "http://127.0.0.1@example.org/index.json",
+        "http://192.168.0.1/index.json",
     };
     HttpClient client(Delivery::AsItArrives, Quick);
     for (auto& url : refused) {
-        auto request = client.Get(url);
-        // Done at once: no request went out.
-        ASSERT_TRUE(request->IsDone()) << url;
-        EXPECT_EQ(request->Result(), HttpResult::AddressRefused) << url;
-        EXPECT_NE(request->Error().find("https"), std::string::npos) << request->Error();
-        EXPECT_TRUE(request->Bytes().empty());
+        for (auto request : {client.Get(url), client.Download(url, std::filesystem::temp_directory_path())}) {
+            // Done at once: no request went out.
+            ASSERT_TRUE(request->IsDone()) << url;
+            EXPECT_EQ(request->Result(), HttpResult::AddressRefused) << url;
+            EXPECT_NE(request->Error().find("https"), std::string::npos) << request->Error();
+            EXPECT_TRUE(request->Bytes().empty());
+        }
     }
     client.WaitForIdle();
     EXPECT_EQ(server.RequestsSeen(), 0);

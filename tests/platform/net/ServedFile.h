@@ -4,12 +4,16 @@
 // or, for a Range request whose If-Range names that ETag, the rest from the range's first byte as a 206. Faults
 // are made by serving less than the answer announces.
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace servedfile {
 
@@ -48,22 +52,38 @@ struct Served {
     // Where in the whole body every answer stops (a range answer too); the rest of what the headers announce
     // never comes.
     std::optional<size_t> cutAt = {};
+    // A server of old that honours Range whatever If-Range says.
+    bool comparesIfRange = true;
+    // A range answer whose Content-Range names another first byte than the one it sends from.
+    bool misplacedRange = false;
 
     std::string operator()(const std::string& head) const
     {
         std::optional<uint64_t> from = RangeFrom(head);
         std::optional<std::string> ifRange = HeaderOf(head, "If-Range");
-        bool partial = ranges && from && *from < body.size() && (!ifRange || *ifRange == etag);
+        bool partial = ranges && from && *from < body.size() && (!ifRange || !comparesIfRange || *ifRange == etag);
         uint64_t first = partial ? *from : 0;
         std::string rest = body.substr(first);
         std::string headers = std::string(partial ? "HTTP/1.1 206 Partial Content" : "HTTP/1.1 200 OK") +
                               "\r\nContent-Length: " + std::to_string(rest.size()) + "\r\nETag: " + etag +
                               "\r\nConnection: close\r\n";
         if (partial)
-            headers += "Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(body.size() - 1) + "/" +
+            headers += "Content-Range: bytes " + std::to_string(misplacedRange ? first - 1 : first) + "-" + std::to_string(body.size() - 1) + "/" +
                        std::to_string(body.size()) + "\r\n";
         size_t sent = cutAt ? (*cutAt > first ? *cutAt - first : 0) : rest.size();
         return headers + "\r\n" + rest.substr(0, sent);
+    }
+};
+
+// Each answer in turn, the last one again for every later request. Copies share their place in the sequence.
+struct Sequence {
+    std::vector<Served> answers;
+    std::shared_ptr<std::atomic<size_t>> next = std::make_shared<std::atomic<size_t>>(0);
+
+    std::string operator()(const std::string& head) const
+    {
+        size_t at = next->fetch_add(1);
+        return answers[std::min(at, answers.size() - 1)](head);
     }
 };
 
