@@ -17,6 +17,7 @@ namespace platform {
 namespace {
 
 constexpr size_t MaxValidatorsFile = 64 * 1024;
+constexpr std::uint64_t WritebackPiece = 4 << 20;
 
 std::string BaseName(const std::string& url)
 {
@@ -112,6 +113,7 @@ Status PartialDownload::Restart(const HttpValidators& fresh)
 
 Status PartialDownload::Append(const char* data, size_t size)
 {
+    std::uint64_t from = length;
     while (size > 0) {
         ssize_t written = ::pwrite(file->Get(), data, size, static_cast<off_t>(length));
         if (written < 0 && errno == EINTR)
@@ -121,6 +123,13 @@ Status PartialDownload::Append(const char* data, size_t size)
         data += written;
         size -= static_cast<size_t>(written);
         length += static_cast<std::uint64_t>(written);
+    }
+    // The disk writes what has come while the rest is still on the way, so that the flush at the end waits for
+    // the last piece only. A hint: a refusal leaves it all to that flush.
+    if (from / WritebackPiece != length / WritebackPiece) {
+        std::uint64_t piece = length / WritebackPiece * WritebackPiece;
+        (void)::sync_file_range(file->Get(), static_cast<off_t>(piece - WritebackPiece), WritebackPiece,
+                                SYNC_FILE_RANGE_WRITE);
     }
     return {};
 }

@@ -54,7 +54,7 @@ struct Served {
     std::optional<size_t> cutAt = {};
     // A server of old that honours Range whatever If-Range says.
     bool comparesIfRange = true;
-    // A range answer whose Content-Range names another first byte than the one it sends from.
+    // A range answer from one byte before the one asked for (and labelled so).
     bool misplacedRange = false;
 
     std::string operator()(const std::string& head) const
@@ -62,13 +62,13 @@ struct Served {
         std::optional<uint64_t> from = RangeFrom(head);
         std::optional<std::string> ifRange = HeaderOf(head, "If-Range");
         bool partial = ranges && from && *from < body.size() && (!ifRange || !comparesIfRange || *ifRange == etag);
-        uint64_t first = partial ? *from : 0;
+        uint64_t first = partial ? *from - (misplacedRange ? 1 : 0) : 0;
         std::string rest = body.substr(first);
         std::string headers = std::string(partial ? "HTTP/1.1 206 Partial Content" : "HTTP/1.1 200 OK") +
                               "\r\nContent-Length: " + std::to_string(rest.size()) + "\r\nETag: " + etag +
                               "\r\nConnection: close\r\n";
         if (partial)
-            headers += "Content-Range: bytes " + std::to_string(misplacedRange ? first - 1 : first) + "-" + std::to_string(body.size() - 1) + "/" +
+            headers += "Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(body.size() - 1) + "/" +
                        std::to_string(body.size()) + "\r\n";
         size_t sent = cutAt ? (*cutAt > first ? *cutAt - first : 0) : rest.size();
         return headers + "\r\n" + rest.substr(0, sent);
