@@ -41,6 +41,8 @@
 #include "platform/net/HttpOptions.h"
 #include "platform/net/HttpRequest.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
