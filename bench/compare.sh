@@ -141,6 +141,17 @@ if hashed and summed:
 print(f"  Sha256HexOfFile, from the page cache:        {ms(hashed)} per file ({rate('BM_Sha256OfFile/real_time')})")
 print(f"  sha256sum of the same file:                  {ms(summed)} per file ({rate('BM_Sha256sum/real_time')})")
 
+download = ns("BM_HttpDownload/real_time")
+curl_sync = ns("BM_CurlThenSync/real_time")
+curl_alone = ns("BM_CurlAlone/real_time")
+if download and curl_alone:
+    # Throughput is the inverse of the time for the same 50 MB.
+    ratio = curl_alone / download
+    print(f"download throughput / curl's = {ratio:.2f}x ({verdict(ratio >= 0.8)}: at least 0.8x curl alone)")
+print(f"  HttpClient::Download, 50 MB from nginx on loopback, flushed: {ms(download)} per file ({rate('BM_HttpDownload/real_time')})")
+print(f"  curl + sync FILE, the same durable work:                    {ms(curl_sync)} per file ({rate('BM_CurlThenSync/real_time')})")
+print(f"  curl alone, the file not on disk yet:                       {ms(curl_alone)} per file ({rate('BM_CurlAlone/real_time')})")
+
 # Pages of the shipped app, laid out and drawn at 540x960 while they move, against the clear-only frame above.
 for label, name in (("gallery frame, carousel gliding between two panels", "BM_GalleryGlideFrame"),
                     ("mods list frame, the list dragged by a finger", "BM_ModsListDragFrame")):

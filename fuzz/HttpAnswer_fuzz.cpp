@@ -2,8 +2,9 @@
 // loopback connection and then closed, and checks what the downloader relies on: the request always ends, a
 // success has a status below 400 and no error text, and every failure says what went wrong.
 //
-// Every request goes to the local server, also those that an answer redirects elsewhere: the server is set as
-// the proxy for every scheme, so libcurl never resolves or connects to any other host.
+// Every request goes to the local server, also those that an answer redirects elsewhere: plain http is fetched
+// only from loopback, and the server is set as the proxy for every scheme, so libcurl never resolves or connects
+// to any other host.
 
 #include "FuzzFolder.h"
 
@@ -122,11 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using fuzzing::Check;
     using platform::HttpResult;
     AnswerServer& server = Server();
-    static platform::HttpClient client(platform::HttpClient::Delivery::AtWaitForIdle);
+    // One try each: a retry would meet the same answer, only later.
+    static platform::HttpClient client(platform::HttpClient::Delivery::AtWaitForIdle, platform::HttpSettings{.attempts = 1});
 
     server.SetAnswer(std::string(reinterpret_cast<const char*>(data), size));
-    // A name that no resolver knows: only the proxy can answer it.
-    auto request = client.Get("http://download.invalid/addon.mcaddon");
+    static const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/addon.mcaddon";
+    auto request = client.Get(url);
     client.WaitForIdle();
 
     Check(request->IsDone(), "a request has ended after WaitForIdle");

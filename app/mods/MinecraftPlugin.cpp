@@ -377,15 +377,15 @@ platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modNa
     while (true) {
         if (request->IsDone()) {
             auto result = request->Result();
-            if (result == platform::HttpResult::ConnectionError || result == platform::HttpResult::ProtocolError) {
-                Log::Info(request->Error());
+            // An answer that did not arrive whole is never written: the file would pass for the add-on for ever.
+            if (result == platform::HttpResult::CutShort) {
+                Log::Error("The download of the add-on " + modName + " did not arrive whole (" + request->Error() +
+                           "); nothing was saved.");
                 onComplete(false);
                 co_return;
             }
-            // An answer that did not arrive whole is never written: the file would pass for the add-on for ever.
             if (result != platform::HttpResult::Success) {
-                Log::Error("The download of the add-on " + modName + " did not arrive whole (" + request->Error() +
-                           "); nothing was saved.");
+                Log::Info(request->Error());
                 onComplete(false);
                 co_return;
             }

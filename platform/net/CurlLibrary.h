@@ -17,6 +17,8 @@ struct CurlLibrary {
     decltype(&curl_easy_getinfo) EasyGetinfo;
     decltype(&curl_easy_perform) EasyPerform;
     decltype(&curl_easy_strerror) EasyStrerror;
+    decltype(&curl_slist_append) SlistAppend;
+    decltype(&curl_slist_free_all) SlistFreeAll;
 };
 
 // The library, opened and set up (curl_global_init) by the first call in the process, from any thread; later calls

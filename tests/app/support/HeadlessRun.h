@@ -128,8 +128,9 @@ public:
     platform::AssetFiles& assets = engine.AddService(std::make_unique<platform::AssetFiles>(dir.Path() / "assets"));
     platform::PrivateStorage& storage =
         engine.AddService(std::make_unique<platform::PrivateStorage>(dir.Path() / "data" / ""));
-    platform::HttpClient& http =
-        engine.AddService(std::make_unique<platform::HttpClient>(platform::HttpClient::Delivery::AtWaitForIdle));
+    // Retries as the app makes them, without its waits between them.
+    platform::HttpClient& http = engine.AddService(std::make_unique<platform::HttpClient>(
+        platform::HttpClient::Delivery::AtWaitForIdle, platform::HttpSettings{.firstRetryDelay = std::chrono::milliseconds(1)}));
     platform::BackgroundWorker& worker = engine.AddService(
         std::make_unique<platform::BackgroundWorker>(platform::SerialWorker::Start::WhenWaitedFor));
     platform::ContentOpener& opener =

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ using platform::HttpClient;
 using platform::HttpRequest;
 using platform::HttpResult;
 using Delivery = HttpClient::Delivery;
+
+// Tries as many as the app makes, a millisecond apart.
+const platform::HttpSettings Quick{.firstRetryDelay = std::chrono::milliseconds(1)};
 
 std::string Text(const HttpRequest& request)
 {
@@ -75,16 +79,16 @@ TEST(HttpClient, GetDeliversEachKindOfAnswer)
         {server.Url("/ok"), HttpResult::Success, 200, LargeBody},
         {"HTTP" + server.Url("/empty").substr(4), HttpResult::Success, 200, ""},
         {server.Url("/moved"), HttpResult::Success, 200, "the file"},
-        {server.Url("/missing"), HttpResult::ProtocolError, 404, "no such add-on"},
-        {server.Url("/short"), HttpResult::DataError, 200, "0123456789"},
-        {server.Url("/bad-length"), HttpResult::DataError, 200, ""},
+        {server.Url("/missing"), HttpResult::ServerRefused, 404, "no such add-on"},
+        {server.Url("/short"), HttpResult::CutShort, 200, "0123456789"},
+        {server.Url("/bad-length"), HttpResult::CutShort, 200, ""},
         {server.Url("/chunked"), HttpResult::Success, 200, "hello"},
-        {server.Url("/chunked-cut"), HttpResult::DataError, 200, "hello"},
-        {server.Url("/unframed"), HttpResult::DataError, 200, "0123456789"},
-        {refused, HttpResult::ConnectionError, 0, ""},
+        {server.Url("/chunked-cut"), HttpResult::CutShort, 200, "hello"},
+        {server.Url("/unframed"), HttpResult::CutShort, 200, "0123456789"},
+        {refused, HttpResult::NoNetwork, 0, ""},
     };
     for (Delivery delivery : {Delivery::AsItArrives, Delivery::AtWaitForIdle}) {
-        HttpClient client(delivery);
+        HttpClient client(delivery, Quick);
         std::vector<std::shared_ptr<HttpRequest>> requests;
         for (auto& c : cases)
             requests.push_back(client.Get(c.url));
@@ -102,7 +106,7 @@ TEST(HttpClient, GetDeliversEachKindOfAnswer)
             if (c.result == HttpResult::Success) {
                 EXPECT_EQ(request.Progress(), 1.0f);
             }
-            if (c.result == HttpResult::DataError) {
+            if (c.result == HttpResult::CutShort) {
                 EXPECT_LT(request.Progress(), 1.0f);
             }
         }
@@ -117,7 +121,7 @@ TEST(HttpClient, MalformedAnswerAfterAnotherAnswerEndsAsAnError)
         {"/located", Answer("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nLocation: /x\r\n\r\nok")},
         {"/folded", Answer("HTTP/1.1 100L\n o\xactiotion: \r\nLo\xaction: /next\r\n")},
     });
-    HttpClient client;
+    HttpClient client(Delivery::AsItArrives, Quick);
     auto first = client.Get(server.Url("/located"));
     auto second = client.Get(server.Url("/folded"));
     client.WaitForIdle();
@@ -129,7 +133,7 @@ TEST(HttpClient, MalformedAnswerAfterAnotherAnswerEndsAsAnError)
 TEST(HttpClient, HeldRequestsShowNothingUntilWaitForIdle)
 {
     LocalHttpServer server(Routes());
-    HttpClient client(Delivery::AtWaitForIdle);
+    HttpClient client(Delivery::AtWaitForIdle, Quick);
     auto first = client.Get(server.Url("/ok"));
     auto second = client.Get(server.Url("/missing"));
     // The worker takes one request at a time: once the second has reached the server, the first has ended.
@@ -142,10 +146,10 @@ TEST(HttpClient, HeldRequestsShowNothingUntilWaitForIdle)
     client.WaitForIdle();
     EXPECT_EQ(first->Result(), HttpResult::Success);
     EXPECT_EQ(first->Bytes().size(), LargeBody.size());
-    EXPECT_EQ(second->Result(), HttpResult::ProtocolError);
+    EXPECT_EQ(second->Result(), HttpResult::ServerRefused);
 }
 
-TEST(HttpClient, RefusesAddressesOtherThanHttpWithoutARequest)
+TEST(HttpClient, RefusesAddressesOtherThanHttpsAndLoopbackHttpWithoutARequest)
 {
     LocalHttpServer server(Routes());
     std::string hostAndPath = server.Url("/ok").substr(7); // "127.0.0.1:PORT/ok"
@@ -159,15 +163,20 @@ TEST(HttpClient, RefusesAddressesOtherThanHttpWithoutARequest)
         "http://",
         "http://" + hostAndPath + "\r\nX-Injected: 1",
         "",
+        // Plain http elsewhere than this machine: what it carries could be read or changed on the way.
+        "http://example.org/index.json",
+        "http://127.0.0.1@example.org/index.json",
+        "http://192.168.0.1/index.json",
     };
-    HttpClient client;
+    HttpClient client(Delivery::AsItArrives, Quick);
     for (auto& url : refused) {
-        auto request = client.Get(url);
-        // Done at once: no request went out.
-        ASSERT_TRUE(request->IsDone()) << url;
-        EXPECT_EQ(request->Result(), HttpResult::ConnectionError) << url;
-        EXPECT_NE(request->Error().find("http and https"), std::string::npos) << request->Error();
-        EXPECT_TRUE(request->Bytes().empty());
+        for (auto request : {client.Get(url), client.Download(url, std::filesystem::temp_directory_path())}) {
+            // Done at once: no request went out.
+            ASSERT_TRUE(request->IsDone()) << url;
+            EXPECT_EQ(request->Result(), HttpResult::AddressRefused) << url;
+            EXPECT_NE(request->Error().find("https"), std::string::npos) << request->Error();
+            EXPECT_TRUE(request->Bytes().empty());
+        }
     }
     client.WaitForIdle();
     EXPECT_EQ(server.RequestsSeen(), 0);
@@ -180,7 +189,7 @@ TEST(HttpClient, DestructionCancelsTheTransferUnderWayAndTheQueued)
         std::shared_ptr<HttpRequest> held;
         std::shared_ptr<HttpRequest> queued;
         {
-            HttpClient client(delivery);
+            HttpClient client(delivery, Quick);
             int seen = server.RequestsSeen();
             held = client.Get(server.Url("/hold"));
             queued = client.Get(server.Url("/ok"));
@@ -190,7 +199,7 @@ TEST(HttpClient, DestructionCancelsTheTransferUnderWayAndTheQueued)
         for (auto* request : {held.get(), queued.get()}) {
             SCOPED_TRACE(request->Url() + ", " + Name(delivery));
             ASSERT_TRUE(request->IsDone());
-            EXPECT_EQ(request->Result(), HttpResult::ConnectionError);
+            EXPECT_EQ(request->Result(), HttpResult::Cancelled);
             EXPECT_NE(request->Error().find("cancelled"), std::string::npos) << request->Error();
         }
     }

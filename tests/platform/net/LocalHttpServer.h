@@ -1,9 +1,11 @@
 #pragma once
 
 // A tiny HTTP server for tests, on 127.0.0.1 at a port the system picks, answering on a thread of its own, one
-// connection at a time. Each route's response is sent as written (status line, headers, body), then the server
-// closes its side and waits for the client to close, so the client sees an orderly end of the stream, never a
-// reset; a held route sends nothing and waits until the client gives up. Requests for other paths get a 404.
+// connection at a time. Each route's response is sent as written (status line, headers, body), or as its answer
+// function writes it from the request's head, then the server closes its side and waits for the client to close,
+// so the client sees an orderly end of the stream. Faults: a held route sends its response (nothing, or a part)
+// and then nothing more until the client gives up; a reset route drops the connection after its response, as a
+// server that died would. Requests for other paths get a 404.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,16 +14,22 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 class LocalHttpServer {
 public:
     struct Route {
         std::string response;
         bool hold = false;
+        // Called on the server's thread with the request's head; its bytes are sent instead of `response`.
+        std::function<std::string(const std::string& request)> answer = {};
+        bool reset = false;
     };
 
     explicit LocalHttpServer(std::map<std::string, Route> answers) : routes(std::move(answers))
@@ -47,6 +55,12 @@ public:
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
     int RequestsSeen() const { return requests.load(); }
+    // The head (request line and headers) of every request so far, in order.
+    std::vector<std::string> Heads() const
+    {
+        std::lock_guard lock(mutex);
+        return heads;
+    }
     // Blocks until `count` requests in all have arrived.
     void WaitUntilSeen(int count) const
     {
@@ -125,6 +139,11 @@ private:
                 return;
             request.append(buffer, static_cast<size_t>(got));
         }
+        std::string head = request.substr(0, request.find("\r\n\r\n"));
+        {
+            std::lock_guard lock(mutex);
+            heads.push_back(head);
+        }
         requests.fetch_add(1);
         requests.notify_all();
         // "GET /path HTTP/1.1"
@@ -133,8 +152,14 @@ private:
         auto route = routes.find(path);
         if (route == routes.end()) {
             Send(connection, Response("404 Not Found", ""));
-        } else if (!route->second.hold) {
-            Send(connection, route->second.response);
+        } else {
+            Send(connection, route->second.answer ? route->second.answer(head) : route->second.response);
+            if (route->second.reset) {
+                // Closed at once with no linger: the client's next read meets a reset.
+                linger abort{1, 0};
+                ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+                return;
+            }
         }
         if (route == routes.end() || !route->second.hold)
             ::shutdown(connection, SHUT_WR);
@@ -159,5 +184,7 @@ private:
     int port = 0;
     std::atomic<bool> stopping{false};
     std::atomic<int> requests{0};
+    mutable std::mutex mutex;
+    std::vector<std::string> heads;
     std::thread thread;
 };
