@@ -17,7 +17,8 @@ namespace {
 void LayOut(benchmark::State& state, const std::string& text)
 {
     FontLibrary fonts;
-    RichText rich{{TextRun{text}}};
+    RichText rich;
+    rich.runs.push_back(TextRun{text, {}});
     TextFormat format;
     format.fontSize = 24;
     for (auto _ : state) {
