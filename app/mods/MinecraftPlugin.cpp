@@ -113,6 +113,13 @@ void MinecraftPlugin::Awake()
 
 void MinecraftPlugin::OnDestroy() { TheSingle().isDestroying = true; }
 
+MinecraftPlugin::~MinecraftPlugin()
+{
+    // A later engine may take this one's address: it must not find the run that ended here.
+    if (TheSingle().instance.Get() == this)
+        TheSingle() = {};
+}
+
 platform::BridgeObject& MinecraftPlugin::Plugin() const
 {
     if (!minecraftPlugin)

@@ -32,6 +32,7 @@ class MinecraftPlugin : public platform::Component {
 public:
     // The single bridge of `engine`'s run, created on the first call (unless the run is shutting down).
     static MinecraftPlugin& Instance(platform::Engine& engine);
+    ~MinecraftPlugin() override;
 
     platform::Event<float> OnDownloadProgress;
     platform::Event<bool> OnDownloadCompleted;

@@ -8,6 +8,9 @@
 #include "platform/host/CommandLine.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/RunFolders.h"
+#include "platform/runtime/FrameStageHandle.h"
+
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +38,8 @@ struct PlatformServices {
     ContentOpener& opener;
     AdNetworks& ads;
     review::ReviewService& review;
+    // The stages that tie these services to every frame, for as long as the run lasts.
+    std::vector<FrameStageHandle> stages;
 };
 
 PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& options, const DeviceProfile& device,

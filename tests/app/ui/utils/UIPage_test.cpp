@@ -45,7 +45,7 @@ public:
         std::vector<std::unique_ptr<platform::GameObject>> roots;
         if (auto error = loader.LoadScene("pages.scene.json", roots))
             throw std::runtime_error(error->Describe());
-        engine.AddFrameStage(platform::FrameStage::Input, [this] { events.Deliver(); });
+        delivery = engine.AddFrameStage(platform::FrameStage::Input, [this] { events.Deliver(); });
         engine.StartScene(std::move(roots));
         controller = engine.Container().Resolve<UIPageController>();
     }
@@ -79,6 +79,7 @@ public:
     platform::Engine engine;
     platform::UiSystem ui;
     platform::EventSystem events;
+    platform::FrameStageHandle delivery;
     UIPageController* controller = nullptr;
 };
 
