@@ -13,13 +13,10 @@ namespace CoreV2::UI::Utils {
 void OpenLink(platform::Component& owner, WindowsManager* windows, std::string_view url)
 {
     platform::Engine& engine = owner.GetEngine();
-    platform::MainThreadDispatcher& dispatcher = engine.Dispatcher();
-    platform::Weak<const platform::Object> target(&owner);
-    auto say = [&dispatcher, target, windows] {
-        if (!windows)
-            return;
-        dispatcher.Enqueue([windows] { windows->ShowUniversalMessage(NoBrowserKey); }, target);
-    };
+    auto say = engine.Dispatcher().OnUiThreadWhileAlive(owner, [windows] {
+        if (windows)
+            windows->ShowUniversalMessage(NoBrowserKey);
+    });
     auto* opener = engine.GetService<platform::ContentOpener>();
     if (!opener) {
         platform::Log::Error("No way to open links: " + std::string(url) + " stays closed.");

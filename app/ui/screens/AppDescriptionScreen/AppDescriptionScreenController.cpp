@@ -116,14 +116,11 @@ void AppDescriptionScreenController::OnCloseEvent()
 void AppDescriptionScreenController::OnInstallButtonClick()
 {
     PlayClick();
-    // The popup may call this on an ad network's thread: it only hands the wait to the UI thread.
-    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
-    // The wait is for this mod, whichever the page shows when it ends.
-    auto onOk = [&dispatcher, self, this, watchedFor = modId] {
-        dispatcher.Enqueue([this, watchedFor] { StartJob(TimerCoroutine(watchedFor)); }, self);
-    };
-    Windows().ShowWatchAdPopup(std::move(onOk), nullptr);
+    // The popup may call this on an ad network's thread: it only hands the wait to the UI thread. The wait is for
+    // this mod, whichever the page shows when it ends.
+    Windows().ShowWatchAdPopup(GetEngine().Dispatcher().OnUiThreadWhileAlive(
+                                   *this, [this, watchedFor = modId] { StartJob(TimerCoroutine(watchedFor)); }),
+                               nullptr);
 }
 
 void AppDescriptionScreenController::OnVersionsButtonClick()
