@@ -41,8 +41,6 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
 
     virtual void Enabled();
     virtual void Disabled();
@@ -51,16 +49,13 @@ protected:
     virtual platform::Job GoBackJob();
 
     // Starts going back unless it is already under way: false, and nothing happens, for a request made before the
-    // previous one has run. The callback returned hands GoBackJob to the dispatcher; any thread may call it.
+    // previous one has run.
     [[nodiscard]] bool BeginGoingBack();
     // The way out of a page: a click, a paced interstitial, then back one page at the end of a frame once the ad
     // has closed (or at once when none shows); ignored while the page is already going back.
     void GoBackAfterInterstitial();
+    // A callback that any thread may call: it hands GoBackJob to the UI thread, where it runs while this page lives.
     [[nodiscard]] std::function<void()> HandOverGoBack();
-    bool IsGoingBack() const { return goingBack; }
-
-    bool IsButtonsBlocked() const { return false; }
-    bool IsStartPassed() const { return isStartPassed; }
 
     // The click of every button handler; silent when no sound manager was injected.
     void PlayClick() const;
@@ -76,7 +71,6 @@ private:
     void OnEnable() final;
     void OnDisable() final;
 
-    bool isStartPassed = false;
     bool goingBack = false;
 };
 

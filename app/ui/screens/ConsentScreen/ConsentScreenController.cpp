@@ -36,7 +36,6 @@ void ConsentScreenController::Awake()
 
 void ConsentScreenController::Start()
 {
-    BaseScreenController::Start();
     ShowConsentText(true);
 }
 
