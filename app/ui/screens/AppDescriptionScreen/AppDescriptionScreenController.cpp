@@ -83,6 +83,7 @@ void AppDescriptionScreenController::Update()
 
 void AppDescriptionScreenController::Init(const PageConfig& cfg)
 {
+    // NOTE: this and the panel count below are how description_page.script sees Init run; keep their form.
     Log::Warning("INIT -> " + platform::TypeNameOf<PageConfig>());
     modId = cfg.RequiredData<int>("id");
     const auto& sets = currentView->ImagesData();
@@ -108,6 +109,7 @@ void AppDescriptionScreenController::ShowInstalledBadge()
 
 void AppDescriptionScreenController::OnCloseEvent()
 {
+    // NOTE: description_page.script matches it to see the way out taken (close button or back key); keep its form.
     Log::Warning("ON CLOSE");
     CleanScrollSnap();
     BaseScreenControllerWithHeader::OnCloseEvent();
@@ -149,6 +151,7 @@ void AppDescriptionScreenController::CleanScrollSnap()
     platform::ScrollSnap& gallery = *currentView->ScrollSnap();
     while (gallery.NumberOfPanels() > 0)
         gallery.RemoveFromBack();
+    // NOTE: description_page.script and back_after_install.script match it (0: the gallery was emptied); keep its form.
     Log::Warning("CLEAN -> " + std::to_string(gallery.NumberOfPanels()));
 }
 
