@@ -3,8 +3,9 @@
 // The behaviour side of a screen and the page the windows manager initialises. It binds to the view on its own
 // object when created, subscribes to the view's widgets while the object is active (Subscribe on enable,
 // Unsubscribe on disable, so every activation adds exactly one listener per widget), and goes back one page at the
-// end of a frame. Going back is handed over through the main-thread dispatcher, so it may be asked for from any
-// thread; once asked for, further requests are ignored until it has run, so a second tap never pops a second page.
+// end of a frame. Going back is asked for on the UI thread and handed over through the main-thread dispatcher, so the
+// interstitial before it may end on any thread; once asked for, further requests are ignored until it has run, so a
+// second tap never pops a second page.
 // The windows manager hands each back key press to the screen on top (OnBackKey), once.
 // UI thread only, except HandOverGoBack's callback.
 
