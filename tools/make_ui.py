@@ -9,7 +9,8 @@ Widgets that scripts and views name are direct children of the page root (`MainM
 Units are those of the canvas's 1080 x 1920 reference, about 3 units to a dp on a phone: touch targets are at least
 144 units (48 dp), and pages keep the bottom BANNER_RESERVE units clear for the banner.
 
-Run from anywhere: python3 tools/make_ui.py. A second run gives byte-identical files.
+Run from anywhere: python3 tools/make_ui.py [ASSETS]. It works on assets/ unless another folder is given, which must
+hold the scene and localization/locales.json to start from. A second run gives byte-identical files.
 """
 
 import json
@@ -746,7 +747,11 @@ def write_json(path, data):
 
 
 def main():
+    global ASSETS
+    if len(sys.argv) > 1:
+        ASSETS = pathlib.Path(sys.argv[1])
     pages = ASSETS / "prefabs" / "pages"
+    pages.mkdir(parents=True, exist_ok=True)
     screens = [main_menu(), message(), saving(), mods(), mod_description(), watch_ads(), install(), install_result(),
                versions(), instruction(), settings_page(), privacy_page(), consent_page()]
     for template in screens:

@@ -28,6 +28,7 @@ bool InterstitialAds::CheckTimeDelay()
 {
     double elapsed = platform::Time::Realtime() - adsLastShownTime;
     std::ostringstream text;
+    // NOTE: the pacing check's seconds since the last ad, read back by AdsManager_test and ads_after_app_open.script.
     text << "CTD: " << elapsed;
     platform::Log::Info(text.str());
     return platform::Time::Realtime() - adsLastShownTime >= PacingInterval;

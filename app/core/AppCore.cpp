@@ -66,11 +66,10 @@ platform::Job AppCore::StartupRoutine()
 
     // The plugin reports on a thread of its own; page changes belong to the UI thread.
     platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
-    bridge->SetCallbacks([this, self, &dispatcher] { dispatcher.Enqueue([this] { SavingSucceful(); }, self); },
-                         [this, self, &dispatcher](const std::string& error) {
-                             dispatcher.Enqueue([this, error] { SavingUnssucceful(error); }, self);
-                         });
+    bridge->SetCallbacks(dispatcher.OnUiThreadWhileAlive(*this, [this] { SavingSucceful(); }),
+                         dispatcher.OnUiThreadWhileAlive(*this, [this](const std::string& error) {
+                             SavingUnssucceful(error);
+                         }));
 }
 
 void AppCore::SetSavingResult(SavingResult status)

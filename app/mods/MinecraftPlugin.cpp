@@ -99,25 +99,24 @@ void MinecraftPlugin::SetCallbacks(std::function<void()> onSuccess, std::functio
     // The plugin reports on its own thread; the record of the save is kept on the UI thread, queued before the
     // report's own handling so that the pages it opens already see the add-on as installed.
     platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
+    auto record = dispatcher.OnUiThreadWhileAlive(*this, [this] {
+        if (pendingSave) {
+            lastSaveRecorded =
+                Installed().Record(pendingSave->modName, pendingSave->sha256, InstalledAddons::Way::Manual).Ok();
+            lastSavedLocation = pendingSave->location;
+            lastSavedAlsoNeeds = pendingSave->alsoNeeds;
+        }
+        pendingSave.reset();
+    });
+    auto forget = dispatcher.OnUiThreadWhileAlive(*this, [this] { pendingSave.reset(); });
     auto callback = std::make_shared<McPluginCallback>();
-    callback->OnOperationSuccess = [this, self, &dispatcher, onSuccess = std::move(onSuccess)] {
-        dispatcher.Enqueue(
-            [this] {
-                if (pendingSave) {
-                    lastSaveRecorded =
-                        Installed().Record(pendingSave->modName, pendingSave->sha256, InstalledAddons::Way::Manual).Ok();
-                    lastSavedLocation = pendingSave->location;
-                    lastSavedAlsoNeeds = pendingSave->alsoNeeds;
-                }
-                pendingSave.reset();
-            },
-            self);
+    callback->OnOperationSuccess = [record, onSuccess = std::move(onSuccess)] {
+        record();
         if (onSuccess)
             onSuccess();
     };
-    callback->OnOperationError = [this, self, &dispatcher, onError = std::move(onError)](const std::string& error) {
-        dispatcher.Enqueue([this] { pendingSave.reset(); }, self);
+    callback->OnOperationError = [forget, onError = std::move(onError)](const std::string& error) {
+        forget();
         if (onError)
             onError(error);
     };
@@ -164,31 +163,28 @@ void MinecraftPlugin::MoveModToPersistFolder(const std::string& modName, Copied 
     std::optional<std::string> known;
     if (auto found = packagedHashes.find(modName); found != packagedHashes.end())
         known = found->second;
-    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
+    auto finish = GetEngine().Dispatcher().OnUiThreadWhileAlive(
+        *this, [this, modName, progress, onCopied = std::move(onCopied),
+                onRefused = std::move(onRefused)](const platform::Result<AddonPreparation>& prepared) {
+            if (preparing == progress)
+                preparing.reset();
+            if (prepared && !prepared->sha256.empty())
+                packagedHashes.emplace(modName, prepared->sha256);
+            ReportPreparation(modName, prepared);
+            if (prepared)
+                onCopied(prepared.Value());
+            else if (prepared.GetError().kind == AddonCheck::Damaged)
+                onRefused(Refusal{"The add-on " + modName + " is damaged: " + prepared.GetError().cause +
+                                      "; it was not installed.",
+                                  Refusal::Kind::Damaged});
+            else
+                onRefused(Refusal{"Cannot copy the add-on " + modName + ": " + prepared.GetError().cause,
+                                  Refusal::Kind::NotCopied});
+        });
     // The worker touches only the two files and the progress; the rest waits for the UI thread.
-    worker->Post([this, self, &dispatcher, modName, known, progress, onCopied = std::move(onCopied),
-               onRefused = std::move(onRefused), packaged = PackagedPath(modName),
-               target = storage->Root() / AddonRelative(modName)] {
-            platform::Result<AddonPreparation> prepared = PrepareAddon(packaged, target, known, *progress);
-            dispatcher.Enqueue(
-                [this, modName, progress, prepared = std::move(prepared), onCopied, onRefused] {
-                    if (preparing == progress)
-                        preparing.reset();
-                    if (prepared && !prepared->sha256.empty())
-                        packagedHashes.emplace(modName, prepared->sha256);
-                    ReportPreparation(modName, prepared);
-                    if (prepared)
-                        onCopied(prepared.Value());
-                    else if (prepared.GetError().kind == AddonCheck::Damaged)
-                        onRefused(Refusal{"The add-on " + modName + " is damaged: " + prepared.GetError().cause +
-                                              "; it was not installed.",
-                                          Refusal::Kind::Damaged});
-                    else
-                        onRefused(Refusal{"Cannot copy the add-on " + modName + ": " + prepared.GetError().cause,
-                                          Refusal::Kind::NotCopied});
-                },
-                self);
+    worker->Post([finish = std::move(finish), known, progress, packaged = PackagedPath(modName),
+                  target = storage->Root() / AddonRelative(modName)] {
+        finish(PrepareAddon(packaged, target, known, *progress));
         });
 }
 
@@ -297,18 +293,15 @@ bool MinecraftPlugin::HandOver(const std::string& modName, const std::string& ha
     // is recorded once it returns without one, and the record put back as it was if one comes after.
     std::optional<InstalledAddons::Entry> earlier = Installed().Find(modName);
     auto failedAtOnce = std::make_shared<std::atomic<bool>>(false);
-    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
-    platform::ContentOpener::FailureReport onFailed = [this, &dispatcher, self, onNotHandedOver, failedAtOnce, modName,
-                                                       earlier](const std::string& cause) {
+    auto undo = GetEngine().Dispatcher().OnUiThreadWhileAlive(
+        *this, [this, onNotHandedOver, modName, earlier](const std::string& cause) {
+            Installed().Restore(modName, earlier);
+            if (onNotHandedOver)
+                onNotHandedOver(Refusal{cause, Refusal::Kind::NotOpened});
+        });
+    platform::ContentOpener::FailureReport onFailed = [failedAtOnce, undo](const std::string& cause) {
         failedAtOnce->store(true);
-        dispatcher.Enqueue(
-            [this, onNotHandedOver, cause, modName, earlier] {
-                Installed().Restore(modName, earlier);
-                if (onNotHandedOver)
-                    onNotHandedOver(Refusal{cause, Refusal::Kind::NotOpened});
-            },
-            self);
+        undo(cause);
     };
     opener->OpenFile(addonsPath + modName, std::move(onFailed));
     if (failedAtOnce->load() || hash.empty())
@@ -336,11 +329,10 @@ void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::strin
 
 void MinecraftPlugin::SaveCheckedDownload(const std::string& modName)
 {
-    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
-    worker->Post([this, self, &dispatcher, modName, file = addonsPath + modName] {
-        platform::Result<AddonCheck::Findings> check = AddonCheck::Check(file);
-        dispatcher.Enqueue([this, modName, check = std::move(check)] { SaveDownloadChecked(modName, check); }, self);
+    auto finish = GetEngine().Dispatcher().OnUiThreadWhileAlive(
+        *this, [this, modName](const platform::Result<AddonCheck::Findings>& check) { SaveDownloadChecked(modName, check); });
+    worker->Post([finish = std::move(finish), file = addonsPath + modName] {
+        finish(AddonCheck::Check(file));
     });
 }
 

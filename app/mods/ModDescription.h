@@ -12,8 +12,6 @@ class ModDescription {
 public:
     std::string fileName;
 
-    const std::string& GetFileName() const { return fileName; }
-
     // The name of the public copy a manual install saves: the part of `fileName` after its first underscore, with
     // one space before its last full stop ("07_Castle_Builder.addon" gives "Castle_Builder .addon"). Positions
     // count UTF-16 code units, as the phone's strings do. Throws std::out_of_range when the name is shorter than

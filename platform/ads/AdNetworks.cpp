@@ -23,8 +23,8 @@ void AdNetworks::InstallFrameStages()
 {
     assert(!stagesInstalled && "the ad networks' frame stages are installed once");
     stagesInstalled = true;
-    engine.AddFrameStage(FrameStage::Input, [this] { BeforeFrame(); });
-    engine.AddFrameStage(FrameStage::AfterDispatch, [this] { admob.RunExecutor(); });
+    beforeFrameStage = engine.AddFrameStage(FrameStage::Input, [this] { BeforeFrame(); });
+    executorStage = engine.AddFrameStage(FrameStage::AfterDispatch, [this] { admob.RunExecutor(); });
 }
 
 void AdNetworks::BeforeFrame()

@@ -17,6 +17,7 @@
 #include "platform/ads/AdsProfile.h"
 #include "platform/ads/admob/AdmobStandIn.h"
 #include "platform/ads/unity/UnityAdsStandIn.h"
+#include "platform/runtime/FrameStageHandle.h"
 
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
     admob::AdmobStandIn admob;
     unityads::UnityAdsStandIn unity;
     bool stagesInstalled = false;
+    FrameStageHandle beforeFrameStage;
+    FrameStageHandle executorStage;
 };
 
 } // namespace platform

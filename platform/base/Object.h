@@ -4,6 +4,7 @@
 // Weak<T> handles, which read as empty once the object is gone: nobody holds a dangling pointer.
 // UI thread only, like the objects themselves.
 
+#include <cassert>
 #include <memory>
 
 namespace platform {
@@ -29,7 +30,13 @@ public:
     Weak(T* object) : alive(object ? object->AliveToken() : std::weak_ptr<const void>{}), target(object) {}
 
     T* Get() const { return alive.expired() ? nullptr : target; }
-    T* operator->() const { return Get(); }
+    // A call through a handle whose object is gone is a mistake of the caller's, who checks first with Get().
+    T* operator->() const
+    {
+        T* object = Get();
+        assert(object && "Call through a Weak handle whose object is gone: check it with Get() first");
+        return object;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsEmpty() const { return Get() == nullptr; }
     void Reset() { *this = Weak(); }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -25,6 +26,17 @@ public:
     void Enqueue(std::function<void()> action, Weak<const Object> target);
     // The job starts on the UI thread, running to its first wait there.
     void Enqueue(Job routine);
+
+    // A callback for code that may call back on any thread (an SDK, a worker, a plugin): each call posts `action`,
+    // with copies of the call's arguments, to run on the UI thread if `target` still lives then. Taken on the UI
+    // thread, like the weak handle; the dispatcher must outlive the callback.
+    template <class Action>
+    auto OnUiThreadWhileAlive(const Object& target, Action action)
+    {
+        return [this, alive = Weak<const Object>(&target), action = std::move(action)](auto&&... args) {
+            Enqueue([action, ... args = std::forward<decltype(args)>(args)] { action(args...); }, alive);
+        };
+    }
 
     void RunPending(Scheduler& scheduler);
 

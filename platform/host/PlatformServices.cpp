@@ -22,6 +22,7 @@
 #include "platform/ui/text/TextCache.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -45,15 +46,16 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     auto& bridge = engine.AddService(std::make_unique<PlatformBridge>());
     auto& plugin = engine.AddService(std::make_unique<AddonPlugin>(
         device.plugin, folders.publicFolder, workerStart));
+    std::vector<FrameStageHandle> stages;
     plugin.Register(bridge);
     if (waited) {
         // First of all in a frame: what the workers finished is taken in before anything of the frame runs.
         // The app's own work first: what it finishes may hand a file to the plugin within the same frame.
-        engine.AddFrameStage(FrameStage::Input, [&worker, &plugin, &http] {
+        stages.push_back(engine.AddFrameStage(FrameStage::Input, [&worker, &plugin, &http] {
             worker.WaitForIdle();
             plugin.WaitForIdle();
             http.WaitForIdle();
-        });
+        }));
     }
     if (headless)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -73,7 +75,7 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     // Headless runs start in the first locale whatever the machine's language, so they give the same output anywhere.
     localization.ChooseStartLocale(headless ? "" : Localization::SystemLanguage());
 
-    engine.AddFrameStage(FrameStage::Input, [&events] { events.Deliver(); });
+    stages.push_back(engine.AddFrameStage(FrameStage::Input, [&events] { events.Deliver(); }));
     // After the event system, so that a tap on an ad's close control reports in the same frame.
     auto& ads = engine.AddService(std::make_unique<AdNetworks>(engine, device.ads));
     ads.InstallFrameStages();
@@ -83,8 +85,8 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     auto& reviewService = engine.AddService(std::make_unique<review::ReviewService>(engine, device.review));
     reviewService.InstallFrameStages();
     // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
-    engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); });
-    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService, task, audio};
+    stages.push_back(engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); }));
+    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService, task, audio, std::move(stages)};
 }
 
 } // namespace platform

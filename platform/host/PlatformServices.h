@@ -9,6 +9,9 @@
 #include "platform/host/CommandLine.h"
 #include "platform/host/DeviceProfile.h"
 #include "platform/host/RunFolders.h"
+#include "platform/runtime/FrameStageHandle.h"
+
+#include <vector>
 
 namespace platform {
 
@@ -40,6 +43,8 @@ struct PlatformServices {
     review::ReviewService& review;
     AppTask& task;
     AudioSystem& audio;
+    // The stages that tie these services to every frame, for as long as the run lasts.
+    std::vector<FrameStageHandle> stages;
 };
 
 PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& options, const DeviceProfile& device,

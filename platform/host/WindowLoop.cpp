@@ -105,7 +105,9 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
     // The window is sent a frame only when the picture changed or the desktop lost what it showed: a still page
     // costs no copying, scaling or presenting.
     bool changed = false;
-    engine.AddFrameStage(FrameStage::Render, [&ui, &renderer, &changed] { changed = ui.Render(renderer) || changed; });
+    // Removed when this returns: a frame run after it would otherwise write to a `changed` that is gone.
+    FrameStageHandle drawing =
+        engine.AddFrameStage(FrameStage::Render, [&ui, &renderer, &changed] { changed = ui.Render(renderer) || changed; });
     // Minimised, the window reports the move to the background below.
     services.task.SetWindowForm([window] { SDL_MinimizeWindow(window); });
 

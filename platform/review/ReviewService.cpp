@@ -37,7 +37,7 @@ void ReviewService::InstallFrameStages()
 {
     assert(!stagesInstalled && "the review service's frame stage is installed once");
     stagesInstalled = true;
-    engine.AddFrameStage(FrameStage::Input, [this] { BeforeFrame(); });
+    beforeFrameStage = engine.AddFrameStage(FrameStage::Input, [this] { BeforeFrame(); });
 }
 
 void ReviewService::BeforeFrame()

@@ -11,6 +11,7 @@
 #include "platform/review/ReviewOperation.h"
 #include "platform/review/ReviewProfile.h"
 #include "platform/review/ReviewPrompt.h"
+#include "platform/runtime/FrameStageHandle.h"
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,7 @@ private:
     int launchCount = 0;
     int lastRating = 0;
     bool stagesInstalled = false;
+    FrameStageHandle beforeFrameStage;
 };
 
 } // namespace platform::review

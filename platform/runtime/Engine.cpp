@@ -13,9 +13,18 @@ Engine::Engine() { Time::Reset(); }
 
 Engine::~Engine()
 {
-    // Objects go before the scheduler and the services they may use.
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    // The scene ends as Destroy ends an object, but all of it at once: every hook runs before any object is freed,
+    // so a hook may still reach objects of other roots. Objects go before the scheduler and the services they use.
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (roots[i]->ActiveSelf())
+            SleepTree(*roots[i]);
+    }
+    for (size_t i = 0; i < roots.size(); ++i)
+        RunDestroyHooks(*roots[i]);
     roots.clear();
-    stages.clear();
+    for (Event<>& each : stages)
+        each.RemoveAllListeners();
     while (!services.empty())
         services.pop_back();
 }
@@ -121,18 +130,21 @@ void Engine::RunDispatched()
     FlushDestroyed();
 }
 
-void Engine::AddFrameStage(FrameStage stage, std::function<void()> work)
+FrameStageHandle Engine::AddFrameStage(FrameStage stage, std::function<void()> work)
 {
-    stages.emplace_back(stage, std::move(work));
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    // Guarded one by one: a stage that throws does not keep the later ones from running.
+    auto id = stages[static_cast<size_t>(stage)].AddListener([work = std::move(work)] { RunGuarded(work); });
+    return FrameStageHandle(*this, alive, stage, id);
 }
 
-void Engine::RunStages(FrameStage stage)
+void Engine::RemoveFrameStage(FrameStage stage, Event<>::ListenerId id)
 {
-    for (auto& [when, work] : stages) {
-        if (when == stage)
-            RunGuarded(work);
-    }
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    stages[static_cast<size_t>(stage)].RemoveListener(id);
 }
+
+void Engine::RunStages(FrameStage stage) { stages[static_cast<size_t>(stage)].Invoke(); }
 
 void Engine::MarkLive(GameObject& object)
 {
@@ -242,6 +254,15 @@ void Engine::DestroyNow(GameObject& object)
 {
     if (object.ActiveInHierarchy())
         SleepTree(object);
+    RunDestroyHooks(object);
+    auto& siblings = object.parent ? object.parent->children : roots;
+    auto found = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
+    if (found != siblings.end())
+        siblings.erase(found);
+}
+
+void Engine::RunDestroyHooks(GameObject& object)
+{
     std::vector<GameObject*> order{&object};
     for (size_t i = 0; i < order.size(); ++i) {
         for (auto& child : order[i]->children)
@@ -253,10 +274,6 @@ void Engine::DestroyNow(GameObject& object)
                 RunGuarded([&] { component->OnDestroy(); });
         }
     }
-    auto& siblings = object.parent ? object.parent->children : roots;
-    auto found = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
-    if (found != siblings.end())
-        siblings.erase(found);
 }
 
 } // namespace platform

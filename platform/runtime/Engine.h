@@ -9,14 +9,19 @@
 //   5. render stages (layout, then drawing);
 //   6. jobs waiting for the end of the frame;
 //   7. the clock advances by the frame's scaled duration.
-// Destroyed objects go at the end of the phase that destroyed them. One engine per process drives Time.
+// Destroyed objects go at the end of the phase that destroyed them. Destroying the engine ends the whole scene in
+// the components' order: OnDisable for every active component, then OnDestroy for every woken one, then the objects
+// go. One engine per process drives Time.
 
+#include "platform/base/Event.h"
 #include "platform/base/ThreadChecker.h"
 #include "platform/di/DiContainer.h"
 #include "platform/dispatch/MainThreadDispatcher.h"
 #include "platform/jobs/Scheduler.h"
+#include "platform/runtime/FrameStageHandle.h"
 #include "platform/runtime/GameObject.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,8 +30,6 @@
 #include <vector>
 
 namespace platform {
-
-enum class FrameStage { Input, AfterDispatch, Render };
 
 class Engine {
 public:
@@ -68,8 +71,8 @@ public:
     // Runs, outside any frame, what other threads handed to the UI thread: at exit, once the workers are done, so
     // that their last reports are not lost with the frames that would have run them.
     void RunDispatched();
-    // Platform work that runs at a fixed point of every frame, in the order it was added.
-    void AddFrameStage(FrameStage stage, std::function<void()> work);
+    // Platform work that runs at a fixed point of every frame, in the order it was added, while the handle lives.
+    [[nodiscard]] FrameStageHandle AddFrameStage(FrameStage stage, std::function<void()> work);
 
     // Platform services (the renderer, localization, ...), one per type: owned by the engine, destroyed in the
     // reverse order of their adding (a later one may hold an earlier one), and bound in the container at once, so
@@ -91,6 +94,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class FrameStageHandle;
 
     template <class T>
     static T* FindComponentIn(const GameObject& object)
@@ -113,6 +117,8 @@ private:
     void RunUpdates(GameObject& object);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
+    // OnDestroy for the object's woken components, parents first.
+    void RunDestroyHooks(GameObject& object);
 
     ThreadChecker uiThread;
     Scheduler scheduler;
@@ -121,11 +127,15 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Weak<Component>> pendingStart;
     std::vector<Weak<GameObject>> pendingDestroy;
-    std::vector<std::pair<FrameStage, std::function<void()>>> stages;
+    // One per FrameStage, in its order.
+    std::array<Event<>, 3> stages;
+    // Expires before the stages go: handles held by the services no longer reach them then.
+    std::shared_ptr<const void> alive = std::make_shared<char>(0);
     std::vector<std::shared_ptr<void>> services;
     std::uint64_t treeChanges = 0;
 
     void RunStages(FrameStage stage);
+    void RemoveFrameStage(FrameStage stage, Event<>::ListenerId id);
 };
 
 } // namespace platform

@@ -14,13 +14,10 @@ void OpenLink(platform::Component& owner, platform::ContentOpener* opener, Windo
               std::string_view url)
 {
     platform::Engine& engine = owner.GetEngine();
-    platform::MainThreadDispatcher& dispatcher = engine.Dispatcher();
-    platform::Weak<const platform::Object> target(&owner);
-    auto say = [&dispatcher, target, windows] {
-        if (!windows)
-            return;
-        dispatcher.Enqueue([windows] { windows->ShowUniversalMessage(NoBrowserKey); }, target);
-    };
+    auto say = engine.Dispatcher().OnUiThreadWhileAlive(owner, [windows] {
+        if (windows)
+            windows->ShowUniversalMessage(NoBrowserKey);
+    });
     if (!opener) {
         platform::Log::Error("No way to open links: " + std::string(url) + " stays closed.");
         say();

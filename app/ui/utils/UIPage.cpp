@@ -83,8 +83,6 @@ void UIPage::ShowPrevent()
 {
     Owner().SetActive(true);
     isHiding = false;
-    if (auto* screen = Owner().GetComponent<BaseScreen>())
-        screen->Show();
     if (auto* controller = Owner().GetComponent<BaseScreenController>())
         controller->CheckBanner();
     Controller().Show(*this);

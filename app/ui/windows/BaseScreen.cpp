@@ -1,7 +1,6 @@
 #include "app/ui/windows/BaseScreen.h"
 
 #include "app/core/SoundsManager.h"
-#include "app/ui/windows/WindowsManager.h"
 #include "platform/runtime/Fields.h"
 #include "platform/ui/Button.h"
 
@@ -10,7 +9,6 @@ namespace CoreV2::UI {
 void BaseScreen::Visit(platform::Fields& f)
 {
     f.Field("closeButton", closeButton);
-    f.Inject("windowsManager", windowsManager);
     f.Inject("soundsManager", soundsManager);
 }
 
@@ -32,11 +30,8 @@ void BaseScreen::OnCloseEvent()
         soundsManager->PlayClick();
 }
 
-void BaseScreen::Show() { isButtonsBlocked = true; }
-
 void BaseScreen::Hide(const std::function<void()>& onReady)
 {
-    isButtonsBlocked = true;
     if (onReady)
         onReady();
 }

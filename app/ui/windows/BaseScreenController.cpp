@@ -21,8 +21,6 @@ void BaseScreenController::Visit(platform::Fields& f)
 }
 
 void BaseScreenController::Awake() { view = Owner().GetComponent<BaseScreenView>(); }
-void BaseScreenController::Start() { isStartPassed = true; }
-void BaseScreenController::OnDestroy() {}
 
 void BaseScreenController::OnEnable() { Enabled(); }
 void BaseScreenController::OnDisable() { Disabled(); }
@@ -92,13 +90,8 @@ void BaseScreenController::GoBackAfterInterstitial()
 
 std::function<void()> BaseScreenController::HandOverGoBack()
 {
-    // Taken here, on the UI thread: the callback may run on an ad network's thread, where only the dispatcher's
-    // queue may be touched.
-    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
-    return [&dispatcher, self, this] {
-        dispatcher.Enqueue([this] { StartJob(GoBackJob()); }, self);
-    };
+    // The callback may run on an ad network's thread, where only the dispatcher's queue may be touched.
+    return GetEngine().Dispatcher().OnUiThreadWhileAlive(*this, [this] { StartJob(GoBackJob()); });
 }
 
 } // namespace CoreV2::UI

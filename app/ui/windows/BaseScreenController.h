@@ -3,8 +3,9 @@
 // The behaviour side of a screen and the page the windows manager initialises. It binds to the view on its own
 // object when created, subscribes to the view's widgets while the object is active (Subscribe on enable,
 // Unsubscribe on disable, so every activation adds exactly one listener per widget), and goes back one page at the
-// end of a frame. Going back is handed over through the main-thread dispatcher, so it may be asked for from any
-// thread; once asked for, further requests are ignored until it has run, so a second tap never pops a second page.
+// end of a frame. Going back is asked for on the UI thread and handed over through the main-thread dispatcher, so the
+// interstitial before it may end on any thread; once asked for, further requests are ignored until it has run, so a
+// second tap never pops a second page.
 // The windows manager hands each back key press to the screen on top (OnBackKey), once.
 // UI thread only, except HandOverGoBack's callback.
 
@@ -41,8 +42,6 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
 
     virtual void Enabled();
     virtual void Disabled();
@@ -51,16 +50,13 @@ protected:
     virtual platform::Job GoBackJob();
 
     // Starts going back unless it is already under way: false, and nothing happens, for a request made before the
-    // previous one has run. The callback returned hands GoBackJob to the dispatcher; any thread may call it.
+    // previous one has run.
     [[nodiscard]] bool BeginGoingBack();
     // The way out of a page: a click, a paced interstitial, then back one page at the end of a frame once the ad
     // has closed (or at once when none shows); ignored while the page is already going back.
     void GoBackAfterInterstitial();
+    // A callback that any thread may call: it hands GoBackJob to the UI thread, where it runs while this page lives.
     [[nodiscard]] std::function<void()> HandOverGoBack();
-    bool IsGoingBack() const { return goingBack; }
-
-    bool IsButtonsBlocked() const { return false; }
-    bool IsStartPassed() const { return isStartPassed; }
 
     // The click of every button handler; silent when no sound manager was injected.
     void PlayClick() const;
@@ -76,7 +72,6 @@ private:
     void OnEnable() final;
     void OnDisable() final;
 
-    bool isStartPassed = false;
     bool goingBack = false;
 };
 

@@ -56,7 +56,6 @@ public:
     explicit AdsScene(AdsSceneOptions options = {})
     {
         platform::Log::AddSink(log);
-        run.engine.AddFrameStage(platform::FrameStage::Input, [this] { events.Deliver(); });
         networks = &run.engine.AddService(std::make_unique<platform::AdNetworks>(run.engine, options.profile));
         networks->InstallFrameStages();
         for (auto& [key, value] : options.preferences)
@@ -144,6 +143,7 @@ private:
 public:
     platform::UiSystem ui{run.engine};
     platform::EventSystem events{ui};
+    platform::FrameStageHandle delivery = run.engine.AddFrameStage(platform::FrameStage::Input, [this] { events.Deliver(); });
     std::shared_ptr<platform::MemoryLogSink> log = std::make_shared<platform::MemoryLogSink>();
     platform::AdNetworks* networks = nullptr;
     CoreV2::Ads::AdsManager* ads = nullptr;

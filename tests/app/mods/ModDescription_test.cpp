@@ -94,8 +94,3 @@ TEST(ModDescription, SaveNameOfAnUnusableNameThrowsOutOfRangeAndIsLogged)
     }
 }
 
-TEST(ModDescription, FileNameIsReturnedAsStored)
-{
-    ModDescription mod{"02_Furniture_Plus.mcaddon"};
-    EXPECT_EQ(&mod.GetFileName(), &mod.fileName);
-}

@@ -89,7 +89,7 @@ public:
                 platform::PluginProfile{}, PublicRoot(), platform::SerialWorker::Start::WhenWaitedFor));
             plugin->Register(bridge);
         }
-        engine.AddFrameStage(platform::FrameStage::Input, [this] {
+        waiting = engine.AddFrameStage(platform::FrameStage::Input, [this] {
             worker.WaitForIdle();
             if (plugin)
                 plugin->WaitForIdle();
@@ -140,6 +140,7 @@ public:
     platform::PlatformBridge& bridge;
     // Null in a run without the desktop plugin.
     platform::AddonPlugin* plugin = nullptr;
+    platform::FrameStageHandle waiting;
 };
 
 } // namespace apptest

@@ -77,7 +77,9 @@ TEST(AudioSystem, DeviceClosesWhenNothingHasSoundedForAWhileAndOpensAgainForTheN
     constexpr double Frame = 1.0 / 60;
     LogCapture log;
     Engine engine;
-    engine.AddFrameStage(FrameStage::Render, [&engine] { engine.Container().Resolve<AudioSystem>()->CloseWhenIdle(); });
+    FrameStageHandle closing = engine.AddFrameStage(FrameStage::Render, [&engine] {
+        engine.Container().Resolve<AudioSystem>()->CloseWhenIdle();
+    });
     AudioSystem& audio = AddDummyAudio(engine);
     auto length = audio.ClipLength(Click);
     ASSERT_TRUE(length);

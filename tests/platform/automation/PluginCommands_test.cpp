@@ -27,7 +27,6 @@ protected:
     PluginCommandsTest()
     {
         dir.Write("pack.mcaddon", "bytes");
-        engine.AddFrameStage(FrameStage::Input, [this] { plugin.WaitForIdle(); });
         plugin.Register(bridge);
         AddPluginCommands(runner, plugin);
         bridge.CallStatic(AddonPlugin::ClassName, "Init", {bridge.CurrentActivity()});
@@ -45,6 +44,7 @@ protected:
     Engine engine;
     PlatformBridge bridge;
     AddonPlugin plugin{{}, dir.Path() / "Public", SerialWorker::Start::WhenWaitedFor};
+    FrameStageHandle waiting = engine.AddFrameStage(FrameStage::Input, [this] { plugin.WaitForIdle(); });
     std::shared_ptr<CallbackRecorder> recorder = std::make_shared<CallbackRecorder>();
     std::ostringstream out;
     std::ostringstream errors;

@@ -41,23 +41,6 @@ TEST(Event, RemoveListenerRemovesOnlyThatOne)
     EXPECT_EQ(event.ListenerCount(), 2u);
 }
 
-TEST(Event, ListenerRemovedDuringInvokeStillRunsThatTime)
-{
-    Event<> event;
-    std::vector<std::string> calls;
-    Event<>::ListenerId victim = 0;
-    event.AddListener([&] {
-        calls.push_back("remover");
-        event.RemoveListener(victim);
-    });
-    victim = event.AddListener([&] { calls.push_back("victim"); });
-
-    event.Invoke();
-    event.Invoke();
-
-    EXPECT_THAT(calls, ElementsAre("remover", "victim", "remover"));
-}
-
 TEST(Event, ListenerThatRemovesItselfRunsOnce)
 {
     Event<> event;
@@ -93,36 +76,37 @@ TEST(Event, ListenerAddedDuringInvokeRunsOnlyNextTime)
     EXPECT_THAT(calls, ElementsAre("adder", "adder", "added"));
 }
 
-TEST(Event, ListenerMayDestroyTheEventDuringInvoke)
+TEST(Event, ListenerWhoseTurnHasNotComeIsSkippedOnceItsSubscriptionEnds)
 {
-    auto event = std::make_unique<Event<int>>();
-    std::vector<int> calls;
-    event->AddListener([&](int n) {
-        calls.push_back(n);
-        event.reset();
-    });
-    event->AddListener([&](int n) { calls.push_back(n * 10); });
+    // The first listener ends the second's subscription in one of three ways; the second then never runs, though
+    // the call had already taken its snapshot. A second call, where the event lives on, reaches the first alone.
+    using Ends = void (*)(std::unique_ptr<Event<int>>& event, Event<int>::ListenerId second);
+    struct Case {
+        const char* name;
+        Ends end;
+        std::vector<int> calls;
+    };
+    const Case cases[] = {
+        {"removes it", [](auto& event, auto second) { event->RemoveListener(second); }, {4, 5}},
+        {"removes all", [](auto& event, auto) { event->RemoveAllListeners(); }, {4}},
+        {"destroys the event", [](auto& event, auto) { event.reset(); }, {4}},
+    };
+    for (const Case& c : cases) {
+        auto event = std::make_unique<Event<int>>();
+        std::vector<int> calls;
+        Event<int>::ListenerId second = 0;
+        event->AddListener([&](int n) {
+            calls.push_back(n);
+            c.end(event, second);
+        });
+        second = event->AddListener([&](int n) { calls.push_back(n * 10); });
 
-    event->Invoke(4);
+        event->Invoke(4);
+        if (event)
+            event->Invoke(5);
 
-    EXPECT_EQ(event, nullptr);
-    EXPECT_THAT(calls, ElementsAre(4, 40));
-}
-
-TEST(Event, RemoveAllListenersDuringInvokeChangesOnlyLaterCalls)
-{
-    Event<> event;
-    std::vector<std::string> calls;
-    event.AddListener([&] {
-        calls.push_back("a");
-        event.RemoveAllListeners();
-    });
-    event.AddListener([&] { calls.push_back("b"); });
-
-    event.Invoke();
-    event.Invoke();
-
-    EXPECT_THAT(calls, ElementsAre("a", "b"));
+        EXPECT_EQ(calls, c.calls) << c.name;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <optional>
@@ -107,6 +108,42 @@ TEST(MainThreadDispatcher, ActionWhoseTargetIsGoneBeforeTheRunIsDropped)
         engine.RunFrame(Frame);
 
         EXPECT_EQ(ran, !c.destroyTarget);
+    }
+}
+
+TEST(MainThreadDispatcher, CallbackCalledOnAnotherThreadRunsOnUiThreadWhileItsTargetLives)
+{
+    struct Target : Object {};
+    struct Case {
+        const char* name;
+        bool destroyTarget;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {{"target alive", false, {"first", "second"}}, {"target destroyed", true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        auto target = std::make_unique<Target>();
+        std::vector<std::string> runs;
+        bool offUiThread = false;
+        std::function<void(const std::string&)> callback =
+            engine.Dispatcher().OnUiThreadWhileAlive(*target, [&](const std::string& text) {
+                offUiThread = offUiThread || !engine.UiThread().CalledOnValidThread();
+                runs.push_back(text);
+            });
+        std::thread sdk([&] {
+            callback("first");
+            callback("second");
+        });
+        sdk.join();
+        EXPECT_TRUE(runs.empty());
+        if (c.destroyTarget)
+            target.reset();
+
+        engine.RunFrame(Frame);
+
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_FALSE(offUiThread);
     }
 }
 

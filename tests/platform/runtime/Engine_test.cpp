@@ -28,8 +28,8 @@ constexpr double Frame = 1.0 / 60;
 
 TEST(Engine, HooksRunInLifecycleOrderAndStartOnceBeforeFirstUpdate)
 {
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     GameObject& object = engine.CreateObject("Object");
     object.AddComponent<Recorder>(log, "c");
     EXPECT_THAT(log, ElementsAre("c.Awake", "c.OnEnable"));
@@ -46,8 +46,8 @@ TEST(Engine, HooksRunInLifecycleOrderAndStartOnceBeforeFirstUpdate)
 
 TEST(Engine, DeactivatingParentDisablesActiveDescendantsAndReactivatingEnablesThem)
 {
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     GameObject& parent = engine.CreateObject("Parent");
     parent.AddComponent<Recorder>(log, "parent");
     GameObject& child = engine.CreateObject("Child", &parent);
@@ -118,8 +118,8 @@ TEST(Engine, ObjectCreatedInactiveGetsAwakeOnlyWhenFirstActivated)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine engine;
         std::vector<std::string> log;
+        Engine engine;
         GameObject& toActivate = c.build(engine, log);
         engine.RunFrame(Frame);
         EXPECT_THAT(log, IsEmpty());
@@ -133,8 +133,8 @@ TEST(Engine, ObjectCreatedInactiveGetsAwakeOnlyWhenFirstActivated)
 
 TEST(Engine, TemplateRunsNoHooksWhileBuiltAndWakesBeforeAddInstanceReturns)
 {
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     GameObject& parent = engine.CreateObject("Parent");
     auto copy = std::make_unique<GameObject>(engine, "Copy");
     copy->AddComponent<Recorder>(log, "root");
@@ -151,8 +151,8 @@ TEST(Engine, TemplateRunsNoHooksWhileBuiltAndWakesBeforeAddInstanceReturns)
 
 TEST(Engine, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate)
 {
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     GameObject& object = engine.CreateObject("Object");
     bool added = false;
     object.AddComponent<UpdateHook>([&] {
@@ -169,8 +169,8 @@ TEST(Engine, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate)
 
 TEST(Engine, ComponentDisabledBeforeItsFirstFrameStartsOnceWhenEnabled)
 {
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     auto& component = engine.CreateObject("Object").AddComponent<Recorder>(log, "c");
     component.SetEnabled(false);
     engine.RunFrame(Frame);
@@ -186,8 +186,8 @@ TEST(Engine, ComponentDisabledBeforeItsFirstFrameStartsOnceWhenEnabled)
 
 TEST(Engine, DestroyedObjectLastsUntilThePhaseEndsThenItsWeakHandlesReadEmpty)
 {
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     GameObject& panel = engine.CreateObject("Panel");
     panel.AddComponent<Recorder>(log, "panel");
     GameObject& inner = engine.CreateObject("Inner", &panel);
@@ -221,6 +221,102 @@ TEST(Engine, DestroyedObjectLastsUntilThePhaseEndsThenItsWeakHandlesReadEmpty)
     auto at = [&](const char* entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
     EXPECT_LT(at("inner.OnDisable"), at("inner.OnDestroy"));
     EXPECT_LT(at("panel.OnDisable"), at("panel.OnDestroy"));
+}
+
+class DestroyHook : public Component {
+public:
+    explicit DestroyHook(std::function<void()> onDestroy) : hook(std::move(onDestroy)) {}
+
+protected:
+    void OnDestroy() override { hook(); }
+
+private:
+    std::function<void()> hook;
+};
+
+TEST(Engine, DestroyingTheEngineDisablesEveryActiveComponentThenDestroysEveryWokenOne)
+{
+    std::vector<std::string> log;
+    bool otherRootThere = false;
+    {
+        Engine engine;
+        GameObject& first = engine.CreateObject("First");
+        first.AddComponent<Recorder>(log, "first");
+        engine.CreateObject("Child", &first).AddComponent<Recorder>(log, "child");
+        GameObject& second = engine.CreateObject("Second");
+        second.AddComponent<Recorder>(log, "second");
+        // Every hook runs before any object goes: the first root's last hook still finds the second root.
+        first.AddComponent<DestroyHook>([&, other = Weak<GameObject>(&second)] { otherRootThere = !other.IsEmpty(); });
+        GameObject& asleep = engine.CreateObject("Asleep");
+        asleep.AddComponent<Recorder>(log, "asleep");
+        asleep.SetActive(false);
+        GameObject& neverWoken = engine.CreateObject("NeverWoken");
+        neverWoken.SetActive(false);
+        neverWoken.AddComponent<Recorder>(log, "neverWoken");
+        engine.RunFrame(Frame);
+        log.clear();
+    }
+
+    EXPECT_THAT(log, ElementsAre("first.OnDisable", "child.OnDisable", "second.OnDisable", "first.OnDestroy",
+                                 "child.OnDestroy", "second.OnDestroy", "asleep.OnDestroy"));
+    EXPECT_TRUE(otherRootThere);
+}
+
+TEST(Engine, FrameStageRunsWhileItsHandleLives)
+{
+    struct Case {
+        const char* name;
+        // What happens to the handle of the stage "b" between the two frames, or during the first.
+        void (*handle)(FrameStageHandle& b, FrameStageHandle& moved);
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"kept", [](FrameStageHandle&, FrameStageHandle&) {}, {"a", "b", "a", "b"}},
+        {"removed", [](FrameStageHandle& b, FrameStageHandle&) { b.Remove(); }, {"a", "b", "a"}},
+        {"destroyed by a new one", [](FrameStageHandle& b, FrameStageHandle&) { b = FrameStageHandle(); }, {"a", "b", "a"}},
+        {"moved away", [](FrameStageHandle& b, FrameStageHandle& moved) { moved = std::move(b); }, {"a", "b", "a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        std::vector<std::string> runs;
+        FrameStageHandle a = engine.AddFrameStage(FrameStage::Input, [&] { runs.push_back("a"); });
+        FrameStageHandle b = engine.AddFrameStage(FrameStage::Input, [&] { runs.push_back("b"); });
+        FrameStageHandle moved;
+
+        engine.RunFrame(Frame);
+        c.handle(b, moved);
+        engine.RunFrame(Frame);
+
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+TEST(Engine, FrameStageRemovedByAnEarlierOneDoesNotRunInThatFrame)
+{
+    Engine engine;
+    std::vector<std::string> runs;
+    FrameStageHandle later;
+    FrameStageHandle first = engine.AddFrameStage(FrameStage::Render, [&] {
+        runs.push_back("first");
+        later.Remove();
+    });
+    later = engine.AddFrameStage(FrameStage::Render, [&] { runs.push_back("later"); });
+
+    engine.RunFrame(Frame);
+    engine.RunFrame(Frame);
+
+    EXPECT_THAT(runs, ElementsAre("first", "first"));
+}
+
+TEST(Engine, FrameStageHandleThatOutlivesItsEngineRemovesNothing)
+{
+    FrameStageHandle handle;
+    {
+        Engine engine;
+        handle = engine.AddFrameStage(FrameStage::Input, [] {});
+    }
+    handle.Remove();
 }
 
 enum class Hook { Awake, OnEnable, Start, Update, OnDisable, OnDestroy };
@@ -262,8 +358,8 @@ TEST(Engine, ExceptionEscapingHookIsLoggedAndEverythingElseGoesOn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture capture;
-        Engine engine;
         std::vector<std::string> log;
+        Engine engine;
         GameObject& object = engine.CreateObject("Object");
         object.AddComponent<Thrower>(c.hook);
         object.AddComponent<Recorder>(log, "sibling");
@@ -308,8 +404,8 @@ protected:
 TEST(Engine, ComponentWhoseAwakeThrewGetsNoLaterHooks)
 {
     LogCapture capture;
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     GameObject& object = engine.CreateObject("Object");
     object.AddComponent<FailsToWake>(log, "failed");
     object.AddComponent<Recorder>(log, "sibling");

@@ -19,8 +19,6 @@ class UiRig {
 public:
     static constexpr double Step = 1.0 / 60;
 
-    UiRig() { engine.AddFrameStage(FrameStage::Input, [this] { events.Deliver(); }); }
-
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -71,6 +69,7 @@ public:
     Engine engine;
     UiSystem ui{engine};
     EventSystem events{ui};
+    FrameStageHandle delivery = engine.AddFrameStage(FrameStage::Input, [this] { events.Deliver(); });
 };
 
 } // namespace platform::testing

@@ -44,7 +44,7 @@ public:
         Stretch(*content);
         auto& ui = engine.AddService(std::make_unique<UiSystem>(engine));
         events = &engine.AddService(std::make_unique<EventSystem>(ui));
-        engine.AddFrameStage(FrameStage::Input, [this] { events->Deliver(); });
+        delivery = engine.AddFrameStage(FrameStage::Input, [this] { events->Deliver(); });
     }
 
     static void Stretch(RectTransform& rect)
@@ -120,6 +120,7 @@ public:
     GameObject* viewport = nullptr;
     RectTransform* content = nullptr;
     EventSystem* events = nullptr;
+    FrameStageHandle delivery;
     float pressedAt = 0;
 };
 

@@ -71,8 +71,8 @@ TEST(ScrollRect, DragMovesTheContentByThePointerInUnitsAndStopsAtTheEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UiTestTree tree;
-        tree.engine.AddFrameStage(FrameStage::Input, [&] { tree.events.Deliver(); });
-        tree.engine.AddFrameStage(FrameStage::Render, [&] { tree.ui.Layout(); });
+        FrameStageHandle delivery = tree.engine.AddFrameStage(FrameStage::Input, [&] { tree.events.Deliver(); });
+        FrameStageHandle layout = tree.engine.AddFrameStage(FrameStage::Render, [&] { tree.ui.Layout(); });
         Scroller s(tree, c.contentSize, c.horizontal, c.vertical);
 
         Vec2 pointer = ViewportCentre;

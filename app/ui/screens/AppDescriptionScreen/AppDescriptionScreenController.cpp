@@ -84,6 +84,7 @@ void AppDescriptionScreenController::Update()
 
 void AppDescriptionScreenController::Init(const PageConfig& cfg)
 {
+    // NOTE: this and the panel count below are how description_page.script sees Init run; keep their form.
     Log::Warning("INIT -> " + platform::TypeNameOf<PageConfig>());
     modId = cfg.RequiredData<int>("id");
     const auto& sets = currentView->ImagesData();
@@ -109,6 +110,7 @@ void AppDescriptionScreenController::ShowInstalledBadge()
 
 void AppDescriptionScreenController::OnCloseEvent()
 {
+    // NOTE: description_page.script matches it to see the way out taken (close button or back key); keep its form.
     Log::Warning("ON CLOSE");
     CleanScrollSnap();
     BaseScreenControllerWithHeader::OnCloseEvent();
@@ -117,14 +119,11 @@ void AppDescriptionScreenController::OnCloseEvent()
 void AppDescriptionScreenController::OnInstallButtonClick()
 {
     PlayClick();
-    // The popup may call this on an ad network's thread: it only hands the wait to the UI thread.
-    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
-    // The wait is for this mod, whichever the page shows when it ends.
-    auto onOk = [&dispatcher, self, this, watchedFor = modId] {
-        dispatcher.Enqueue([this, watchedFor] { StartJob(TimerCoroutine(watchedFor)); }, self);
-    };
-    Windows().ShowWatchAdPopup(std::move(onOk), nullptr);
+    // The popup may call this on an ad network's thread: it only hands the wait to the UI thread. The wait is for
+    // this mod, whichever the page shows when it ends.
+    Windows().ShowWatchAdPopup(GetEngine().Dispatcher().OnUiThreadWhileAlive(
+                                   *this, [this, watchedFor = modId] { StartJob(TimerCoroutine(watchedFor)); }),
+                               nullptr);
 }
 
 void AppDescriptionScreenController::OnVersionsButtonClick()
@@ -153,6 +152,7 @@ void AppDescriptionScreenController::CleanScrollSnap()
     platform::ScrollSnap& gallery = *currentView->ScrollSnap();
     while (gallery.NumberOfPanels() > 0)
         gallery.RemoveFromBack();
+    // NOTE: description_page.script and back_after_install.script match it (0: the gallery was emptied); keep its form.
     Log::Warning("CLEAN -> " + std::to_string(gallery.NumberOfPanels()));
 }
 

@@ -45,7 +45,6 @@ void ConsentScreenController::Awake()
 
 void ConsentScreenController::Start()
 {
-    BaseScreenController::Start();
     ShowConsentText(true);
 }
 

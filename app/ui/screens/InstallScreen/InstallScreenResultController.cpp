@@ -116,10 +116,9 @@ void InstallScreenResultController::OnBackToModsButtonClick()
         return;
     leavingToMenu = true;
     PlayClick();
-    // Taken here, on the UI thread: the interstitial may report its end on an ad network's thread.
-    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
-    auto onFinish = [&dispatcher, self, this] { dispatcher.Enqueue([this] { StartJob(BackToModsJob()); }, self); };
+    // The interstitial may report its end on an ad network's thread.
+    std::function<void()> onFinish =
+        GetEngine().Dispatcher().OnUiThreadWhileAlive(*this, [this] { StartJob(BackToModsJob()); });
     if (adsManager)
         adsManager->ShowAdmobInterstitial(std::move(onFinish));
     else

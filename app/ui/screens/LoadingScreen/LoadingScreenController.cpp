@@ -47,8 +47,8 @@ void LoadingScreenController::Awake()
 
 void LoadingScreenController::Start()
 {
+    // NOTE: start-up trace tag: launch_timeline.script matches it to see the loading screen's first frame.
     platform::Log::Warning("ST");
-    BaseScreenController::Start();
     BeginLoading();
 }
 
@@ -72,6 +72,7 @@ platform::Job LoadingScreenController::AnimationJob()
 
 platform::Job LoadingScreenController::TimerJob()
 {
+    // NOTE: start-up trace tag: launch_timeline.script matches it to see the timer start in that same frame.
     platform::Log::Warning("TC");
     while (currentTime < targetTime) {
         currentTime += platform::Time::DeltaTime();
@@ -83,6 +84,7 @@ platform::Job LoadingScreenController::TimerJob()
     }
     StopAnimations();
     StopListeningForOpenAd();
+    // NOTE: start-up trace tag for the end of loading: most scenarios and scripts/walk.script match it before the menu.
     platform::Log::Warning("TMM");
     if (adsManager->NeedShowConsent())
         AskForConsent();

@@ -27,11 +27,6 @@ public:
     static constexpr float FadeSeconds = 1.5f;
     static constexpr float FadeStagger = 0.5f;
 
-    // Reads for tests and diagnostics.
-    float CurrentTime() const { return currentTime; }
-    float TargetTime() const { return targetTime; }
-    bool IsListeningForOpenAd() const { return openAdListener.has_value(); }
-
 protected:
     void Awake() override;
     void Start() override;

@@ -45,7 +45,7 @@ public:
         std::vector<std::unique_ptr<platform::GameObject>> roots;
         if (auto loaded = loader.LoadScene("pages.scene.json", roots); !loaded)
             throw std::runtime_error(loaded.GetError().Message());
-        engine.AddFrameStage(platform::FrameStage::Input, [this] { events.Deliver(); });
+        delivery = engine.AddFrameStage(platform::FrameStage::Input, [this] { events.Deliver(); });
         engine.StartScene(std::move(roots));
         controller = engine.Container().Resolve<UIPageController>();
     }
@@ -79,6 +79,7 @@ public:
     platform::Engine engine;
     platform::UiSystem ui;
     platform::EventSystem events;
+    platform::FrameStageHandle delivery;
     UIPageController* controller = nullptr;
 };
 

@@ -53,7 +53,12 @@ protected:
     void OnDisable() override { Note("OnDisable"); }
 
 private:
-    void Note(const std::string& what) { journal->push_back(label + " " + what); }
+    // The pages' last hooks, when the engine ends after TearDown, go unrecorded.
+    void Note(const std::string& what)
+    {
+        if (journal)
+            journal->push_back(label + " " + what);
+    }
     std::string label;
     WindowsManager* windowsManager = nullptr;
 };

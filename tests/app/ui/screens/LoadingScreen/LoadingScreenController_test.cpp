@@ -62,20 +62,16 @@ TEST(LoadingScreenController, PulsingStopsWhereItStandsWhenLoadingEnds)
     EXPECT_NE(atEnd[1], atEnd[2]);
     scene.Frames(120);
     EXPECT_EQ(Alphas(scene), atEnd);
-    EXPECT_FLOAT_EQ(controller->TargetTime(), 6.0f);
-    EXPECT_GE(controller->CurrentTime(), 6.0f);
 }
 
 TEST(LoadingScreenController, ListensForTheAppOpenAdOnlyWhileLoading)
 {
     apptest::AdsScene scene(Loading(3));
-    auto* controller = scene.run.engine.FindComponent<LoadingScreenController>();
     scene.Frames(1);
-    EXPECT_TRUE(controller->IsListeningForOpenAd());
+    EXPECT_EQ(scene.ads->OnOpenAdLoadedOnStart.ListenerCount(), 1u);
     scene.RunFor(0.5);
     // The first load showed the ad and ended the listening.
     EXPECT_THAT(scene.Logged("Showing app open ad."), ElementsAre("Showing app open ad."));
-    EXPECT_FALSE(controller->IsListeningForOpenAd());
     EXPECT_EQ(scene.ads->OnOpenAdLoadedOnStart.ListenerCount(), 0u);
 }
 
@@ -87,7 +83,7 @@ TEST(LoadingScreenController, StopsListeningWhenLoadingEndsBeforeAnAdLoaded)
     auto* controller = scene.run.engine.FindComponent<LoadingScreenController>();
     scene.RunFor(1.5);
     EXPECT_FALSE(controller->Owner().ActiveSelf());
-    EXPECT_FALSE(controller->IsListeningForOpenAd());
+    EXPECT_EQ(scene.ads->OnOpenAdLoadedOnStart.ListenerCount(), 0u);
     scene.RunFor(4);
     EXPECT_THAT(scene.Logged("App open ad loaded"), ::testing::SizeIs(1));
     EXPECT_THAT(scene.Logged("Showing app open ad."), ::testing::IsEmpty());
