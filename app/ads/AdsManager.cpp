@@ -53,10 +53,7 @@ void AdsManager::CheckNeeds(const platform::Needs& need) const
 
 void AdsManager::PostToUi(const platform::Weak<AdsManager>& self, std::function<void(AdsManager&)> work)
 {
-    MobileAdsEventExecutor::ExecuteInUpdate([self, work = std::move(work)] {
-        if (AdsManager* manager = self.Get())
-            work(*manager);
-    });
+    MobileAdsEventExecutor::ExecuteInUpdateWhileAlive(self, std::move(work));
 }
 
 // Configuration and consent ------------------------------------------------------------------------------------
