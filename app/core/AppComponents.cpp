@@ -2,6 +2,7 @@
 
 #include "app/ads/AdmobKeysSO.h"
 #include "app/ads/AdsManager.h"
+#include "app/catalogue/LiveCatalogue.h"
 #include "app/core/AppCore.h"
 #include "app/core/GameInstaller.h"
 #include "app/core/SoundsManager.h"
@@ -56,6 +57,7 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<CoreV2::Core::SoundsManager>("SoundsManager");
     registry.Register<MinecraftPlugin>("MinecraftPlugin");
     registry.Register<ModDescriptionsSO>("ModDescriptionsSO");
+    registry.Register<LiveCatalogue>("LiveCatalogue");
     registry.Register<ModImagesSO>("ModImagesSO");
     registry.Register<CoreV2::Ads::AdsManager>("AdsManager");
     registry.Register<CoreV2::Ads::AdmobKeysSO>("AdmobKeysSO");
