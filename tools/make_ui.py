@@ -426,8 +426,8 @@ def paragraph(name, key, size=BODY_SIZE, color=TEXT):
                localized(key))
 
 
-def paragraph_hidden(name, key):
-    node = paragraph(name, key, BODY_SIZE - 8, TEXT_MUTED)
+def paragraph_hidden(name, key, size=BODY_SIZE - 8):
+    node = paragraph(name, key, size, TEXT_MUTED)
     return {"name": node["name"], "active": False, **{k: v for k, v in node.items() if k != "name"}}
 
 
@@ -574,7 +574,9 @@ def mod_description():
          "itemPrefab": "prefabs/gallery_panel.prefab.json", "waitPage": f"{page}/WaitPage",
          "waitProgress": f"{page}/WaitPage/Track/WaitProgress",
          "headerText": f"{page}/HeaderText", "descriptionText": f"{body}/DescriptionText",
-         "scrollSnap": f"{body}/Gallery", "installedBadge": f"{body}/Gallery/InstalledBadge"},
+         "scrollSnap": f"{body}/Gallery", "installedBadge": f"{body}/Gallery/InstalledBadge",
+         "detailsText": f"{body}/DetailsText", "changesTitle": f"{body}/ChangesTitle",
+         "changesText": f"{body}/ChangesText"},
         children=top_bar("CloseButton", obj("HeaderText", title_rect(), label(HEADING_SIZE, TEXT, horizontal="Left")))
         + [
             scroll_view(page, "ContentScroll", bottom, [
@@ -582,6 +584,11 @@ def mod_description():
                 paragraph("AboutTitle", "about_mod", HEADING_SIZE - 8, TEXT_MUTED),
                 obj("DescriptionText", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 0)),
                     label(BODY_SIZE, TEXT, horizontal="Left")),
+                # An online entry's details; the controller shows them for such an entry only.
+                paragraph_hidden("DetailsText", "details_by"),
+                paragraph_hidden("ChangesTitle", "details_changes", HEADING_SIZE - 8),
+                {"name": "ChangesText", "active": False, "components": [
+                    rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 0)), label(BODY_SIZE, TEXT, horizontal="Left")]},
             ], padding=60),
             button("VersionsButton", "versions_button", bottom_bar_rect(60, 380, 0, 0), SURFACE_RAISED),
             button("InstallButton", "install_button", bottom_bar_rect(-60, 520, 1, 1), PRIMARY),
