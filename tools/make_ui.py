@@ -427,6 +427,11 @@ def paragraph(name, key, size=BODY_SIZE, color=TEXT):
                localized(key))
 
 
+def paragraph_hidden(name, key, size=BODY_SIZE - 8):
+    node = paragraph(name, key, size, TEXT_MUTED)
+    return {"name": node["name"], "active": False, **{k: v for k, v in node.items() if k != "name"}}
+
+
 def first_screenshot(stem):
     return f"images/mods/{stem}_1.png"
 
@@ -437,33 +442,50 @@ def installed_badge(name, placement):
                children=[text_object("Label", "badge_installed", 34, TEXT, rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-24, 0)))])
 
 
-def mod_item(mod_id, stem):
-    """One list entry: the first screenshot, the title and the supported versions, the whole card one button."""
-    item = f"ModItem{mod_id}"
-    path = f"Mods/List/Body/{item}"
-    number = mod_id + 1
+def mod_item_card(path, picture, caption, versions, update_badge=False):
+    """A list entry's card: the picture, the title and the supported versions, the whole card one button."""
     # The screenshot at three quarters of its size leaves the texts room for long titles in every language.
     text_left = 24 + 342 + 30
-    return obj(
-        item, rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 260)),
-        {"type": "ModSelectScrollViewItem", "modId": mod_id, "descriptionButton": path + "/DescriptionButton",
-         "installedBadge": path + "/DescriptionButton/InstalledBadge"},
-        children=[obj(
-            "DescriptionButton", rect(), image(SURFACE, CORNER), {"type": "Button"},
-            children=[
-                obj("Picture", rect((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (342, 200)),
-                    {"type": "Image", "sprite": first_screenshot(stem), "raycastTarget": False}),
-                # Two lines of it fit, for the longer titles of other languages.
-                text_object("Caption", f"mod_title_{number}", HEADING_SIZE - 14, TEXT,
-                            rect((0, 0.45), (1, 1), (0, 0.5), (text_left, -12), (-text_left - 80, -24)),
-                            horizontal="Left"),
-                text_object("Versions", f"versions_{number}", 36, TEXT_MUTED,
-                            rect((0, 0), (1, 0.45), (0, 0.5), (text_left, 16), (-text_left - 80, -20)),
-                            horizontal="Left"),
-                obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (60, 120)), label(80, TEXT_MUTED, "\u203a")),
-                # Over the foot of the screenshot, clear of the texts beside it.
-                installed_badge("InstalledBadge", rect((0, 0), (0, 0), (0, 0), (36, 42), (280, 56))),
-            ])])
+    children = [
+        obj("Picture", rect((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (342, 200)), picture),
+        # Two lines of it fit, for the longer titles of other languages.
+        obj("Caption", rect((0, 0.45), (1, 1), (0, 0.5), (text_left, -12), (-text_left - 80, -24)),
+            label(HEADING_SIZE - 14, TEXT, horizontal="Left"), *caption),
+        obj("Versions", rect((0, 0), (1, 0.45), (0, 0.5), (text_left, 16), (-text_left - 80, -20)),
+            label(36, TEXT_MUTED, horizontal="Left"), *versions),
+        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (60, 120)), label(80, TEXT_MUTED, "\u203a")),
+        # Over the foot of the screenshot, clear of the texts beside it.
+        installed_badge("InstalledBadge", rect((0, 0), (0, 0), (0, 0), (36, 42), (280, 56))),
+    ]
+    if update_badge:
+        # Over the top of the picture, so that it never covers the "installed" one.
+        children.append(obj("UpdateBadge", rect((0, 1), (0, 1), (0, 1), (36, -36), (300, 56)),
+                            image(WARNING, 28, raycast=False), active=False,
+                            children=[text_object("Label", "badge_update_available", 30, SURFACE,
+                                                  rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-24, 0)))]))
+    component = {"type": "ModSelectScrollViewItem", "descriptionButton": path + "/DescriptionButton",
+                 "installedBadge": path + "/DescriptionButton/InstalledBadge"}
+    if update_badge:
+        component["updateBadge"] = path + "/DescriptionButton/UpdateBadge"
+    return component, [obj("DescriptionButton", rect(), image(SURFACE, CORNER), {"type": "Button"}, children=children)]
+
+
+def mod_item(mod_id, stem):
+    item = f"ModItem{mod_id}"
+    number = mod_id + 1
+    component, children = mod_item_card(
+        f"Mods/List/Body/{item}", {"type": "Image", "sprite": first_screenshot(stem), "raycastTarget": False},
+        [localized(f"mod_title_{number}")], [localized(f"versions_{number}")])
+    component["modId"] = mod_id
+    return obj(item, rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 260)), component, children=children)
+
+
+def online_mod_item():
+    """An online entry's template: the list names each copy ModItem<id>; its texts and picture come at run time,
+    the picture a plain placeholder until it has arrived."""
+    component, children = mod_item_card("ModItem", image(SURFACE_RAISED, 16, raycast=False), [], [],
+                                        update_badge=True)
+    return obj("ModItem", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 260)), component, children=children)
 
 
 def mods():
@@ -471,9 +493,13 @@ def mods():
         "Mods", image(BACKGROUND),
         {"type": "BaseScreenControllerWithClose"},
         {"type": "BaseScreenViewWithClose", "closeButton": "Mods/CloseButton"},
+        {"type": "OnlineModList", "body": "Mods/List/Body", "itemPrefab": "prefabs/mod_item.prefab.json",
+         "status": "Mods/List/Body/CatalogueStatus"},
         children=top_bar("CloseButton", localized_title("main_mods")) + [
             scroll_view("Mods", "List", BANNER_RESERVE,
-                        [mod_item(i, stem) for i, (stem, *_rest) in enumerate(MODS)]),
+                        # The one quiet line about the online catalogue, hidden while all is well.
+                        [paragraph_hidden("CatalogueStatus", "catalogue_offline")]
+                        + [mod_item(i, stem) for i, (stem, *_rest) in enumerate(MODS)]),
         ])
 
 
@@ -549,7 +575,9 @@ def mod_description():
          "itemPrefab": "prefabs/gallery_panel.prefab.json", "waitPage": f"{page}/WaitPage",
          "waitProgress": f"{page}/WaitPage/Track/WaitProgress",
          "headerText": f"{page}/HeaderText", "descriptionText": f"{body}/DescriptionText",
-         "scrollSnap": f"{body}/Gallery", "installedBadge": f"{body}/Gallery/InstalledBadge"},
+         "scrollSnap": f"{body}/Gallery", "installedBadge": f"{body}/Gallery/InstalledBadge",
+         "detailsText": f"{body}/DetailsText", "changesTitle": f"{body}/ChangesTitle",
+         "changesText": f"{body}/ChangesText"},
         children=top_bar("CloseButton", obj("HeaderText", title_rect(), label(HEADING_SIZE, TEXT, horizontal="Left")))
         + [
             scroll_view(page, "ContentScroll", bottom, [
@@ -557,6 +585,11 @@ def mod_description():
                 paragraph("AboutTitle", "about_mod", HEADING_SIZE - 8, TEXT_MUTED),
                 obj("DescriptionText", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 0)),
                     label(BODY_SIZE, TEXT, horizontal="Left")),
+                # An online entry's details; the controller shows them for such an entry only.
+                paragraph_hidden("DetailsText", "details_by"),
+                paragraph_hidden("ChangesTitle", "details_changes", HEADING_SIZE - 8),
+                {"name": "ChangesText", "active": False, "components": [
+                    rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 0)), label(BODY_SIZE, TEXT, horizontal="Left")]},
             ], padding=60),
             button("VersionsButton", "versions_button", bottom_bar_rect(60, 380, 0, 0), SURFACE_RAISED),
             button("InstallButton", "install_button", bottom_bar_rect(-60, 520, 1, 1), PRIMARY),
@@ -758,6 +791,7 @@ def main():
         write_json(pages / (template["name"] + ".prefab.json"), template)
     write_json(ASSETS / "prefabs" / "gallery_panel.prefab.json", gallery_panel())
     write_json(ASSETS / "prefabs" / "gallery_dot.prefab.json", gallery_dot())
+    write_json(ASSETS / "prefabs" / "mod_item.prefab.json", online_mod_item())
 
     scene_file = ASSETS / "scenes" / "main.scene.json"
     scene = json.loads(scene_file.read_text(encoding="utf-8"))

@@ -2,6 +2,7 @@
 
 #include "app/ads/AdmobKeysSO.h"
 #include "app/ads/AdsManager.h"
+#include "app/catalogue/LiveCatalogue.h"
 #include "app/core/AppCore.h"
 #include "app/core/GameInstaller.h"
 #include "app/core/SoundsManager.h"
@@ -11,6 +12,7 @@
 #include "app/ui/items/AddonProgress.h"
 #include "app/ui/items/ImageAutoFit.h"
 #include "app/ui/items/ModSelectScrollViewItem.h"
+#include "app/ui/items/OnlineModList.h"
 #include "app/ui/items/PaginItem.h"
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenController.h"
@@ -56,6 +58,7 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<CoreV2::Core::SoundsManager>("SoundsManager");
     registry.Register<MinecraftPlugin>("MinecraftPlugin");
     registry.Register<ModDescriptionsSO>("ModDescriptionsSO");
+    registry.Register<LiveCatalogue>("LiveCatalogue");
     registry.Register<ModImagesSO>("ModImagesSO");
     registry.Register<CoreV2::Ads::AdsManager>("AdsManager");
     registry.Register<CoreV2::Ads::AdmobKeysSO>("AdmobKeysSO");
@@ -78,6 +81,7 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<Items::AddonProgress>("AddonProgress");
     registry.Register<Items::ImageAutoFit>("ImageAutoFit");
     registry.Register<Items::ModSelectScrollViewItem>("ModSelectScrollViewItem");
+    registry.Register<Items::OnlineModList>("OnlineModList");
     registry.Register<Items::PaginItem>("PaginItem");
     registry.Register<Items::ScrollSnapImage>("ScrollSnapImage");
     registry.Register<AppDescriptionScreen::AppDescriptionScreenController>("AppDescriptionScreenController");

@@ -1,5 +1,6 @@
 #include "app/core/AppCore.h"
 
+#include "app/catalogue/Catalogue.h"
 #include "app/core/SoundsManager.h"
 #include "app/core/StoredPreferences.h"
 #include "app/mods/MinecraftPlugin.h"
@@ -24,18 +25,36 @@ void AppCore::Visit(platform::Fields& f)
     f.InjectRequired("bridge", bridge);
     f.InjectRequired("prefs", prefs);
     f.InjectRequired("localization", localization);
+    f.Inject("catalogue", catalogue);
 }
 
 ModDescription AppCore::GetModDescription(int id) const
 {
+    if (catalogue && catalogue->IsOnline(id))
+        return catalogue->Description(id);
     return modDescriptions->GetByID(id);
 }
 
 std::optional<InstalledAddons::Way> AppCore::ModInstallWay(int id)
 {
+    if (const CatalogueEntry* online = catalogue ? catalogue->Online(id) : nullptr) {
+        std::optional<InstalledAddons::Entry> entry = bridge->InstalledEntry(catalogue->Description(id).fileName);
+        if (!entry || entry->sha256 != online->file.sha256)
+            return std::nullopt;
+        return entry->way;
+    }
     if (id < 0 || static_cast<size_t>(id) >= modDescriptions->Data().size())
         return std::nullopt;
     return bridge->InstalledWay(modDescriptions->GetByID(id).fileName);
+}
+
+bool AppCore::ModUpdateAvailable(int id)
+{
+    const CatalogueEntry* online = catalogue ? catalogue->Online(id) : nullptr;
+    if (!online)
+        return false;
+    std::optional<InstalledAddons::Entry> entry = bridge->InstalledEntry(catalogue->Description(id).fileName);
+    return entry && entry->sha256 != online->file.sha256;
 }
 
 ModDescription AppCore::GetSubModDescription(int id) const

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+class Catalogue;
 class MinecraftPlugin;
 class ModDescriptionsSO;
 class WindowsManager;
@@ -39,6 +40,8 @@ public:
     bool IsModInstalled(int id) { return ModInstallWay(id).has_value(); }
     // How that file was installed: saved to public storage (manual) or handed to the game (automatic).
     std::optional<InstalledAddons::Way> ModInstallWay(int id);
+    // An online add-on installed from the app whose file in the catalogue is no longer the one installed.
+    bool ModUpdateAvailable(int id);
 
     void SetSavingResult(SavingResult status);
     void SavingSucceful();
@@ -58,6 +61,8 @@ private:
     void ShowSaveFailure(std::string_view messageKey, InstallFailure failure);
 
     ModDescriptionsSO* modDescriptions = nullptr;
+    // The merged catalogue, when the scene has one: mod ids past the built-in ones are its online entries.
+    Catalogue* catalogue = nullptr;
     WindowsManager* windowsManager = nullptr;
     SoundsManager* soundsManager = nullptr;
     MinecraftPlugin* bridge = nullptr;

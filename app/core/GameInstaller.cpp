@@ -1,6 +1,7 @@
 #include "app/core/GameInstaller.h"
 
 #include "app/ads/AdsManager.h"
+#include "app/catalogue/LiveCatalogue.h"
 #include "app/core/AppCore.h"
 #include "app/core/SoundsManager.h"
 #include "app/mods/MinecraftPlugin.h"
@@ -36,6 +37,11 @@ void GameInstaller::InstallBindings(platform::DiContainer& container)
     BindFromComponentOn<WindowsManager>(container, *appCore);
     BindFromComponentOn<SoundsManager>(container, *appCore);
     BindFromComponentOn<MinecraftPlugin>(container, *appCore);
+    // Optional: the core's own tests run without an online catalogue.
+    if (auto* live = appCore->GetComponent<LiveCatalogue>()) {
+        container.Bind<LiveCatalogue>(*live);
+        container.Bind<Catalogue>(live->Model());
+    }
     if (adsManager)
         BindFromComponentOn<Ads::AdsManager>(container, *adsManager);
 }

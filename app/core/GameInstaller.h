@@ -2,7 +2,7 @@
 
 // The composition root: when the scene starts it registers the single services, each the component found on the
 // scene object the scene names, before anything is injected: the core object's four (the add-on bridge among
-// them), then the ads object's AdsManager. A scene without an ads object (the core's own tests) binds no ads
+// them, and the live catalogue with its model when the core object carries one), then the ads object's AdsManager. A scene without an ads object (the core's own tests) binds no ads
 // manager. The platform's services are bound by the engine before this runs.
 
 #include "platform/runtime/Installer.h"

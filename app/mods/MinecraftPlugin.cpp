@@ -152,7 +152,15 @@ void MinecraftPlugin::MoveToPersistFolderInternal(const std::string& modName, Co
 
 std::filesystem::path MinecraftPlugin::PackagedPath(const std::string& modName) const
 {
+    if (auto found = downloaded.find(modName); found != downloaded.end())
+        return found->second;
     return assets->Root() / AddonRelative(modName);
+}
+
+void MinecraftPlugin::UseDownloaded(const std::string& modName, std::filesystem::path file, const std::string& sha256)
+{
+    downloaded[modName] = std::move(file);
+    packagedHashes[modName] = sha256;
 }
 
 void MinecraftPlugin::MoveModToPersistFolder(const std::string& modName, Copied onCopied, Refused onRefused)

@@ -78,6 +78,11 @@ public:
     bool IsInstalled(const std::string& modName) { return InstalledWay(modName).has_value(); }
     // How the packaged add-on, as it is now, was last installed from this app; none when it was not.
     std::optional<InstalledAddons::Way> InstalledWay(const std::string& modName);
+    // The record of the add-on's last install from this app, whatever its file is now.
+    std::optional<InstalledAddons::Entry> InstalledEntry(const std::string& modName) { return Installed().Find(modName); }
+    // From now on the add-on `modName` is installed from `file` (a download checked against `sha256`) instead of
+    // the packaged assets.
+    void UseDownloaded(const std::string& modName, std::filesystem::path file, const std::string& sha256);
     // Where the last manual save reported as done put the file: the public folder's name and the file name.
     const std::string& LastSavedLocation() const { return lastSavedLocation; }
     // The packs that the last manually saved add-on needs and does not hold, by name where known, else by uuid.
@@ -136,6 +141,8 @@ private:
     std::unique_ptr<InstalledAddons> installed;
     // The packaged files' hashes: they do not change while the app runs.
     std::map<std::string, std::string> packagedHashes;
+    // Add-ons whose file is a checked download rather than a packaged one.
+    std::map<std::string, std::filesystem::path> downloaded;
     // The manual save handed to the plugin and not yet reported.
     struct PendingSave {
         std::string modName;

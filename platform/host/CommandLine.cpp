@@ -14,7 +14,8 @@ Error Wrong(std::string problem) { return {ErrorKind::Invalid, "", "", std::move
 const char* CommandLine::Usage()
 {
     return "usage: modshelf [--headless --script FILE] [--assets DIR] [--data-dir DIR] [--prefs FILE]\n"
-           "                [--public-dir DIR] [--device FILE] [--screenshots DIR] [--live-workers]";
+           "                [--public-dir DIR] [--device FILE] [--screenshots DIR] [--live-workers]\n"
+           "                [--catalogue URL]";
 }
 
 Status CommandLine::Parse(const std::vector<std::string>& args, CommandLine& result)
@@ -23,7 +24,7 @@ Status CommandLine::Parse(const std::vector<std::string>& args, CommandLine& res
         {"--script", &CommandLine::script},       {"--assets", &CommandLine::assets},
         {"--data-dir", &CommandLine::dataDir},    {"--prefs", &CommandLine::prefs},
         {"--public-dir", &CommandLine::publicDir}, {"--device", &CommandLine::device},
-        {"--screenshots", &CommandLine::screenshots},
+        {"--screenshots", &CommandLine::screenshots}, {"--catalogue", &CommandLine::catalogue},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

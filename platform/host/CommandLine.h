@@ -22,6 +22,8 @@ struct CommandLine {
     std::string publicDir;
     std::string device;
     std::string screenshots;
+    // The online catalogue's index address, over the one the assets and the device profile give.
+    std::string catalogue;
 
     static Status Parse(const std::vector<std::string>& args, CommandLine& result);
     static const char* Usage();

@@ -53,6 +53,24 @@ Status LoadPlugin(const std::string& file, const nlohmann::json& json, PluginPro
     return {};
 }
 
+Status LoadCatalogue(const std::string& file, const nlohmann::json& json, DeviceProfile::Catalogue& catalogue)
+{
+    auto section = json.find("catalogue");
+    if (section == json.end())
+        return {};
+    if (!section->is_object())
+        return LoadError(file, "/catalogue", "expected an object");
+    for (auto& [key, value] : section->items()) {
+        std::string* target = key == "url" ? &catalogue.url : key == "publicKey" ? &catalogue.publicKey : nullptr;
+        if (!target)
+            return LoadError(file, "/catalogue/" + key, "expected one of url, publicKey");
+        if (!value.is_string())
+            return LoadError(file, "/catalogue/" + key, "expected a string");
+        *target = value.get<std::string>();
+    }
+    return {};
+}
+
 Status LoadScreenSide(const std::string& file, const nlohmann::json& screen, const char* key, int& out)
 {
     auto value = screen.find(key);
@@ -122,6 +140,8 @@ Status DeviceProfile::Load(const std::string& file, DeviceProfile& profile)
         return LoadError(file, "", "expected a JSON object");
     if (Status plugin = LoadPlugin(file, json, profile.plugin); !plugin)
         return plugin;
+    if (Status catalogue = LoadCatalogue(file, json, profile.catalogue); !catalogue)
+        return catalogue;
     if (auto ads = json.find("ads"); ads != json.end()) {
         if (Status parsed = AdsProfile::Parse(*ads, file, profile.ads); !parsed)
             return parsed;

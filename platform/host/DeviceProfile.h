@@ -2,7 +2,8 @@
 
 // The simulated device, as platform data the app never reads: its screen (size in pixels and safe area), what
 // the add-on plugin finds on it (section "plugin"), how its ad networks behave (section "ads", see AdsProfile)
-// and how its store's review service answers (section "review", see review::ReviewProfile).
+// how its store's review service answers (section "review", see review::ReviewProfile) and which online catalogue
+// it trusts (section "catalogue": "url" and "publicKey", over what the assets' catalogue.json says).
 // Read from assets/device/desktop.json or --device FILE; a file that cannot be used ends start-up like a bad scene,
 // and so does anything else at the path (a folder, a named pipe, a device), which is never read.
 // A section or key that is absent keeps its default.
@@ -31,6 +32,11 @@ struct DeviceProfile {
     PluginProfile plugin;
     AdsProfile ads;
     review::ReviewProfile review;
+    // Empty: what the assets say.
+    struct Catalogue {
+        std::string url;
+        std::string publicKey;
+    } catalogue;
 
     // Fills `profile` from the file; a failure is a LoadError, `profile` then holding part of the file at most.
     static Status Load(const std::string& file, DeviceProfile& profile);

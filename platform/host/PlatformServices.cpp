@@ -5,6 +5,7 @@
 #include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
+#include "platform/host/CatalogueOverride.h"
 #include "platform/files/PrivateStorage.h"
 #include "platform/jobs/BackgroundWorker.h"
 #include "platform/localization/Localization.h"
@@ -37,6 +38,8 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     auto& prefs = engine.AddService(std::make_unique<PreferencesStore>(folders.prefs));
     engine.AddService(std::make_unique<AssetFiles>(folders.assets));
     engine.AddService(std::make_unique<PrivateStorage>(folders.data));
+    engine.AddService(std::make_unique<CatalogueOverride>(CatalogueOverride{
+        options.catalogue.empty() ? device.catalogue.url : options.catalogue, device.catalogue.publicKey}));
     auto& http = engine.AddService(std::make_unique<HttpClient>(
         waited ? HttpClient::Delivery::AtWaitForIdle : HttpClient::Delivery::AsItArrives));
     auto& opener = engine.AddService(

@@ -17,14 +17,25 @@ void ModSelectScrollViewItem::Visit(platform::Fields& f)
     f.Field("modId", modId);
     f.Required("descriptionButton", descriptionButton);
     f.Field("installedBadge", installedBadge);
+    f.Field("updateBadge", updateBadge);
     f.Inject("appCore", appCore);
     f.InjectRequired("windowsManager", windowsManager);
     f.Inject("soundsManager", soundsManager);
 }
 
-void ModSelectScrollViewItem::OnEnable()
+void ModSelectScrollViewItem::OnEnable() { ShowBadges(); }
+
+void ModSelectScrollViewItem::SetModId(int id)
+{
+    modId = id;
+    ShowBadges();
+}
+
+void ModSelectScrollViewItem::ShowBadges()
 {
     ShowInstallBadge(installedBadge, appCore ? appCore->ModInstallWay(modId) : std::nullopt);
+    if (updateBadge)
+        updateBadge->SetActive(appCore && appCore->ModUpdateAvailable(modId));
 }
 
 void ModSelectScrollViewItem::Start()

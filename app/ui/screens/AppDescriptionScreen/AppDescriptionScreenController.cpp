@@ -1,5 +1,7 @@
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenController.h"
 
+#include "app/catalogue/Catalogue.h"
+#include "app/catalogue/CatalogueTime.h"
 #include "app/core/AppCore.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/mods/ModTextKeys.h"
@@ -17,10 +19,12 @@
 #include "platform/scene/Needs.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LocalizedLabel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +42,7 @@ void AppDescriptionScreenController::Visit(platform::Fields& f)
     BaseScreenControllerWithHeader::Visit(f);
     f.Inject("appCore", appCore);
     f.InjectRequired("localization", localization);
+    f.Inject("catalogue", catalogue);
 }
 
 void AppDescriptionScreenController::Awake()
@@ -88,7 +93,9 @@ void AppDescriptionScreenController::Init(const PageConfig& cfg)
     Log::Warning("INIT -> " + platform::TypeNameOf<PageConfig>());
     modId = cfg.RequiredData<int>("id");
     const auto& sets = currentView->ImagesData();
-    if (modId < 0 || modId > static_cast<int>(sets.size()) - 1 || !sets[static_cast<size_t>(modId)])
+    if (catalogue && catalogue->IsOnline(modId))
+        currData = nullptr;
+    else if (modId < 0 || modId > static_cast<int>(sets.size()) - 1 || !sets[static_cast<size_t>(modId)])
         Log::Error("Incorrect page ID -> " + std::to_string(modId));
     else
         currData = sets[static_cast<size_t>(modId)];
@@ -134,10 +141,17 @@ void AppDescriptionScreenController::OnVersionsButtonClick()
 
 void AppDescriptionScreenController::InitializeScrollSnap()
 {
+    platform::ScrollSnap& gallery = *currentView->ScrollSnap();
+    if (const CatalogueEntry* online = catalogue ? catalogue->Online(modId) : nullptr) {
+        // NOTE: each panel keeps the template's placeholder; this is where the picture cache will hand in the
+        // screenshot once it has arrived.
+        for (size_t i = 0; i < online->screenshots.size(); ++i)
+            gallery.AddToBack(currentView->ItemPrefab());
+        return;
+    }
     // Only an id that was never valid leaves no image set; the gallery then stays empty.
     if (!currData)
         return;
-    platform::ScrollSnap& gallery = *currentView->ScrollSnap();
     for (int i = 0; i < currData->Count(); ++i) {
         platform::GameObject& panel = gallery.AddToBack(currentView->ItemPrefab());
         auto* item = panel.GetComponent<Items::ScrollSnapImage>();
@@ -158,10 +172,43 @@ void AppDescriptionScreenController::CleanScrollSnap()
 
 void AppDescriptionScreenController::SetTexts()
 {
+    bool online = catalogue && catalogue->IsOnline(modId);
+    Catalogue::Texts texts = online ? catalogue->TextsFor(modId, *localization) : Catalogue::Texts{};
     if (auto* header = currentView->HeaderText())
-        header->SetText(localization->GetString(ModTextKeys::Table, ModTextKeys::Title(modId)));
+        header->SetText(online ? texts.title : localization->GetString(ModTextKeys::Table, ModTextKeys::Title(modId)));
     if (auto* description = currentView->DescriptionText())
-        description->SetText(localization->GetString(ModTextKeys::Table, ModTextKeys::Description(modId)));
+        description->SetText(online ? texts.description
+                                    : localization->GetString(ModTextKeys::Table, ModTextKeys::Description(modId)));
+    SetDetails();
+}
+
+void AppDescriptionScreenController::SetDetails()
+{
+    const CatalogueEntry* online = catalogue ? catalogue->Online(modId) : nullptr;
+    auto* details = currentView->DetailsText();
+    if (details)
+        details->Owner().SetActive(online != nullptr);
+    std::string changes = online ? catalogue->TextsFor(modId, *localization).changes : std::string();
+    if (auto* title = currentView->ChangesTitle())
+        title->SetActive(!changes.empty());
+    if (auto* text = currentView->ChangesText()) {
+        text->Owner().SetActive(!changes.empty());
+        text->SetText(changes);
+    }
+    if (!online || !details)
+        return;
+    char size[32];
+    double bytes = static_cast<double>(online->file.size);
+    if (bytes < 1024.0 * 1024.0)
+        std::snprintf(size, sizeof size, "%.0f KB", bytes / 1024.0 + 0.5);
+    else
+        std::snprintf(size, sizeof size, "%.1f MB", bytes / (1024.0 * 1024.0));
+    // The day is enough, and reads the same in every language.
+    std::string date = FormatCatalogueTime(online->updated).substr(0, 10);
+    details->SetArgument("author", online->author);
+    details->SetArgument("version", online->version);
+    details->SetArgument("size", size);
+    details->SetArgument("updated", date);
 }
 
 platform::Job AppDescriptionScreenController::UpdateContentSizeFitter()

@@ -3,7 +3,8 @@
 // The description page of one mod: its title and description, a gallery of its screenshots, and the road to the
 // install page (watch-ad popup, then a 3-second wait behind an overlay) or to the versions popup. Init builds the
 // gallery from empty with the image set of the page's "id"; an id without an image set keeps the set used before
-// (an empty gallery when there was none). Returning by going back keeps gallery and texts; closing empties the
+// (an empty gallery when there was none). An online entry (Catalogue) shows its own texts, its details and one
+// placeholder panel per screenshot. Returning by going back keeps gallery and texts; closing empties the
 // gallery, and a closed page shown again by going back builds it anew from the set it showed. The wait is modal
 // (its overlay takes the taps, the back key does nothing) and shows its progress; it opens the install page of the
 // mod the ad was watched for, whatever the page shows by then.
@@ -13,6 +14,7 @@
 #include "app/ui/windows/Subscriptions.h"
 #include "platform/jobs/Job.h"
 
+class Catalogue;
 class ModImagesSO;
 
 namespace platform {
@@ -49,6 +51,8 @@ private:
     void InitializeScrollSnap();
     void CleanScrollSnap();
     void SetTexts();
+    // An online entry's author, version, size, date and what is new; hidden for a built-in one.
+    void SetDetails();
     // Shown while the mod's packaged file is the one installed from the app ("Saved" or "Installed", by the way),
     // when the install button reads "Install again".
     void ShowInstalledBadge();
@@ -63,6 +67,8 @@ private:
     bool galleryOwed = false;
     Subscriptions listeners;
     Core::AppCore* appCore = nullptr;
+    // Optional: without it every id is a built-in one.
+    Catalogue* catalogue = nullptr;
     platform::Localization* localization = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LocalizedLabel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
@@ -27,6 +28,9 @@ void AppDescriptionScreenView::Visit(platform::Fields& f)
     f.Required("descriptionText", descriptionText);
     f.Required("scrollSnap", scrollSnap);
     f.Field("installedBadge", installedBadge);
+    f.Field("detailsText", detailsText);
+    f.Field("changesTitle", changesTitle);
+    f.Field("changesText", changesText);
 }
 
 } // namespace CoreV2::UI::AppDescriptionScreen

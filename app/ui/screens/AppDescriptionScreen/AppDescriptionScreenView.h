@@ -14,6 +14,7 @@ class Button;
 class ContentSizeFitter;
 class GameObject;
 class Label;
+class LocalizedLabel;
 class RectTransform;
 class ScrollRect;
 class ScrollSnap;
@@ -40,6 +41,10 @@ public:
     platform::Label* DescriptionText() const { return descriptionText; }
     platform::ScrollSnap* ScrollSnap() const { return scrollSnap; }
     platform::GameObject* InstalledBadge() const { return installedBadge; }
+    // An online entry's line of author, version, size and date, and its "what is new" heading and text.
+    platform::LocalizedLabel* DetailsText() const { return detailsText; }
+    platform::GameObject* ChangesTitle() const { return changesTitle; }
+    platform::Label* ChangesText() const { return changesText; }
 
 private:
     platform::Button* versionsButton = nullptr;
@@ -54,6 +59,9 @@ private:
     platform::Label* descriptionText = nullptr;
     platform::ScrollSnap* scrollSnap = nullptr;
     platform::GameObject* installedBadge = nullptr;
+    platform::LocalizedLabel* detailsText = nullptr;
+    platform::GameObject* changesTitle = nullptr;
+    platform::Label* changesText = nullptr;
 };
 
 } // namespace CoreV2::UI::AppDescriptionScreen

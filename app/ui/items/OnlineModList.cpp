@@ -1,0 +1,92 @@
+#include "app/ui/items/OnlineModList.h"
+
+#include "app/catalogue/Catalogue.h"
+#include "app/catalogue/CatalogueStore.h"
+#include "app/catalogue/LiveCatalogue.h"
+#include "app/ui/items/InstallStateLabels.h"
+#include "app/ui/items/ModSelectScrollViewItem.h"
+#include "platform/localization/Localization.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Fields.h"
+#include "platform/runtime/GameObject.h"
+#include "platform/scene/Prefab.h"
+#include "platform/ui/Label.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace CoreV2::UI::Items {
+
+void OnlineModList::Visit(platform::Fields& f)
+{
+    f.Required("body", body);
+    f.Required("itemPrefab", itemPrefab);
+    f.Field("status", status);
+    // Optional both: a scene without an online catalogue keeps the template's entries alone.
+    f.Inject("catalogue", catalogue);
+    f.Inject("live", live);
+    f.InjectRequired("localization", localization);
+}
+
+void OnlineModList::Awake()
+{
+    if (catalogue)
+        changedListener = catalogue->Changed.AddListener([this] { Rebuild(); });
+    if (live && live->Updater())
+        outcomeListener = live->Updater()->OutcomeChanged.AddListener([this] { ShowStatus(); });
+    Rebuild();
+}
+
+void OnlineModList::OnDestroy()
+{
+    if (catalogue)
+        catalogue->Changed.RemoveListener(changedListener);
+    if (live && live->Updater())
+        live->Updater()->OutcomeChanged.RemoveListener(outcomeListener);
+}
+
+void OnlineModList::OnEnable()
+{
+    if (live && live->Updater())
+        live->Updater()->RequestUpdate();
+    ShowStatus();
+}
+
+void OnlineModList::Rebuild()
+{
+    for (auto& item : items)
+        if (auto* object = item.Get())
+            GetEngine().Destroy(*object);
+    items.clear();
+    if (!catalogue)
+        return;
+    for (int id = catalogue->BuiltInCount(); id < catalogue->Count(); ++id) {
+        platform::GameObject& item = platform::Instantiate(itemPrefab, *body);
+        item.SetName("ModItem" + std::to_string(id));
+        Catalogue::Texts texts = catalogue->TextsFor(id, *localization);
+        if (auto* caption = item.Find("DescriptionButton/Caption"); caption && caption->GetComponent<platform::Label>())
+            caption->GetComponent<platform::Label>()->SetText(texts.title);
+        if (auto* versions = item.Find("DescriptionButton/Versions"); versions && versions->GetComponent<platform::Label>())
+            versions->GetComponent<platform::Label>()->SetText(texts.versions);
+        // NOTE: the picture stays the template's placeholder; this is where the picture cache will hand in the thumbnail.
+        if (auto* entry = item.GetComponent<ModSelectScrollViewItem>())
+            entry->SetModId(id);
+        else
+            throw std::logic_error("The mods list entry template has no ModSelectScrollViewItem.");
+        items.emplace_back(&item);
+    }
+}
+
+void OnlineModList::ShowStatus()
+{
+    if (!status)
+        return;
+    CatalogueUpdater::Outcome outcome =
+        live && live->Updater() ? live->Updater()->LastOutcome() : CatalogueUpdater::Outcome::None;
+    bool shown = outcome == CatalogueUpdater::Outcome::Offline || outcome == CatalogueUpdater::Outcome::Failed;
+    status->SetActive(shown);
+    if (shown)
+        SetLabelKey(*status, outcome == CatalogueUpdater::Outcome::Offline ? OfflineKey : CatalogueUpdateFailedKey);
+}
+
+} // namespace CoreV2::UI::Items
