@@ -217,5 +217,18 @@ if check and many.get("entries"):
     print(f"add-on check of {many['entries']:.0f} tiny entries = {ms(check)}, {show(check / many['entries'])} per entry"
           + (f"; one read of the file: {show(read, 'us')}" if read else ""))
 
+# The online catalogue: an update of 10 000 entries on the worker, and what the parsed entries hold.
+fetch = ns("BM_CatalogueFetch/real_time")
+fetched = medians.get("BM_CatalogueFetch/real_time", {})
+if fetch:
+    print(f"catalogue update, 10 000 entries fetched, verified, parsed and stored = {ms(fetch)}"
+          f" ({verdict(fetch < 300e6)}: under 300 ms off the UI thread)")
+    print(f"  index {fetched.get('index_mb', 0):.1f} MB, asked for gzipped;"
+          f" the next fetch with its validators: {'304' if fetched.get('second_fetch_304') else 'not a 304'}")
+held = medians.get("BM_CatalogueHeld/iterations:3")
+if held and "held_mb" in held:
+    print(f"10 000 parsed entries held = {held['held_mb']:.1f} MB of heap, {held['per_entry_bytes']:.0f} bytes per entry"
+          f" (parsed in {ms(ns('BM_CatalogueHeld/iterations:3'))})")
+
 sys.exit(1 if failed else 0)
 PY

@@ -1,0 +1,259 @@
+#include "app/catalogue/PictureCache.h"
+
+#include "app/catalogue/DownloadCheck.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/WholeFile.h"
+#include "platform/log/Log.h"
+#include "platform/net/HttpClient.h"
+
+#include <algorithm>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* OrderName = "order";
+constexpr const char* OrderHeading = "modshelf pictures 1";
+// Far above the order of a full cache of small thumbnails.
+constexpr size_t MaxOrderBytes = size_t{4} << 20;
+
+// The only names the cache gives its pictures, so nothing an index says can reach another path.
+bool IsPictureName(std::string_view name)
+{
+    return name.size() == 64 &&
+           std::all_of(name.begin(), name.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Worth another try later in the run: the network, not the picture, failed.
+bool MayPass(platform::HttpResult result)
+{
+    using platform::HttpResult;
+    return result == HttpResult::NoNetwork || result == HttpResult::CutShort || result == HttpResult::Cancelled ||
+           result == HttpResult::StorageError;
+}
+
+} // namespace
+
+PictureCache::PictureCache(std::filesystem::path cacheFolder, platform::HttpClient& client, std::uint64_t bound)
+    : folder(std::move(cacheFolder)), partialFolder(folder / "partial"), http(client), maxBytes(bound)
+{
+    Load();
+}
+
+PictureCache::~PictureCache()
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    for (auto& [url, fetch] : fetches)
+        http.Cancel(fetch.request);
+    if (orderChanged)
+        WriteOrder();
+}
+
+void PictureCache::Load()
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        platform::Log::Warning("Cannot create the picture cache " + folder.string() + ": " + error.message());
+    // A partial picture of an earlier run is not worth its room: pictures are small, and would escape the bound.
+    std::filesystem::remove_all(partialFolder, error);
+
+    struct Found {
+        std::string name;
+        std::uint64_t size;
+        std::filesystem::file_time_type written;
+    };
+    std::map<std::string, Found> found;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+        std::string name = item.path().filename().string();
+        std::error_code statError;
+        if (!IsPictureName(name) || item.is_symlink(statError) || !item.is_regular_file(statError))
+            continue;
+        std::uint64_t size = item.file_size(statError);
+        auto written = item.last_write_time(statError);
+        if (!statError)
+            found[name] = Found{name, size, written};
+    }
+
+    std::vector<std::string> named;
+    std::string damage;
+    auto order = platform::ReadWholeFile(folder / OrderName, "the picture cache's order", MaxOrderBytes);
+    if (order) {
+        std::istringstream lines(std::string(order->begin(), order->end()));
+        std::string line;
+        if (!std::getline(lines, line) || line != OrderHeading)
+            damage = std::string("its first line is not \"") + OrderHeading + "\"";
+        for (int number = 2; damage.empty() && std::getline(lines, line); ++number) {
+            if (IsPictureName(line))
+                named.push_back(line);
+            else
+                damage = "line " + std::to_string(number) + " is not a picture's name";
+        }
+    } else if (order.GetError().kind != platform::ErrorKind::Missing) {
+        damage = order.GetError().Message();
+    }
+    if (!damage.empty()) {
+        platform::Log::Warning("The picture cache's order " + (folder / OrderName).string() +
+                               " is rebuilt from the folder: " + damage);
+        // Ours, and written again below: whatever stands there (a folder, say) would stop that.
+        std::filesystem::remove_all(folder / OrderName, error);
+        named.clear();
+        orderChanged = true;
+    }
+
+    for (const std::string& name : named) {
+        auto file = found.find(name);
+        if (file == found.end() || pictures.contains(name)) {
+            orderChanged = true;
+            continue;
+        }
+        pictures[name] = Picture{file->second.size, ++uses};
+        storedBytes += file->second.size;
+        found.erase(file);
+    }
+    std::vector<Found> unnamed;
+    for (auto& [name, file] : found)
+        unnamed.push_back(file);
+    std::stable_sort(unnamed.begin(), unnamed.end(),
+                     [](const Found& a, const Found& b) { return a.written < b.written; });
+    for (const Found& file : unnamed) {
+        pictures[file.name] = Picture{file.size, ++uses};
+        storedBytes += file.size;
+        orderChanged = true;
+    }
+    Evict("");
+    if (orderChanged)
+        WriteOrder();
+}
+
+std::optional<std::filesystem::path> PictureCache::Request(const std::string& absoluteUrl, const CatalogueFile& expected)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    if (!IsPictureName(expected.sha256)) {
+        Refuse(absoluteUrl, "its SHA-256 is not 64 lower-case hex digits");
+        return std::nullopt;
+    }
+    if (auto stored = pictures.find(expected.sha256); stored != pictures.end() && stored->second.size == expected.size) {
+        std::filesystem::path file = folder / expected.sha256;
+        std::error_code error;
+        // Gone behind the cache's back (a user clearing storage): fetched again below.
+        if (std::filesystem::file_size(file, error) == expected.size && !error) {
+            stored->second.lastUse = ++uses;
+            orderChanged = true;
+            return file;
+        }
+        Forget(expected.sha256);
+    }
+    if (refused.contains(absoluteUrl) || fetches.contains(absoluteUrl))
+        return std::nullopt;
+    if (expected.size > maxBytes) {
+        Refuse(absoluteUrl, "it has " + std::to_string(expected.size) + " bytes, more than the cache's " +
+                                std::to_string(maxBytes));
+        return std::nullopt;
+    }
+    fetches[absoluteUrl] = Fetch{http.Download(absoluteUrl, partialFolder, expected.size), expected};
+    return std::nullopt;
+}
+
+void PictureCache::Poll()
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    std::vector<std::string> arrived;
+    for (auto fetch = fetches.begin(); fetch != fetches.end();) {
+        if (!fetch->second.request->IsDone()) {
+            ++fetch;
+            continue;
+        }
+        if (Take(fetch->first, fetch->second))
+            arrived.push_back(fetch->first);
+        fetch = fetches.erase(fetch);
+    }
+    if (arrived.empty())
+        return;
+    WriteOrder();
+    // Last, from a list of its own: a listener may well ask for the picture, or for another, at once.
+    for (const std::string& url : arrived)
+        Arrived.Invoke(url);
+}
+
+bool PictureCache::Take(const std::string& url, const Fetch& fetch)
+{
+    const platform::HttpRequest& request = *fetch.request;
+    if (request.Result() != platform::HttpResult::Success) {
+        if (MayPass(request.Result()))
+            platform::Log::Info("The picture " + url + " did not arrive: " + request.Outcome().GetError().Message());
+        else
+            Refuse(url, request.Outcome().GetError().Message());
+        return false;
+    }
+    std::error_code error;
+    if (platform::Status checked = DownloadCheck::File(fetch.expected, request.File()); !checked) {
+        std::filesystem::remove(request.File(), error);
+        if (checked.GetError().kind == platform::ErrorKind::Invalid)
+            Refuse(url, checked.GetError().Message());
+        else
+            platform::Log::Warning(checked.GetError().Message());
+        return false;
+    }
+    const std::string& sha256 = fetch.expected.sha256;
+    std::filesystem::rename(request.File(), folder / sha256, error);
+    if (error) {
+        platform::Log::Warning("Cannot keep the picture " + url + " in " + folder.string() + ": " + error.message());
+        std::filesystem::remove(request.File(), error);
+        return false;
+    }
+    if (pictures.contains(sha256))
+        Forget(sha256);
+    pictures[sha256] = Picture{fetch.expected.size, ++uses};
+    storedBytes += fetch.expected.size;
+    Evict(sha256);
+    return true;
+}
+
+void PictureCache::Refuse(const std::string& url, const std::string& why)
+{
+    if (refused.insert(url).second)
+        platform::Log::Warning("The picture " + url + " is not shown: " + why);
+}
+
+void PictureCache::Evict(const std::string& kept)
+{
+    while (storedBytes > maxBytes) {
+        auto oldest = pictures.end();
+        for (auto picture = pictures.begin(); picture != pictures.end(); ++picture)
+            if (picture->first != kept && (oldest == pictures.end() || picture->second.lastUse < oldest->second.lastUse))
+                oldest = picture;
+        if (oldest == pictures.end())
+            return;
+        std::string sha256 = oldest->first;
+        std::error_code error;
+        if (!std::filesystem::remove(folder / sha256, error) && error)
+            platform::Log::Warning("Cannot remove the picture " + (folder / sha256).string() + ": " + error.message());
+        Forget(sha256);
+    }
+}
+
+void PictureCache::Forget(const std::string& sha256)
+{
+    auto picture = pictures.find(sha256);
+    storedBytes -= picture->second.size;
+    pictures.erase(picture);
+    orderChanged = true;
+}
+
+void PictureCache::WriteOrder()
+{
+    std::vector<std::pair<std::uint64_t, const std::string*>> byUse;
+    for (const auto& [sha256, picture] : pictures)
+        byUse.emplace_back(picture.lastUse, &sha256);
+    std::sort(byUse.begin(), byUse.end());
+    std::string text = std::string(OrderHeading) + "\n";
+    for (const auto& [use, sha256] : byUse)
+        text += *sha256 + "\n";
+    if (platform::Status written = platform::WriteFileAtomically(folder / OrderName, text); !written) {
+        platform::Log::Warning("Cannot keep the picture cache's order: " + written.GetError().Message());
+        return;
+    }
+    orderChanged = false;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The online catalogue's pictures (thumbnails, screenshots) kept on disk for the list and the gallery, at most
+// maxBytes of them, the least recently used going first. Request answers from the folder at once or starts one
+// download of the address on the HTTP client's worker; Poll, once a frame, takes in the downloads that ended. A
+// picture whose size and SHA-256 are the index's is moved into place and Arrived is raised with its address; one
+// that is not is removed, logged with why, and not asked for again in this run. UI thread only; the client must
+// outlive the cache.
+//
+// On disk: FOLDER/<sha256> per picture, so a new index's picture never takes an old one's name, renamed there from
+// FOLDER/partial/ only once the client has flushed it whole and it passed its check: a crash never leaves a
+// half-written picture under a picture's name. FOLDER/order names the pictures from least to most recently used; it
+// is written atomically when Poll changed the set, and at destruction, never on a mere use, so a crash loses at
+// most the latest uses' order. At construction it is read against the folder: a picture it does not name (one that
+// arrived after its last write) counts as used after those it names, in the order the pictures were written; a name
+// whose file is gone is dropped; an order file that cannot be read is rebuilt from the folder alone.
+
+#include "app/catalogue/CatalogueEntry.h"
+#include "platform/base/Event.h"
+#include "platform/base/ThreadChecker.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace platform {
+class HttpClient;
+class HttpRequest;
+} // namespace platform
+
+class PictureCache {
+public:
+    // The app's bound for the folder.
+    static constexpr std::uint64_t DefaultMaxBytes = std::uint64_t{64} << 20;
+
+    PictureCache(std::filesystem::path folder, platform::HttpClient& http, std::uint64_t maxBytes);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // The stored picture `expected` names, marked as just used; else none, and a download of `absoluteUrl` is
+    // started unless one is under way or the address was refused in this run.
+    std::optional<std::filesystem::path> Request(const std::string& absoluteUrl, const CatalogueFile& expected);
+
+    // Takes in the downloads that ended since the last call (the owner's Update calls it each frame): raises
+    // Arrived for each picture stored, after the pictures over the bound are evicted.
+    void Poll();
+
+    // The address given to Request, once its picture is stored.
+    platform::Event<const std::string&> Arrived;
+
+    std::uint64_t StoredBytes() const { return storedBytes; }
+
+private:
+    struct Picture {
+        std::uint64_t size = 0;
+        // Higher is more recent.
+        std::uint64_t lastUse = 0;
+    };
+    struct Fetch {
+        std::shared_ptr<platform::HttpRequest> request;
+        CatalogueFile expected;
+    };
+
+    void Load();
+    // Stores a finished download; false when it was refused or could not be moved into place.
+    bool Take(const std::string& url, const Fetch& fetch);
+    void Refuse(const std::string& url, const std::string& why);
+    // Evicts the least recently used pictures, never `kept`, until the folder is within the bound.
+    void Evict(const std::string& kept);
+    void Forget(const std::string& sha256);
+    void WriteOrder();
+
+    platform::ThreadChecker uiThread;
+    const std::filesystem::path folder;
+    const std::filesystem::path partialFolder;
+    platform::HttpClient& http;
+    const std::uint64_t maxBytes;
+    // By SHA-256.
+    std::map<std::string, Picture> pictures;
+    std::uint64_t storedBytes = 0;
+    std::uint64_t uses = 0;
+    bool orderChanged = false;
+    // By address.
+    std::map<std::string, Fetch> fetches;
+    std::set<std::string> refused;
+};
