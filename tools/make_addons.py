@@ -306,6 +306,17 @@ def write_fixtures(folder):
                                      ([(texture, bytes(padding))] if padding else []), stored=(texture,)))
                           for name, data in packs] + list(extra))
 
+    def texts_packs():
+        def keys(data):
+            data["header"].update(name="pack.name", description="pack.description")
+        return fixture_packs(keys, keys)
+
+    def nested_with_texts(packs, texts):
+        return zip_bytes([(name + ".mcpack", zip_bytes([("manifest.json", manifest_text(data))] +
+                                                       [("texts/%s.lang" % language, text)
+                                                        for language, text in texts.get(name, {}).items()]))
+                          for name, data in packs])
+
     sound = folder_addon(fixture_packs())
     nested = nested_addon(fixture_packs())
     short_version = put("version", [1, 0], "header")
@@ -343,6 +354,21 @@ def write_fixtures(folder):
         "sound_nested_bad_version.mcaddon": nested_addon(fixture_packs(edit_resources=short_version)),
         "sound_nested_large_bad_version.mcaddon":
             nested_addon(fixture_packs(edit_resources=short_version), 16 << 20),
+        # Names and descriptions given as keys of the packs' language files, in the ways those are written, and
+        # what the check warns of when it reads them: a key without a text, a file too large, one not UTF-8.
+        "sound_nested_texts.mcaddon": nested_with_texts(texts_packs(), {
+            "Fixture_BP": {
+                "en_US": b"\xef\xbb\xbf## The fixture's texts\r\npack.name=Fixture Behaviour Pack\t## in the list\r\n"
+                         b"pack.description=A fixture #1.\r\n",
+                "de_DE": b"pack.name=Fixture-Verhaltenspaket\npack.description=Eine Vorlage.",
+            },
+            "Fixture_RP": {"en_US": b"pack.name=Fixture Resource Pack\n", "pt_BR": b"pack.description=Um modelo.\n"},
+        }),
+        "sound_folder_texts.mcaddon": folder_addon(texts_packs(), [
+            ("Fixture_BP/texts/en_US.lang", b"pack.name=Fixture Behaviour Pack\npack.description=A fixture.\n"),
+            ("Fixture_BP/texts/es_ES.lang", b"pack.name=Paquete \xff\n"),
+            ("Fixture_BP/texts/ru_RU.lang", b"pack.name=" + b"x" * (1 << 20) + b"\n"),
+        ]),
         # Damaged, each named after what makes it so.
         "not_a_zip.mcaddon": b"This is not an archive at all.\n",
         "truncated.mcaddon": sound[: len(sound) // 2],

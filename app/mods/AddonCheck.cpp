@@ -1,6 +1,7 @@
 #include "app/mods/AddonCheck.h"
 
 #include "app/mods/GameModules.h"
+#include "app/mods/LangFile.h"
 #include "app/mods/PackManifest.h"
 #include "platform/files/UnnamedTemporaryFile.h"
 #include "platform/files/WholeFile.h"
@@ -283,13 +284,27 @@ std::optional<Damage> OpenNested(const platform::ZipLibrary& zip, const Archive&
 
 using FoundPack = AddonCheck::Pack;
 
-// A pack icon is a small picture; a larger one is left out with a warning.
+// A pack icon is a small picture and a language file a few kilobytes; a larger one is left out with a warning.
 constexpr zip_uint64_t IconLimit = zip_uint64_t{1} << 20;
+constexpr zip_uint64_t LangLimit = zip_uint64_t{1} << 20;
+// The language whose texts a manifest's name and description are read in; the others are kept beside it.
+constexpr std::string_view English = "en_US";
+
+// What the check reads of one pack: its manifest and, when details are read, its icon and language files.
+struct PackEntries {
+    std::optional<zip_uint64_t> manifest;
+    std::optional<zip_uint64_t> icon;
+    // texts/LANGUAGE.lang by its language.
+    std::map<std::string, zip_uint64_t> texts;
+};
 
 // Walks an add-on and the pack archives nested in it, collecting their packs and the warnings about them.
 class Walk {
 public:
-    Walk(const platform::ZipLibrary& z, Allowance& budget, AddonCheck::Icons i) : zip(z), allowance(budget), icons(i) {}
+    Walk(const platform::ZipLibrary& z, Allowance& budget, AddonCheck::Details d)
+        : zip(z), allowance(budget), details(d)
+    {
+    }
 
     std::vector<FoundPack>& Packs() { return packs; }
     std::vector<std::string>& Warnings() { return warnings; }
@@ -297,10 +312,8 @@ public:
     std::optional<Damage> CheckArchive(const Archive& archive, int depth)
     {
         zip_int64_t count = zip.GetNumEntries(archive.Handle(), 0);
-        std::optional<zip_uint64_t> rootManifest;
-        std::optional<zip_uint64_t> rootIcon;
-        std::map<std::string, std::optional<zip_uint64_t>> folders;
-        std::map<std::string, zip_uint64_t> folderIcons;
+        PackEntries root;
+        std::map<std::string, PackEntries> folders;
         std::vector<zip_uint64_t> nested;
         for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
             const char* raw = zip.GetName(archive.Handle(), i, 0);
@@ -311,29 +324,22 @@ public:
                 return Damage{archive.Place("\"" + std::string(raw) + "\"") + " would leave the archive's folder"};
             if (archive.IsSymbolicLink(i))
                 return Damage{archive.Place("\"" + std::string(raw) + "\"") + " is a symbolic link"};
+            Record(root, name, i);
             size_t slash = name.find('/');
             if (slash == std::string::npos) {
-                if (name == "manifest.json")
-                    rootManifest = i;
-                else if (name == "pack_icon.png")
-                    rootIcon = i;
-                else if (EndsWithPackExtension(name))
+                if (EndsWithPackExtension(name))
                     nested.push_back(i);
                 continue;
             }
-            auto& manifest = folders[name.substr(0, slash)];
-            if (name.compare(slash, std::string::npos, "/manifest.json") == 0)
-                manifest = i;
-            else if (name.compare(slash, std::string::npos, "/pack_icon.png") == 0)
-                folderIcons[name.substr(0, slash)] = i;
+            Record(folders[name.substr(0, slash)], std::string_view(name).substr(slash + 1), i);
         }
         // A manifest at the root makes the archive one pack, whose folders are its content.
-        if (rootManifest)
-            return CheckManifest(archive, *rootManifest, "manifest.json", rootIcon);
-        for (auto& [folder, manifest] : folders) {
-            if (!manifest)
+        if (root.manifest)
+            return CheckManifest(archive, root, "");
+        for (auto& [folder, entries] : folders) {
+            if (!entries.manifest)
                 warnings.push_back(archive.Place(folder + "/") + " has no manifest.json");
-            else if (auto damage = CheckManifest(archive, *manifest, folder + "/manifest.json", Icon(folderIcons, folder)))
+            else if (auto damage = CheckManifest(archive, entries, folder + "/"))
                 return damage;
         }
         if (depth < NestingLimit) {
@@ -351,6 +357,21 @@ public:
     }
 
 private:
+    // Notes entry `index` when it is one the check reads of the pack whose folder its `name` is relative to.
+    void Record(PackEntries& pack, std::string_view name, zip_uint64_t index) const
+    {
+        constexpr std::string_view texts = "texts/", lang = ".lang";
+        if (name == "manifest.json")
+            pack.manifest = index;
+        else if (details == AddonCheck::Details::Skip)
+            return;
+        else if (name == "pack_icon.png")
+            pack.icon = index;
+        else if (name.starts_with(texts) && name.ends_with(lang) && name.size() > texts.size() + lang.size() &&
+                 name.find('/', texts.size()) == std::string_view::npos)
+            pack.texts[std::string(name.substr(texts.size(), name.size() - texts.size() - lang.size()))] = index;
+    }
+
     // Refuses before a byte is inflated when the sizes the directory records are already more than the budget has
     // left: forty packs of 250 MB cost a look at the directory, not a gigabyte of temporary file. A size recorded
     // too small is caught as the pack is read.
@@ -368,33 +389,80 @@ private:
         return std::nullopt;
     }
 
-    static std::optional<zip_uint64_t> Icon(const std::map<std::string, zip_uint64_t>& icons, const std::string& folder)
-    {
-        auto found = icons.find(folder);
-        return found == icons.end() ? std::nullopt : std::optional(found->second);
-    }
-
-    std::optional<Damage> CheckManifest(const Archive& archive, zip_uint64_t index, const std::string& where,
-                                        std::optional<zip_uint64_t> icon)
+    // `folder` is where the pack's entries are named from: "" for the archive's root, else "Dragons_BP/".
+    std::optional<Damage> CheckManifest(const Archive& archive, const PackEntries& entries, const std::string& folder)
     {
         std::vector<unsigned char> bytes;
-        if (auto damage = archive.Read(index, ManifestLimit, bytes))
+        if (auto damage = archive.Read(*entries.manifest, ManifestLimit, bytes))
             return damage;
-        const std::string place = archive.Place(where);
+        const std::string place = archive.Place(folder + "manifest.json");
         PackManifest manifest =
             PackManifest::Read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), place);
         if (!manifest.problem.empty())
             return Damage{manifest.problem};
         warnings.insert(warnings.end(), manifest.warnings.begin(), manifest.warnings.end());
-        packs.push_back({place, std::move(manifest), {}});
-        if (icon && icons == AddonCheck::Icons::Read) {
-            // The game shows a pack without its icon: a problem with it is the picture's, not the file's.
-            if (auto damage = archive.Read(*icon, IconLimit, packs.back().icon)) {
-                warnings.push_back(damage->problem);
+        packs.push_back({place, std::move(manifest), {}, {}});
+        if (details == AddonCheck::Details::Read) {
+            // The game shows a pack without its icon or its texts: a problem with them is theirs, not the file's.
+            if (entries.icon && !ReadDetail(archive, *entries.icon, IconLimit, packs.back().icon))
                 packs.back().icon.clear();
-            }
+            ReadTexts(archive, entries, folder, packs.back());
         }
         return std::nullopt;
+    }
+
+    // Reads an entry the game can do without, warning when it cannot be read.
+    bool ReadDetail(const Archive& archive, zip_uint64_t index, zip_uint64_t limit, std::vector<unsigned char>& bytes)
+    {
+        auto damage = archive.Read(index, limit, bytes);
+        if (damage)
+            warnings.push_back(damage->problem);
+        return !damage;
+    }
+
+    // The header's name and description in each language the pack has a file of: English in the manifest, as the
+    // publisher's default, the others beside it.
+    void ReadTexts(const Archive& archive, const PackEntries& entries, const std::string& folder, FoundPack& pack)
+    {
+        std::string& name = pack.manifest.name;
+        std::string& description = pack.manifest.description;
+        std::set<std::string, std::less<>> keys;
+        for (const std::string* text : {&name, &description}) {
+            if (!text->empty())
+                keys.insert(*text);
+        }
+        if (keys.empty())
+            return;
+        auto given = [](const LangFile::Values& values, const std::string& key) {
+            auto found = values.find(key);
+            return found == values.end() ? std::optional<std::string>() : found->second;
+        };
+        std::optional<LangFile::Values> english;
+        std::vector<unsigned char> bytes;
+        for (auto& [language, index] : entries.texts) {
+            if (!ReadDetail(archive, index, LangLimit, bytes))
+                continue;
+            auto values =
+                LangFile::Find(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), keys);
+            if (!values) {
+                warnings.push_back(archive.Place(folder + "texts/" + language + ".lang") + ", " +
+                                   values.GetError().where + ": " + values.GetError().cause);
+            } else if (language == English) {
+                english = std::move(values).Value();
+            } else {
+                AddonCheck::Texts texts{given(values.Value(), name).value_or(""),
+                                        given(values.Value(), description).value_or("")};
+                if (!texts.name.empty() || !texts.description.empty())
+                    pack.texts[language] = std::move(texts);
+            }
+        }
+        for (auto [text, field] : {std::pair{&name, "name"}, std::pair{&description, "description"}}) {
+            if (auto shown = english ? given(*english, *text) : std::nullopt)
+                *text = std::move(*shown);
+            else if (LangFile::LooksLikeKey(*text))
+                warnings.push_back(pack.where + ": header." + field + " \"" + *text + "\" has no text in " +
+                                   archive.Place(folder + "texts/" + std::string(English) + ".lang"));
+        }
     }
 
     std::optional<Damage> CheckNested(const Archive& outer, zip_uint64_t index, int depth)
@@ -421,7 +489,7 @@ private:
 
     const platform::ZipLibrary& zip;
     Allowance& allowance;
-    AddonCheck::Icons icons;
+    AddonCheck::Details details;
     std::vector<FoundPack> packs;
     std::vector<std::string> warnings;
 };
@@ -459,11 +527,11 @@ platform::Error Refusal(const std::filesystem::path& file, platform::ErrorKind k
 // Checks an opened add-on, and closes it.
 platform::Result<AddonCheck::Findings> CheckOpened(const platform::ZipLibrary& zip, zip_t* handle,
                                                    const std::filesystem::path& file, const AddonCheck::Budget& budget,
-                                                   AddonCheck::Icons icons)
+                                                   AddonCheck::Details details)
 {
     Allowance allowance(budget);
     Archive archive(zip, handle, "", allowance);
-    Walk walk(zip, allowance, icons);
+    Walk walk(zip, allowance, details);
     std::optional<Damage> damage = walk.CheckArchive(archive, 0);
     // Every warning before a pack is found says why a place held none; the first names the likeliest cause.
     if (!damage && walk.Packs().empty())
@@ -485,7 +553,7 @@ platform::Result<AddonCheck::Findings> AddonCheck::Check(const std::filesystem::
 }
 
 platform::Result<AddonCheck::Findings> AddonCheck::Check(const std::filesystem::path& file, const Budget& budget,
-                                                         Icons icons)
+                                                         Details details)
 {
     std::string libraryError;
     const platform::ZipLibrary* zip = platform::OpenZipLibrary(&libraryError);
@@ -497,7 +565,7 @@ platform::Result<AddonCheck::Findings> AddonCheck::Check(const std::filesystem::
         zip_t* handle = OpenFromBytes(*zip, *small, why);
         if (!handle)
             return Refusal(file, Damaged, "not a zip archive: " + why);
-        return CheckOpened(*zip, handle, file, budget, icons);
+        return CheckOpened(*zip, handle, file, budget, details);
     }
     int code = 0;
     zip_t* handle = zip->Open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
@@ -511,5 +579,5 @@ platform::Result<AddonCheck::Findings> AddonCheck::Check(const std::filesystem::
         return Refusal(file, unreadable ? Unchecked : Damaged,
                        (unreadable ? "cannot be read: " : "not a zip archive: ") + why);
     }
-    return CheckOpened(*zip, handle, file, budget, icons);
+    return CheckOpened(*zip, handle, file, budget, details);
 }

@@ -13,8 +13,11 @@
 // a temporary copy could not be written, or the budget's time ran out, which a slower machine reaches sooner.
 // A file of up to 64 KB is read whole with one call; of a larger one only the central directories and the manifests
 // are read. A nested pack archive must be inflated whole to be opened: one over 64 KB goes to an unnamed temporary
-// file, so memory stays bounded. Asked to, the check also reads each pack's pack_icon.png (up to 1 MB; one it cannot
-// read is a warning), which the publishing tool makes thumbnails of. Any thread.
+// file, so memory stays bounded. Asked to read the packs' details, which the publishing tool shows, the check also
+// reads each pack's pack_icon.png and its texts/*.lang files (up to 1 MB each; one it cannot read is a warning), and
+// gives a header name or description that is a key of its texts/en_US.lang as its English text, as the game shows it
+// to an English player; one that looks like a key ("pack.name") but has no line there stays as it is, with a
+// warning. An install does not ask, and reads no more than the manifests. Any thread.
 
 #include "app/mods/PackManifest.h"
 
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,15 +36,27 @@ public:
     // file could not be checked (Unchecked), and whose `where` is the file.
     static constexpr platform::ErrorKind Damaged = platform::ErrorKind::Invalid;
     static constexpr platform::ErrorKind Unchecked = platform::ErrorKind::Failed;
-    enum class Icons { Skip, Read };
+    enum class Details { Skip, Read };
+
+    struct Texts {
+        std::string name;
+        std::string description;
+
+        bool operator==(const Texts&) const = default;
+    };
 
     // A pack the check found, in the order the archive holds them.
     struct Pack {
         // The manifest's place, "Dragons_BP/manifest.json" or "x.mcpack > manifest.json".
         std::string where;
+        // With its header's name and description in English when details are read and they are keys of its
+        // texts/en_US.lang; as the manifest gives them otherwise.
         PackManifest manifest;
-        // The pack's pack_icon.png when asked for and present; empty otherwise.
+        // The pack's pack_icon.png when details are read and it is present; empty otherwise.
         std::vector<unsigned char> icon;
+        // By the language of each other texts/LANGUAGE.lang ("de_DE"), when details are read: the header's name and
+        // description in it, those that are keys it gives, else empty.
+        std::map<std::string, Texts, std::less<>> texts;
     };
 
     // What the check of a sound file found.
@@ -62,5 +78,5 @@ public:
 
     static platform::Result<Findings> Check(const std::filesystem::path& file);
     static platform::Result<Findings> Check(const std::filesystem::path& file, const Budget& budget,
-                                            Icons icons = Icons::Skip);
+                                            Details details = Details::Skip);
 };

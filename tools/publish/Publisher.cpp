@@ -84,6 +84,19 @@ bool VersionBelow(const std::string& a, const std::string& b)
     return parts(a) < parts(b);
 }
 
+// The game's languages of a pack's texts/*.lang that are the app's other locales.
+constexpr std::pair<std::string_view, std::string_view> PackLanguages[] = {
+    {"de_DE", "de"}, {"ru_RU", "ru"}, {"es_ES", "es"}, {"pt_BR", "pt-BR"}};
+
+// A pack's texts in a locale, for the fields its sheet leaves empty.
+void TakeMissingTexts(CatalogueTexts& texts, const AddonCheck::Texts& pack)
+{
+    if (texts.title.empty())
+        texts.title = pack.name;
+    if (texts.description.empty())
+        texts.description = pack.description;
+}
+
 class Collector {
 public:
     explicit Collector(std::ostream& out) : report(out) {}
@@ -102,7 +115,7 @@ public:
         if (!sheet)
             return sheet.GetError();
 
-        auto check = AddonCheck::Check(addon, AddonCheck::Budget{}, AddonCheck::Icons::Read);
+        auto check = AddonCheck::Check(addon, AddonCheck::Budget{}, AddonCheck::Details::Read);
         if (!check)
             return Refused(name, (check.GetError().kind == AddonCheck::Damaged ? "the add-on is damaged: "
                                                                                 : "the add-on cannot be checked: ") +
@@ -127,11 +140,12 @@ private:
         if (!ids.insert(entry.id).second)
             return Refused(name, "the id \"" + entry.id + "\" is another add-on's too");
         entry.texts = sheet.texts;
-        CatalogueTexts& english = entry.texts[CatalogueEntry::FallbackLocale];
-        if (english.title.empty())
-            english.title = first.name;
-        if (english.description.empty())
-            english.description = first.description;
+        TakeMissingTexts(entry.texts[CatalogueEntry::FallbackLocale], {first.name, first.description});
+        for (auto [language, locale] : PackLanguages) {
+            auto texts = check.packs.front().texts.find(language);
+            if (texts != check.packs.front().texts.end())
+                TakeMissingTexts(entry.texts[std::string(locale)], texts->second);
+        }
         if (!sheet.author)
             return Refused(name, "its sheet gives no author");
         entry.author = *sheet.author;

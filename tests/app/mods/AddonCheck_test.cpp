@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 const std::filesystem::path Fixtures = std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons";
 
@@ -46,22 +48,79 @@ TEST(AddonCheck, EveryShippedAddonIsSound)
     EXPECT_EQ(checked, 10);
 }
 
-TEST(AddonCheck, TellsEachPacksHeaderAndReadsItsIconWhenAsked)
+TEST(AddonCheck, TellsEachPacksHeaderAndReadsItsDetailsWhenAsked)
 {
     const auto dragons = std::filesystem::path(MODSHELF_ASSETS_DIR) / "addons/01_Dragons.mcaddon";
-    for (auto icons : {AddonCheck::Icons::Skip, AddonCheck::Icons::Read}) {
-        auto result = AddonCheck::Check(dragons, AddonCheck::Budget{}, icons);
+    for (auto details : {AddonCheck::Details::Skip, AddonCheck::Details::Read}) {
+        const bool read = details == AddonCheck::Details::Read;
+        SCOPED_TRACE(read ? "details read" : "details skipped");
+        auto result = AddonCheck::Check(dragons, AddonCheck::Budget{}, details);
         ASSERT_TRUE(result) << result.GetError().Message();
+        EXPECT_THAT(result->warnings, IsEmpty());
         ASSERT_EQ(result->packs.size(), 2u);
         const AddonCheck::Pack& behaviour = result->packs[0];
         EXPECT_EQ(behaviour.where, "Dragons_BP/manifest.json");
-        EXPECT_EQ(behaviour.manifest.name, "Dragons Behaviour Pack");
-        EXPECT_EQ(behaviour.manifest.description, "Tame and ride three kinds of dragons.");
+        EXPECT_EQ(behaviour.manifest.name, read ? "Dragons Behaviour Pack" : "pack.name");
+        EXPECT_EQ(behaviour.manifest.description,
+                  read ? "Adds dragons in three colours: fire, forest and ice. They live in the mountains, or use the "
+                         "Dragon Spawn Egg. Tame one with raw beef, then ride it and steer it."
+                       : "pack.description");
         EXPECT_EQ(behaviour.manifest.version, "1.0.0");
         EXPECT_EQ(behaviour.manifest.minEngineVersion, "1.19.0");
+        EXPECT_EQ(behaviour.texts.size(), read ? 4u : 0u);
+        if (read) {
+            EXPECT_EQ(behaviour.texts.at("de_DE").name, "Drachen – Verhaltenspaket");
+        }
         // A PNG's signature.
-        EXPECT_EQ(behaviour.icon.size() > 8 && behaviour.icon[1] == 'P' && behaviour.icon[2] == 'N',
-                  icons == AddonCheck::Icons::Read);
+        EXPECT_EQ(behaviour.icon.size() > 8 && behaviour.icon[1] == 'P' && behaviour.icon[2] == 'N', read);
+    }
+}
+
+// Packs that name themselves by keys of their texts/*.lang, in a folder and nested as .mcpack: the English text in
+// the manifest, the other languages beside it, and a warning for each text the check could not take.
+TEST(AddonCheck, ReadsEachPacksTextsFromItsLanguageFiles)
+{
+    struct Pack {
+        std::string where;
+        std::string name;
+        std::string description;
+        std::map<std::string, AddonCheck::Texts, std::less<>> texts;
+    };
+    struct Case {
+        const char* file;
+        std::vector<Pack> packs;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"sound_nested_texts.mcaddon",
+         {{"Fixture_BP.mcpack > manifest.json", "Fixture Behaviour Pack", "A fixture #1.",
+           {{"de_DE", {"Fixture-Verhaltenspaket", "Eine Vorlage."}}}},
+          {"Fixture_RP.mcpack > manifest.json", "Fixture Resource Pack", "pack.description",
+           {{"pt_BR", {"", "Um modelo."}}}}},
+         {"Fixture_RP.mcpack > manifest.json: header.description \"pack.description\" has no text in "
+          "Fixture_RP.mcpack > texts/en_US.lang"}},
+        {"sound_folder_texts.mcaddon",
+         {{"Fixture_BP/manifest.json", "Fixture Behaviour Pack", "A fixture.", {}},
+          {"Fixture_RP/manifest.json", "pack.name", "pack.description", {}}},
+         {"Fixture_BP/texts/es_ES.lang, line 1: the text of pack.name is not UTF-8",
+          "Fixture_BP/texts/ru_RU.lang is larger than 1048576 bytes",
+          "Fixture_RP/manifest.json: header.name \"pack.name\" has no text in Fixture_RP/texts/en_US.lang",
+          "Fixture_RP/manifest.json: header.description \"pack.description\" has no text in "
+          "Fixture_RP/texts/en_US.lang"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto result = AddonCheck::Check(Fixtures / c.file, AddonCheck::Budget{}, AddonCheck::Details::Read);
+        ASSERT_TRUE(result) << result.GetError().Message();
+        EXPECT_EQ(result->warnings, c.warnings);
+        ASSERT_EQ(result->packs.size(), c.packs.size());
+        for (size_t i = 0; i < c.packs.size(); ++i) {
+            const AddonCheck::Pack& found = result->packs[i];
+            EXPECT_EQ(found.where, c.packs[i].where);
+            EXPECT_EQ(found.manifest.name, c.packs[i].name) << found.where;
+            EXPECT_EQ(found.manifest.description, c.packs[i].description) << found.where;
+            EXPECT_EQ(found.texts, c.packs[i].texts) << found.where;
+        }
     }
 }
 
@@ -115,6 +174,9 @@ TEST(AddonCheck, RefusesOnlyWhatCannotWork)
         {"sound_nested_bad_version.mcaddon", "", {"Fixture_RP.mcpack > manifest.json: header.version is not a version"}},
         {"sound_nested_large_bad_version.mcaddon", "",
          {"Fixture_RP.mcpack > manifest.json: header.version is not a version"}},
+        // An install reads no more than the manifests: none of what the packs' texts would warn of.
+        {"sound_nested_texts.mcaddon", ""},
+        {"sound_folder_texts.mcaddon", ""},
         {"not_a_zip.mcaddon", "not a zip archive"},
         {"truncated.mcaddon", "not a zip archive"},
         {"no_pack.mcaddon", "the archive holds no pack"},

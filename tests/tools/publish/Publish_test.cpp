@@ -101,13 +101,22 @@ TEST_F(PublishTool, ItsSignedIndexIsAcceptedByTheAppAndEveryFileMatchesIt)
 
     const CatalogueEntry& castle = index->addons[0];
     EXPECT_EQ(castle.id, "castle");
-    EXPECT_EQ(castle.TextsFor("de").title, "Castle Builder Behaviour Pack");
+    // Its packs name themselves by keys of their language files: each locale's text from its own file.
+    EXPECT_EQ(castle.TextsFor("en").title, "Castle Builder Behaviour Pack");
+    EXPECT_EQ(castle.TextsFor("de").title, "Burgenbauer – Verhaltenspaket");
+    const std::string portuguese = castle.TextsFor("pt-BR").description;
+    EXPECT_TRUE(portuguese.starts_with("Adiciona pedra de castelo")) << portuguese;
     EXPECT_EQ(castle.version, "1.0.0");
     EXPECT_EQ(castle.gameVersions, std::vector<std::string>{"1.20.0"});
     EXPECT_TRUE(castle.screenshots.empty());
 
     const CatalogueEntry& dragons = index->addons[1];
+    // What the sheet gives wins; what it leaves out comes from the packs' language files.
     EXPECT_EQ(dragons.TextsFor("de").title, "Drachen");
+    const std::string german = dragons.TextsFor("de").description;
+    EXPECT_TRUE(german.starts_with("Fügt Drachen in drei Farben hinzu")) << german;
+    EXPECT_EQ(dragons.TextsFor("en").description, "Tame and ride three kinds of dragons.");
+    EXPECT_EQ(dragons.TextsFor("ru").title, "Драконы: пакет поведения");
     EXPECT_EQ(dragons.TextsFor("de").changes, "Faster flight.");
     EXPECT_EQ(dragons.tags, (std::vector<std::string>{"creatures", "fantasy"}));
     ASSERT_EQ(dragons.screenshots.size(), 2u);
