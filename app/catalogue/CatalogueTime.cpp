@@ -40,7 +40,8 @@ std::string FormatCatalogueTime(std::chrono::sys_seconds time)
     sys_days day = floor<days>(time);
     year_month_day date(day);
     hh_mm_ss clock(time - day);
-    char text[32];
+    // Room for any value of each field, so nothing can be cut, whatever the compiler can prove.
+    char text[128];
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02lldZ", static_cast<int>(date.year()),
                   static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                   static_cast<long>(clock.hours().count()), static_cast<long>(clock.minutes().count()),

@@ -29,8 +29,11 @@ std::string Join(const std::vector<AdFormat>& formats)
     if (formats.empty())
         return "-";
     std::string text;
-    for (AdFormat format : formats)
-        text += (text.empty() ? "" : ",") + std::string(ToString(format));
+    for (AdFormat format : formats) {
+        if (!text.empty())
+            text += ',';
+        text += ToString(format);
+    }
     return text;
 }
 

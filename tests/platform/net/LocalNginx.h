@@ -6,11 +6,11 @@
 // foreground (one process, no daemon), started with posix_spawn and an argument vector, and is stopped with the
 // object. Running() is false, with Error() saying why, when nginx is not installed or would not start.
 
-#include <fcntl.h>
+#include "tests/support/RunProgram.h"
+
 #include <netinet/in.h>
 #include <arpa/inet.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 class LocalNginx {
 public:
@@ -152,19 +150,8 @@ private:
         std::string output = (prefix / "output.log").string();
         std::vector<std::string> args{binary.string(), "-p", prefix.string() + "/", "-e", (prefix / "error.log").string(),
                                       "-c", conf.string()};
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        pid_t started = -1;
-        int failed = ::posix_spawn(&started, binary.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) {
+        pid_t started = StartProgram(args, output, output);
+        if (started < 0) {
             error = "nginx could not be started";
             return;
         }
