@@ -160,6 +160,15 @@ for label, name in (("gallery frame, carousel gliding between two panels", "BM_G
         print(f"{label} = {show(frame, 'us')}, {frame / clear:.1f}x a clear-only frame"
               f" ({verdict(frame <= 4e6 and frame / clear <= 20)}: at most 4 ms and 20x)")
 
+recycled = ns("BM_RecyclingListDragFrame/10000")
+if recycled and clear:
+    print(f"recycling list of 10000 entries, dragged by a finger = {show(recycled, 'us')}, {recycled / clear:.1f}x a clear-only"
+          f" frame ({verdict(recycled <= 4e6 and recycled / clear <= 20)}: at most 4 ms and 20x, as the list of ten)")
+held = {n: medians.get(f"BM_RecyclingListHeld/{n}/iterations:3") for n in (10, 10000)}
+if all(b and "objects" in b for b in held.values()):
+    print(f"  held with 10 entries: {held[10]['objects']:g} objects, {held[10]['heap_kib']:.0f} KiB of heap (the scene's);"
+          f" with 10000: {held[10000]['objects']:g} objects, {held[10000]['heap_kib']:.0f} KiB")
+
 reopen = medians.get("BM_DescriptionReopen")
 if reopen and "reopen_decodes" in reopen:
     decodes = reopen["reopen_decodes"]

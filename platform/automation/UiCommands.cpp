@@ -6,6 +6,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingList.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
@@ -140,6 +142,21 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
         for (int i = 1; i <= Steps; ++i)
             parts.events.PointerMove(from + by * (static_cast<float>(i) / Steps));
         parts.events.PointerUp(from + by);
+        runner.RunFrames(1);
+    });
+    // Like a script of the app scrolling its list: the entry's item is there, woken, after the frame it runs.
+    runner.AddCommand("scroll-to", [&runner, parts](const ScriptCommand& c) {
+        c.ExpectArgs(2, 2, "scroll-to PATH INDEX (the list's scroll view or its content)");
+        double index = c.Number(1, "INDEX");
+        if (index < 0 || index != std::floor(index))
+            throw ScriptError("scroll-to: INDEX is an entry's number, 0 or more");
+        GameObject& object = FindActive(parts.ui, c.args[0]);
+        auto* list = object.GetComponent<RecyclingList>();
+        if (auto* scroll = object.GetComponent<ScrollRect>(); !list && scroll && scroll->content)
+            list = scroll->content->Owner().GetComponent<RecyclingList>();
+        if (!list)
+            throw ScriptFailure(c.args[0] + " is not a recycling list");
+        list->ScrollTo(static_cast<size_t>(index));
         runner.RunFrames(1);
     });
     runner.AddCommand("key", [&runner, parts](const ScriptCommand& c) {

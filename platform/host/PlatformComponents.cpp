@@ -11,6 +11,7 @@
 #include "platform/ui/LocalizedLabel.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingList.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/SnapEffectCarousel.h"
@@ -31,6 +32,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry)
     registry.Register<RectMask2D>("RectMask2D");
     registry.Register<Toggle>("Toggle");
     registry.Register<ToggleGroup>("ToggleGroup");
+    registry.Register<RecyclingList>("RecyclingList");
     registry.Register<ScrollRect>("ScrollRect");
     registry.Register<ContentSizeFitter>("ContentSizeFitter");
     registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup");

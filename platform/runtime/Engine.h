@@ -90,6 +90,9 @@ public:
     // Grows whenever part of the scene wakes or goes to sleep (a page shown or hidden, a popup over it): what was on
     // screen before may no longer be what a pointer lands on.
     std::uint64_t TreeChanges() const { return treeChanges; }
+    // For a part of the scene that comes to show something else without waking or sleeping (a recycled list entry
+    // bound to another entry): a press aimed at what was there before must not land on it.
+    void NoteTreeChange() { ++treeChanges; }
 
 private:
     friend class GameObject;

@@ -51,6 +51,17 @@ bool EventSystem::IsSecondTapOfAChange(Vec2 position) const
     return Time::Realtime() - when < doubleTapSeconds && std::hypot(apart.x, apart.y) <= DoubleTapSlop;
 }
 
+void EventSystem::ForgetClickIn(const GameObject& object)
+{
+    Component* click = clickHandler.Get();
+    for (const GameObject* at = click ? &click->Owner() : nullptr; at; at = at->Parent()) {
+        if (at == &object) {
+            clickHandler = {};
+            return;
+        }
+    }
+}
+
 void EventSystem::Deliver()
 {
     Input::BeginFrame();

@@ -44,6 +44,10 @@ public:
     // The frame's input stage.
     void Deliver();
 
+    // The press going on, if it started on `object` or below it, clicks nothing when released: what it touched there
+    // is gone (a recycled list entry now shows another). Its release and any drag still reach their handlers.
+    void ForgetClickIn(const GameObject& object);
+
     static constexpr float DragThreshold = 10;
 
 private:

@@ -117,6 +117,11 @@ void ScrollRect::SetNormalizedPosition(Vec2 value)
     });
 }
 
+void ScrollRect::SetVerticalScroll(float pixels)
+{
+    MoveAndNotify([&] { SetScrolled(Y, pixels); });
+}
+
 void ScrollRect::OnDrag(const PointerEventData& data)
 {
     MoveAndNotify([&] {

@@ -40,6 +40,11 @@ public:
     float VerticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float value);
 
+    // How far the content is scrolled down from its top, in screen pixels: exact where a normalized position of
+    // very tall content would round. Setting clamps to the range.
+    float VerticalScroll() const { return Scrolled(1); }
+    void SetVerticalScroll(float pixels);
+
     RectTransform* ViewRect() const;
 
     void OnDrag(const PointerEventData& data) override;

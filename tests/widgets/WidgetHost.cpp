@@ -2,6 +2,7 @@
 // or in a window.
 
 #include "EventLogger.h"
+#include "NumberedList.h"
 #include "PageProbes.h"
 #include "app/core/AppComponents.h"
 #include "platform/host/Host.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     app.registerComponents = [](platform::ComponentRegistry& registry) {
         registry.Register<EventLogger>("EventLogger");
         registry.Register<LinkLogger>("LinkLogger");
+        registry.Register<NumberedList>("NumberedList");
         registry.Register<PageButton>("PageButton");
         registry.Register<PageWatcher>("PageWatcher");
         RegisterAppComponents(registry);
