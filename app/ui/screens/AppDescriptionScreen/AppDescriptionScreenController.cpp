@@ -5,6 +5,7 @@
 #include "app/core/AppCore.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/mods/ModTextKeys.h"
+#include "app/ui/items/FileSizeText.h"
 #include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -197,17 +197,11 @@ void AppDescriptionScreenController::SetDetails()
     }
     if (!online || !details)
         return;
-    char size[32];
-    double bytes = static_cast<double>(online->file.size);
-    if (bytes < 1024.0 * 1024.0)
-        std::snprintf(size, sizeof size, "%.0f KB", bytes / 1024.0 + 0.5);
-    else
-        std::snprintf(size, sizeof size, "%.1f MB", bytes / (1024.0 * 1024.0));
     // The day is enough, and reads the same in every language.
     std::string date = FormatCatalogueTime(online->updated).substr(0, 10);
     details->SetArgument("author", online->author);
     details->SetArgument("version", online->version);
-    details->SetArgument("size", size);
+    details->SetArgument("size", Items::FileSizeText(online->file.size));
     details->SetArgument("updated", date);
 }
 
