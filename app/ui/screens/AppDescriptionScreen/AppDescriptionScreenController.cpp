@@ -2,6 +2,7 @@
 
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueTime.h"
+#include "app/catalogue/LiveCatalogue.h"
 #include "app/core/AppCore.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/mods/ModTextKeys.h"
@@ -43,6 +44,7 @@ void AppDescriptionScreenController::Visit(platform::Fields& f)
     f.Inject("appCore", appCore);
     f.InjectRequired("localization", localization);
     f.Inject("catalogue", catalogue);
+    f.Inject("live", live);
 }
 
 void AppDescriptionScreenController::Awake()
@@ -111,8 +113,15 @@ void AppDescriptionScreenController::ShowInstalledBadge()
 {
     std::optional<InstalledAddons::Way> way = appCore ? appCore->ModInstallWay(modId) : std::nullopt;
     Items::ShowInstallBadge(currentView->InstalledBadge(), way);
-    if (auto* install = currentView->InstallButton())
-        Items::SetLabelKey(install->Owner(), way ? Items::InstallAgainKey : Items::InstallKey);
+    // An online entry's file cannot be fetched while the server cannot be reached: the button says so and waits.
+    bool offline = catalogue && catalogue->IsOnline(modId) && live && live->Updater() &&
+                   live->Updater()->LastOutcome() == CatalogueUpdater::Outcome::Offline;
+    if (auto* install = currentView->InstallButton()) {
+        install->SetInteractable(!offline);
+        Items::SetLabelKey(install->Owner(), offline ? "install_needs_network"
+                                             : way   ? Items::InstallAgainKey
+                                                     : Items::InstallKey);
+    }
 }
 
 void AppDescriptionScreenController::OnCloseEvent()
