@@ -483,8 +483,8 @@ def mod_item(mod_id, stem):
 def online_mod_item():
     """An online entry's template: the list names each copy ModItem<id>; its texts and picture come at run time,
     the picture a plain placeholder until it has arrived."""
-    component, children = mod_item_card("ModItem", image(SURFACE_RAISED, 16, raycast=False), [], [],
-                                        update_badge=True)
+    component, children = mod_item_card("ModItem", image(SURFACE_RAISED, 16, raycast=False), [],
+                                        [localized("supported_versions")], update_badge=True)
     return obj("ModItem", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 260)), component, children=children)
 
 
@@ -633,6 +633,23 @@ def option_card(name, top, height):
     return obj(name, rect((0, 1), (1, 1), (0.5, 1), (0, top), (-96, height)), image(SURFACE, 48))
 
 
+def download_panel():
+    """Over the two ways of installing, below the top bar, while an online add-on's file is fetched and checked or
+    after that failed; the controller shows it. What is happening or went wrong, the bar, its figures, and retry."""
+    height = 720
+    return obj("DownloadPanel", rect((0, 0), (1, 1), (0.5, 0), (0, 0), (0, -HEADER_HEIGHT)), image(BACKGROUND),
+               active=False, children=[
+                   obj("Card", centred((CARD_WIDTH, height)), image(SURFACE, 48)),
+                   text_object("DownloadText", "download_running", BODY_SIZE - 4, TEXT,
+                               centred((CARD_WIDTH - 120, 300), (0, 170))),
+                   progress_track(centred((CARD_WIDTH - 200, 16), (0, -20))),
+                   text_object("DownloadFigures", "download_figures", BODY_SIZE - 8, TEXT_MUTED,
+                               centred((CARD_WIDTH - 120, 80), (0, -90))),
+                   button("RetryButton", "retry_button", centred((CARD_WIDTH - 200, BUTTON_HEIGHT), (0, -240)),
+                          PRIMARY),
+               ])
+
+
 def install():
     page = "Install"
     card_height = 600
@@ -659,14 +676,18 @@ def install():
         {"type": "InstallScreenController"},
         {"type": "AddonProgress", "fill": f"{page}/Preparing/Track/Fill", "panel": f"{page}/Preparing"},
         {"type": "InstallScreenView", "backButton": f"{page}/BackButton", "rateUsButton": f"{page}/RateUsButton",
-         "installModButton": f"{page}/InstallModButton", "installModManuallyButton": f"{page}/InstallModManuallyButton"},
+         "installModButton": f"{page}/InstallModButton", "installModManuallyButton": f"{page}/InstallModManuallyButton",
+         "downloadPanel": f"{page}/DownloadPanel", "downloadText": f"{page}/DownloadPanel/DownloadText",
+         "downloadFill": f"{page}/DownloadPanel/Track/Fill", "downloadFigures": f"{page}/DownloadPanel/DownloadFigures",
+         "retryButton": f"{page}/DownloadPanel/RetryButton"},
         children=top_bar("BackButton", localized_title("title_install"))
         + option("Auto", first, lambda n, size, at: block_icon(n, size, at, anchor=(0.5, 1)),
                  "install_auto_title", "install_auto_text", "InstallModButton", "install_auto_button", PRIMARY)
         + option("Manual", second, lambda n, size, at: folder_icon(n, size, at, (0.5, 1)),
                  "install_manual_title", "install_manual_text", "InstallModManuallyButton", "install_manual_button",
                  PRIMARY_DARK)
-        + [button("RateUsButton", "rate_us", bottom_bar_rect(0, 600), SURFACE_RAISED),
+        + [download_panel(),
+           button("RateUsButton", "rate_us", bottom_bar_rect(0, 600), SURFACE_RAISED),
            # Over the whole page while a large add-on is checked and copied, taking the taps meant for the buttons.
            obj("Preparing", rect(), image(DIM), active=False, children=[
                obj("Card", centred((CARD_WIDTH, 360)), image(SURFACE, 48)),

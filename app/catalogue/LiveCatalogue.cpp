@@ -1,5 +1,6 @@
 #include "app/catalogue/LiveCatalogue.h"
 
+#include "app/catalogue/WorkerOffload.h"
 #include "app/mods/ModDescriptionsSO.h"
 #include "platform/base/Time.h"
 #include "platform/files/AssetFiles.h"
@@ -43,15 +44,7 @@ CatalogueSettings LiveCatalogue::ReadSettings() const
 void LiveCatalogue::Awake()
 {
     model.SetBuiltIn(modDescriptions->Data());
-    platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    platform::Weak<const platform::Object> self(this);
-    auto offload = [this, self, &dispatcher](std::function<void()> work, std::function<void()> then) {
-        worker->Post([&dispatcher, self, work = std::move(work), then = std::move(then)] {
-            work();
-            dispatcher.Enqueue(then, self);
-        });
-    };
-    updater.emplace(ReadSettings(), storage->Root() / Folder, *http, std::move(offload),
+    updater.emplace(ReadSettings(), storage->Root() / Folder, *http, OffloadTo(*worker, GetEngine().Dispatcher(), *this),
                     [] { return platform::Time::Realtime(); },
                     [this](std::shared_ptr<const CatalogueIndex> index, const std::string& address) {
                         model.SetOnline(std::move(index), address);

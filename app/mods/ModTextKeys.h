@@ -12,6 +12,9 @@ public:
     static constexpr std::string_view TitlePrefix = "mod_title_";
     static constexpr std::string_view DescriptionPrefix = "mod_descr_";
     static constexpr std::string_view VersionsPrefix = "versions_";
+    // An online entry's versions, which no numbered key holds: the list's line and the versions popup, its
+    // "{versions}" the entry's own.
+    static constexpr std::string_view SupportedVersions = "supported_versions";
     // The universal message after an automatic install found no game.
     static constexpr std::string_view NotInstalled = "msg_not_installed";
     // The universal message after an automatic install could not hand the add-on to the game.

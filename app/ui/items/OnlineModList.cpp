@@ -3,6 +3,7 @@
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueStore.h"
 #include "app/catalogue/LiveCatalogue.h"
+#include "app/mods/ModTextKeys.h"
 #include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/items/ModSelectScrollViewItem.h"
 #include "platform/localization/Localization.h"
@@ -11,6 +12,7 @@
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Prefab.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LocalizedLabel.h"
 
 #include <stdexcept>
 #include <string>
@@ -66,8 +68,12 @@ void OnlineModList::Rebuild()
         Catalogue::Texts texts = catalogue->TextsFor(id, *localization);
         if (auto* caption = item.Find("DescriptionButton/Caption"); caption && caption->GetComponent<platform::Label>())
             caption->GetComponent<platform::Label>()->SetText(texts.title);
-        if (auto* versions = item.Find("DescriptionButton/Versions"); versions && versions->GetComponent<platform::Label>())
-            versions->GetComponent<platform::Label>()->SetText(texts.versions);
+        if (auto* versions = item.Find("DescriptionButton/Versions")) {
+            if (auto* localized = versions->GetComponent<platform::LocalizedLabel>()) {
+                localized->SetKey(std::string(ModTextKeys::SupportedVersions));
+                localized->SetArgument("versions", texts.versions);
+            }
+        }
         // NOTE: the picture stays the template's placeholder; this is where the picture cache will hand in the thumbnail.
         if (auto* entry = item.GetComponent<ModSelectScrollViewItem>())
             entry->SetModId(id);

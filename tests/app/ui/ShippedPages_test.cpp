@@ -7,6 +7,7 @@
 #include "app/core/AppComponents.h"
 #include "app/mods/ModDescriptionsSO.h"
 #include "app/mods/ModTextKeys.h"
+#include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
 #include "app/ui/utils/LinkInText.h"
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/automation/ScriptRunner.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LocalizedLabel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
@@ -89,6 +91,25 @@ std::vector<std::pair<std::string, std::function<void(WindowsManager&)>>> Showin
         showings.emplace_back("Install " + n, [id](WindowsManager& m) { m.ShowInstallModScreen(id); });
         showings.emplace_back("InstallResult saved " + n, [file](WindowsManager& m) {
             m.ShowInstallModResultScreen("/home/someone/Downloads/" + file);
+        });
+    }
+    // The install page's download panel in each of its states, over the first add-on's page: the online entries
+    // that reach them come from a server, which this run has none of.
+    for (const char* key : {"download_running", "download_checking", "download_no_network", "download_refused",
+                            "download_not_as_promised", "download_cut_short", "download_not_stored",
+                            "download_failed"}) {
+        bool running = std::string_view(key) == "download_running" || std::string_view(key) == "download_checking";
+        showings.emplace_back("Install download " + std::string(key), [key, running](WindowsManager& m) {
+            m.ShowInstallModScreen(0);
+            auto* view = m.OpenedPage(PageType::Install)->GetComponent<CoreV2::UI::InstallScreen::InstallScreenView>();
+            view->DownloadPanel()->SetActive(true);
+            view->DownloadText()->SetKey(key);
+            view->DownloadText()->SetArgument("status", "503");
+            view->DownloadFigures()->Owner().SetActive(running);
+            view->DownloadFigures()->SetArgument("received", "12.5 MB");
+            view->DownloadFigures()->SetArgument("total", "125.5 MB");
+            view->DownloadFigures()->SetArgument("percent", "100");
+            view->RetryButton()->Owner().SetActive(!running);
         });
     }
     for (const std::string& key : MessageKeys())

@@ -2,9 +2,11 @@
 
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueTime.h"
+#include "app/catalogue/LiveCatalogue.h"
 #include "app/core/AppCore.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/mods/ModTextKeys.h"
+#include "app/ui/items/FileSizeText.h"
 #include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
@@ -24,7 +26,6 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -43,6 +44,7 @@ void AppDescriptionScreenController::Visit(platform::Fields& f)
     f.Inject("appCore", appCore);
     f.InjectRequired("localization", localization);
     f.Inject("catalogue", catalogue);
+    f.Inject("live", live);
 }
 
 void AppDescriptionScreenController::Awake()
@@ -111,8 +113,15 @@ void AppDescriptionScreenController::ShowInstalledBadge()
 {
     std::optional<InstalledAddons::Way> way = appCore ? appCore->ModInstallWay(modId) : std::nullopt;
     Items::ShowInstallBadge(currentView->InstalledBadge(), way);
-    if (auto* install = currentView->InstallButton())
-        Items::SetLabelKey(install->Owner(), way ? Items::InstallAgainKey : Items::InstallKey);
+    // An online entry's file cannot be fetched while the server cannot be reached: the button says so and waits.
+    bool offline = catalogue && catalogue->IsOnline(modId) && live && live->Updater() &&
+                   live->Updater()->LastOutcome() == CatalogueUpdater::Outcome::Offline;
+    if (auto* install = currentView->InstallButton()) {
+        install->SetInteractable(!offline);
+        Items::SetLabelKey(install->Owner(), offline ? "install_needs_network"
+                                             : way   ? Items::InstallAgainKey
+                                                     : Items::InstallKey);
+    }
 }
 
 void AppDescriptionScreenController::OnCloseEvent()
@@ -197,17 +206,11 @@ void AppDescriptionScreenController::SetDetails()
     }
     if (!online || !details)
         return;
-    char size[32];
-    double bytes = static_cast<double>(online->file.size);
-    if (bytes < 1024.0 * 1024.0)
-        std::snprintf(size, sizeof size, "%.0f KB", bytes / 1024.0 + 0.5);
-    else
-        std::snprintf(size, sizeof size, "%.1f MB", bytes / (1024.0 * 1024.0));
     // The day is enough, and reads the same in every language.
     std::string date = FormatCatalogueTime(online->updated).substr(0, 10);
     details->SetArgument("author", online->author);
     details->SetArgument("version", online->version);
-    details->SetArgument("size", size);
+    details->SetArgument("size", Items::FileSizeText(online->file.size));
     details->SetArgument("updated", date);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/jobs/Job.h"
 
 class Catalogue;
+class LiveCatalogue;
 class ModImagesSO;
 
 namespace platform {
@@ -69,6 +70,7 @@ private:
     Core::AppCore* appCore = nullptr;
     // Optional: without it every id is a built-in one.
     Catalogue* catalogue = nullptr;
+    LiveCatalogue* live = nullptr;
     platform::Localization* localization = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedLabel.h"
+#include "platform/ui/RectTransform.h"
 
 namespace CoreV2::UI::InstallScreen {
 
@@ -20,6 +21,11 @@ void InstallScreenView::Visit(platform::Fields& f)
     InstallScreenViewBase::Visit(f);
     f.Required("installModButton", installModButton);
     f.Required("installModManuallyButton", installModManuallyButton);
+    f.Required("downloadPanel", downloadPanel);
+    f.Required("downloadText", downloadText);
+    f.Required("downloadFill", downloadFill);
+    f.Required("downloadFigures", downloadFigures);
+    f.Required("retryButton", retryButton);
 }
 
 void InstallResultScreenView::Visit(platform::Fields& f)

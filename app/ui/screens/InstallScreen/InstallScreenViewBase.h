@@ -2,7 +2,7 @@
 
 // The widgets both install pages share, and those of each: back and rate-us on both; the two ways of installing on
 // the install page; the way back to the main menu, the mark of success or failure, where a manually saved file went and what else
-// the add-on needs on the result page.
+// the add-on needs on the result page; the download of an online add-on on the install page.
 
 #include "app/ui/windows/BaseScreenView.h"
 
@@ -11,6 +11,7 @@ class Button;
 class GameObject;
 class Label;
 class LocalizedLabel;
+class RectTransform;
 } // namespace platform
 
 namespace CoreV2::UI::InstallScreen {
@@ -33,10 +34,22 @@ public:
 
     platform::Button* InstallModButton() const { return installModButton; }
     platform::Button* InstallModManuallyButton() const { return installModManuallyButton; }
+    // Over the two ways while an online add-on's file is fetched and checked, or after that failed: what is
+    // happening or what went wrong, the bar and its figures, and the way to try again.
+    platform::GameObject* DownloadPanel() const { return downloadPanel; }
+    platform::LocalizedLabel* DownloadText() const { return downloadText; }
+    platform::RectTransform* DownloadFill() const { return downloadFill; }
+    platform::LocalizedLabel* DownloadFigures() const { return downloadFigures; }
+    platform::Button* RetryButton() const { return retryButton; }
 
 private:
     platform::Button* installModButton = nullptr;
     platform::Button* installModManuallyButton = nullptr;
+    platform::GameObject* downloadPanel = nullptr;
+    platform::LocalizedLabel* downloadText = nullptr;
+    platform::RectTransform* downloadFill = nullptr;
+    platform::LocalizedLabel* downloadFigures = nullptr;
+    platform::Button* retryButton = nullptr;
 };
 
 class InstallResultScreenView : public InstallScreenViewBase {
