@@ -1,7 +1,7 @@
 #pragma once
 
-// Script commands for the UI, working like a finger and an eye: tap, tap-at, drag, key back, screenshot, and the
-// screenshots of --screenshots. Input goes through the event system in the next frame, which then runs.
+// Script commands for the UI, working like a finger and an eye: tap, tap-at, drag, key (the back key and the
+// editing keys), screenshot, and the screenshots of --screenshots. Input goes through the event system in the next frame, which then runs.
 
 #include <string>
 
