@@ -12,11 +12,15 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -93,6 +97,20 @@ std::uint64_t Fingerprint(SDL_Surface* surface)
     return hash;
 }
 
+// The keys a window's keyboard edits text with (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V for the last four).
+constexpr std::array<std::pair<std::string_view, EditKey>, 10> EditKeyNames{{
+    {"backspace", EditKey::Backspace},
+    {"delete", EditKey::Delete},
+    {"left", EditKey::Left},
+    {"right", EditKey::Right},
+    {"home", EditKey::Home},
+    {"end", EditKey::End},
+    {"select-all", EditKey::SelectAll},
+    {"copy", EditKey::Copy},
+    {"cut", EditKey::Cut},
+    {"paste", EditKey::Paste},
+}};
+
 void Draw(const UiParts& parts)
 {
     parts.ui.Layout();
@@ -160,10 +178,17 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
         runner.RunFrames(1);
     });
     runner.AddCommand("key", [&runner, parts](const ScriptCommand& c) {
-        c.ExpectArgs(1, 1, "key back");
-        if (c.args[0] != "back")
-            throw ScriptError("the only key is back");
-        parts.events.KeyDown(Key::Back);
+        constexpr const char* Usage = "key back|backspace|delete|left|right|home|end|select-all|copy|cut|paste";
+        c.ExpectArgs(1, 1, Usage);
+        if (c.args[0] == "back") {
+            parts.events.KeyDown(Key::Back);
+        } else {
+            auto edit = std::find_if(EditKeyNames.begin(), EditKeyNames.end(),
+                                     [&c](const auto& named) { return c.args[0] == named.first; });
+            if (edit == EditKeyNames.end())
+                throw ScriptError(std::string("usage: ") + Usage);
+            parts.events.EditKeyDown(edit->second);
+        }
         runner.RunFrames(1);
     });
     runner.AddCommand("expect text", [parts](const ScriptCommand& c) {

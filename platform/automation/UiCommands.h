@@ -1,8 +1,8 @@
 #pragma once
 
-// Script commands for the UI, working like a finger and an eye: tap, tap-at, drag, key back, screenshot, and the
-// screenshots of --screenshots; and scroll-to, as the app's own code scrolls a recycling list. Input goes through
-// the event system in the next frame, which then runs.
+// Script commands for the UI, working like a finger and an eye: tap, tap-at, drag, key (the back key and the
+// editing keys), screenshot, and the screenshots of --screenshots; and scroll-to, as the app's own code scrolls a
+// recycling list. Input goes through the event system in the next frame, which then runs.
 
 #include <string>
 

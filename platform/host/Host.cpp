@@ -6,6 +6,7 @@
 #include "platform/automation/ReviewCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/StorageCommands.h"
+#include "platform/automation/TextCommands.h"
 #include "platform/automation/UiCommands.h"
 #include "platform/files/LeftoverTemporaries.h"
 #include "platform/host/CommandLine.h"
@@ -141,6 +142,7 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         ScriptRunner runner(engine, memory, std::cout, std::cerr);
         UiParts parts{engine, services.ui, services.events, services.renderer};
         AddUiCommands(runner, parts);
+        AddTextCommands(runner, services.events, services.clipboard);
         AddPluginCommands(runner, services.plugin);
         AddAdCommands(runner, services.ads);
         AddAppStateCommands(runner, services.ads);

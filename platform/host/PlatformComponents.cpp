@@ -15,6 +15,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/SnapEffectCarousel.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -31,6 +32,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry)
     registry.Register<Button>("Button");
     registry.Register<RectMask2D>("RectMask2D");
     registry.Register<Toggle>("Toggle");
+    registry.Register<TextField>("TextField");
     registry.Register<ToggleGroup>("ToggleGroup");
     registry.Register<RecyclingList>("RecyclingList");
     registry.Register<ScrollRect>("ScrollRect");

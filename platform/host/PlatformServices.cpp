@@ -17,6 +17,8 @@
 #include "platform/review/ReviewService.h"
 #include "platform/runtime/Engine.h"
 #include "platform/task/AppTask.h"
+#include "platform/textinput/Clipboard.h"
+#include "platform/textinput/TextInput.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/text/FontLibrary.h"
@@ -69,6 +71,10 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     auto& sprites = engine.AddService(std::make_unique<SpriteCache>(folders.assets));
     auto& ui = engine.AddService(std::make_unique<UiSystem>(engine));
     auto& events = engine.AddService(std::make_unique<EventSystem>(ui));
+    auto& textInput = engine.AddService(std::make_unique<TextInput>());
+    // Headless runs keep their own, so a script's clipboard is the same on every machine.
+    auto& clipboard =
+        engine.AddService(std::make_unique<Clipboard>(headless ? Clipboard::Form::Memory : Clipboard::Form::System));
     auto& renderer =
         engine.AddService(std::make_unique<SurfaceRenderer>(device.screenWidth, device.screenHeight, sprites));
     auto& fonts = engine.AddService(std::make_unique<FontLibrary>());
@@ -89,7 +95,8 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     reviewService.InstallFrameStages();
     // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
     stages.push_back(engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); }));
-    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService, task, audio, std::move(stages)};
+    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService, task, audio, textInput, clipboard,
+            std::move(stages)};
 }
 
 } // namespace platform

@@ -20,11 +20,13 @@ class AddonPlugin;
 class AppTask;
 class AudioSystem;
 class BackgroundWorker;
+class Clipboard;
 class ContentOpener;
 class Engine;
 class EventSystem;
 class PreferencesStore;
 class SurfaceRenderer;
+class TextInput;
 class UiSystem;
 
 namespace review {
@@ -43,6 +45,8 @@ struct PlatformServices {
     review::ReviewService& review;
     AppTask& task;
     AudioSystem& audio;
+    TextInput& textInput;
+    Clipboard& clipboard;
     // The stages that tie these services to every frame, for as long as the run lasts.
     std::vector<FrameStageHandle> stages;
 };

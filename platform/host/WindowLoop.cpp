@@ -6,12 +6,14 @@
 #include "platform/host/DataFolderLock.h"
 #include "platform/host/PlatformServices.h"
 #include "platform/host/WindowAppState.h"
+#include "platform/host/WindowTextInput.h"
 #include "platform/host/X11WindowWatch.h"
 #include "platform/log/Log.h"
 #include "platform/render/SurfaceRenderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/task/AppTask.h"
 #include "platform/task/QuitRequest.h"
+#include "platform/textinput/TextInput.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
@@ -110,6 +112,11 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
         engine.AddFrameStage(FrameStage::Render, [&ui, &renderer, &changed] { changed = ui.Render(renderer) || changed; });
     // Minimised, the window reports the move to the background below.
     services.task.SetWindowForm([window] { SDL_MinimizeWindow(window); });
+    // SDL starts text input with the video subsystem; here it runs only while a field has the focus. Compositions
+    // longer than SDL's 32 bytes come whole.
+    SDL_StopTextInput();
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    services.textInput.SetWindowForm(WindowTextInputForm(window, screen));
 
     // The device closes while nothing sounds; a press opens it, so the click of the tap it starts is not late.
     AudioSystem& audio = services.audio;
@@ -164,6 +171,18 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     events.KeyDown(Key::Back);
+                else if (auto edit = EditKeyOf(e.key.keysym))
+                    events.EditKeyDown(*edit);
+                break;
+            case SDL_TEXTINPUT:
+                events.TextInput(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                events.TextComposition(e.edit.text);
+                break;
+            case SDL_TEXTEDITING_EXT:
+                events.TextComposition(e.editExt.text ? e.editExt.text : "");
+                SDL_free(e.editExt.text);
                 break;
             default:
                 break;
@@ -210,6 +229,7 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
         frameSeconds = std::min(elapsed, MaxFrameSeconds);
     }
     services.task.SetWindowForm(nullptr);
+    services.textInput.SetWindowForm({});
     if (watch->Gone())
         Log::Info("The window was destroyed from outside; the run ends as when it is closed.");
     SDL_DestroyTexture(frame);

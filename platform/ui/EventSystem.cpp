@@ -5,6 +5,7 @@
 #include "platform/runtime/Engine.h"
 #include "platform/ui/UiSystem.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace platform {
@@ -41,6 +42,34 @@ void EventSystem::PointerMove(Vec2 position) { Queue({Kind::Move, position, {}})
 void EventSystem::PointerUp(Vec2 position) { Queue({Kind::Up, position, {}}); }
 void EventSystem::Scroll(Vec2 position, Vec2 steps) { Queue({Kind::Scroll, position, steps}); }
 void EventSystem::KeyDown(Key key) { Queue({Kind::Key, {}, {}, key}); }
+void EventSystem::TextInput(std::string text) { Queue({Kind::Text, {}, {}, Key::Back, {}, std::move(text)}); }
+void EventSystem::TextComposition(std::string text)
+{
+    Queue({Kind::Composition, {}, {}, Key::Back, {}, std::move(text)});
+}
+void EventSystem::EditKeyDown(EditKey key) { Queue({Kind::Edit, {}, {}, Key::Back, key, {}}); }
+
+void EventSystem::Focus(Component& handler)
+{
+    auto* taking = dynamic_cast<ITextInputHandler*>(&handler);
+    assert(taking && "Focus needs a component implementing ITextInputHandler");
+    if (focused.Get() == &handler)
+        return;
+    EndFocus();
+    focused = Weak<Component>(&handler);
+    taking->OnFocusGained();
+}
+
+void EventSystem::EndFocus()
+{
+    // Not Live: a component that is being disabled ends its own focus from OnDisable.
+    Component* holder = focused.Get();
+    focused = {};
+    if (holder)
+        dynamic_cast<ITextInputHandler*>(holder)->OnFocusLost();
+}
+
+ITextInputHandler* EventSystem::FocusedHandler() const { return Live<ITextInputHandler>(focused); }
 
 bool EventSystem::IsSecondTapOfAChange(Vec2 position) const
 {
@@ -79,8 +108,26 @@ void EventSystem::Handle(const Event& e)
 {
     switch (e.kind) {
     case Kind::Key:
+        if (e.key == Key::Back && focused.Get()) {
+            EndFocus();
+            return;
+        }
         Input::Press(e.key);
         return;
+    case Kind::Text:
+    case Kind::Composition:
+    case Kind::Edit: {
+        ITextInputHandler* handler = FocusedHandler();
+        if (!handler)
+            return;
+        if (e.kind == Kind::Text)
+            handler->OnTextInput(e.text);
+        else if (e.kind == Kind::Composition)
+            handler->OnTextComposition(e.text);
+        else
+            handler->OnEditKey(e.edit);
+        return;
+    }
     case Kind::Scroll: {
         PointerEventData scroll;
         scroll.position = e.position;
@@ -97,6 +144,8 @@ void EventSystem::Handle(const Event& e)
             return;
         }
         GameObject* hit = ui.Raycast(e.position);
+        if (focused.Get() && HandlerAt<ITextInputHandler>(hit).Get() != focused.Get())
+            EndFocus();
         pressed = true;
         dragging = false;
         data = {};

@@ -7,16 +7,21 @@
 // was made on: one queued before the scene's tree changed (an earlier event of the same batch showed a page, say)
 // is dropped with the rest of its gesture, since what it lands on now is not what the finger touched. With the
 // double-tap guard on (a window's real finger), so is a press near a click that changed the screen and soon after
-// it: the second tap of a double tap, meant for what was there before. UI thread only.
+// it: the second tap of a double tap, meant for what was there before. Text and editing keys go to the component
+// that has the focus (TextInputHandler.h), in the same order; a press on anything but that component or its
+// children ends the focus, and so does the back key, which it then takes: a page under an open field stays. UI
+// thread only.
 
 #include "platform/base/Object.h"
 #include "platform/math/Vec2.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PointerHandlers.h"
+#include "platform/ui/TextInputHandler.h"
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -35,6 +40,17 @@ public:
     void PointerUp(Vec2 position);
     void Scroll(Vec2 position, Vec2 steps);
     void KeyDown(Key key);
+    // Committed text, an input method's composition, an editing key: for the focused component.
+    void TextInput(std::string text);
+    void TextComposition(std::string text);
+    void EditKeyDown(EditKey key);
+
+    // `handler`, a component implementing ITextInputHandler, takes the focus from whoever has it; each of them
+    // hears of it at once.
+    void Focus(Component& handler);
+    // Ends the focus, if any: its holder hears OnFocusLost.
+    void EndFocus();
+    Component* Focused() const { return focused.Get(); }
 
     // Presses within `seconds` (on Time::Realtime) of a click that changed the screen and within DoubleTapSlop
     // pixels of it are dropped; 0, the default, turns the guard off (scripts tap deliberately, frame by frame).
@@ -51,18 +67,22 @@ public:
     static constexpr float DragThreshold = 10;
 
 private:
-    enum class Kind { Down, Move, Up, Scroll, Key };
+    enum class Kind { Down, Move, Up, Scroll, Key, Text, Composition, Edit };
     struct Event {
         Kind kind;
         Vec2 position;
         Vec2 steps;
         Key key = Key::Back;
+        EditKey edit = EditKey::Backspace;
+        std::string text{};
         // The scene's tree changes when the event was queued: what was on screen then.
         std::uint64_t seen = 0;
     };
     void Queue(Event e);
     bool IsSecondTapOfAChange(Vec2 position) const;
     void Handle(const Event& e);
+    // The focused handler when it can take input now.
+    ITextInputHandler* FocusedHandler() const;
 
     UiSystem& ui;
     std::deque<Event> queue;
@@ -72,6 +92,7 @@ private:
     Weak<Component> pressHandler;
     Weak<Component> clickHandler;
     Weak<Component> dragHandler;
+    Weak<Component> focused;
     double doubleTapSeconds = 0;
     // Where and when the last click that changed the screen was released.
     std::optional<std::pair<Vec2, double>> screenChangedByClick;

@@ -30,6 +30,7 @@ void Label::Visit(Fields& f)
     f.Field("horizontal", horizontal);
     f.Field("vertical", vertical);
     f.Field("lineSpacing", lineSpacing);
+    f.Field("richText", richText);
     // Optional: without the text services a label measures as empty, draws nothing and has no links.
     f.Inject("fonts", fonts);
     f.Inject("texts", texts);
@@ -44,6 +45,7 @@ TextFormat Label::Format(float scale) const
     format.horizontal = horizontal;
     format.vertical = vertical;
     format.lineSpacing = lineSpacing;
+    format.markup = richText;
     return format;
 }
 
@@ -62,7 +64,8 @@ void Label::Draw(SurfaceRenderer& renderer, const platform::Rect& world, float s
 std::size_t Label::ContentHash() const
 {
     std::size_t hash = std::hash<std::string>{}(text);
-    for (float v : {fontSize, static_cast<float>(horizontal), static_cast<float>(vertical), lineSpacing})
+    for (float v : {fontSize, static_cast<float>(horizontal), static_cast<float>(vertical), lineSpacing,
+                    static_cast<float>(richText)})
         hash = hash * 1099511628211ull ^ std::hash<float>{}(v);
     return hash;
 }
@@ -76,7 +79,7 @@ Vec2 Label::PreferredSize()
     TextFormat format = Format(scale);
     float width = rect->Size().x * scale;
     if (!measured || measured->text != text || measured->format != format || measured->width != width) {
-        RichText parsed = ParseRichText(text);
+        RichText parsed = ReadRichText(text, richText);
         TextLayout unwrapped = LayoutText(parsed, format, {0, 0}, *fonts);
         TextLayout wrapped = LayoutText(parsed, format, {width, 0}, *fonts);
         measured = Measured{text, format, width, {unwrapped.preferredSize.x, wrapped.preferredSize.y}};
@@ -92,7 +95,7 @@ bool Label::TextFits()
     platform::Rect world = rect->WorldRect();
     Vec2 box{std::round(world.width), std::round(world.height)};
     TextFormat format = Format(rect->ScaleFactor());
-    TextLayout wrapped = LayoutText(ParseRichText(text), format, {box.x, 0}, *fonts);
+    TextLayout wrapped = LayoutText(ReadRichText(text, richText), format, {box.x, 0}, *fonts);
     // Half a pixel: rounding of the box, not clipping.
     return wrapped.preferredSize.y <= box.y + 0.5f;
 }
@@ -105,6 +108,15 @@ const TextLayout* Label::CurrentLayout()
     platform::Rect world = rect->WorldRect();
     return &texts->Render(this, text, Format(rect->ScaleFactor()), {std::round(world.width), std::round(world.height)})
                 .layout;
+}
+
+float Label::LineWidth(std::string_view line)
+{
+    auto* rect = Rect();
+    if (!fonts || !rect || line.empty())
+        return 0;
+    float scale = rect->ScaleFactor();
+    return LayoutText(ReadRichText(line, richText), Format(scale), {0, 0}, *fonts).preferredSize.x / scale;
 }
 
 int Label::LinkAt(Vec2 screenPoint)
@@ -131,7 +143,7 @@ std::vector<platform::Rect> Label::LinkRects(int index)
 
 std::string Label::LinkId(int index)
 {
-    RichText parsed = ParseRichText(text);
+    RichText parsed = ReadRichText(text, richText);
     if (index < 0 || static_cast<size_t>(index) >= parsed.linkIds.size())
         return {};
     return parsed.linkIds[static_cast<size_t>(index)];

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -44,6 +45,10 @@ public:
     // units across a 360 dp phone). A link of small text takes taps beyond what it draws (TextLayout.h's LinkAt).
     static constexpr float LinkTouchUnits = 144;
 
+    // How wide `text` is set on one line in this label's format, in canvas units; 0 without the text services.
+    // A field places its caret with it.
+    float LineWidth(std::string_view text);
+
     // The index of the link a tap at a screen point means, or -1.
     int LinkAt(Vec2 screenPoint);
     // The id of a link by index; empty when there is no such link.
@@ -55,6 +60,8 @@ public:
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;
     float lineSpacing = 1;
+    // False shows the text as it is, tags and all: for text that a person typed.
+    bool richText = true;
 
 protected:
     void OnDestroy() override;

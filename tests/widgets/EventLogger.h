@@ -2,7 +2,8 @@
 
 // Writes what the widget scene's controls report into the log, so scripts can check it with `expect log`:
 // "<object> clicked" for each listed button, "<object> on|off" for each toggle, "<object> centred N from M" for each
-// carousel, "back key" when the back key goes down; the language button selects the next locale.
+// carousel, "<object> text: <text>" for each change of a text field's text, "back key" when the back key goes
+// down; the language button selects the next locale.
 
 #include "platform/localization/Localization.h"
 #include "platform/log/Log.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/ScrollSnap.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
 
 #include <vector>
@@ -26,6 +28,7 @@ public:
         f.Field("buttons", buttons);
         f.Field("toggles", toggles);
         f.Field("carousels", carousels);
+        f.Field("textFields", textFields);
         f.Field("languageButton", languageButton);
         f.InjectRequired("localization", localization);
     }
@@ -46,6 +49,10 @@ protected:
             carousel->onPanelCentered.AddListener([name](int now, int before) {
                 platform::Log::Info(name + " centred " + std::to_string(now) + " from " + std::to_string(before));
             });
+        }
+        for (platform::TextField* field : textFields) {
+            std::string name = field->Owner().Name();
+            field->Changed.AddListener([name](const std::string& text) { platform::Log::Info(name + " text: " + text); });
         }
         // Steps through the locales, as a language picker would.
         if (languageButton) {
@@ -68,6 +75,7 @@ private:
     std::vector<platform::Button*> buttons;
     std::vector<platform::Toggle*> toggles;
     std::vector<platform::ScrollSnap*> carousels;
+    std::vector<platform::TextField*> textFields;
     platform::Button* languageButton = nullptr;
     platform::Localization* localization = nullptr;
 };

@@ -268,4 +268,16 @@ RichText ParseRichText(std::string_view markup)
     return Parser().Parse(markup);
 }
 
+RichText PlainRichText(std::string_view text)
+{
+    RichText plain;
+    if (text.empty())
+        return plain;
+    plain.runs.push_back({});
+    Utf8::AppendSanitized(plain.runs.back().text, text);
+    return plain;
+}
+
+RichText ReadRichText(std::string_view text, bool markup) { return markup ? ParseRichText(text) : PlainRichText(text); }
+
 } // namespace platform

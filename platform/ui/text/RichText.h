@@ -50,5 +50,9 @@ struct RichText {
 };
 
 [[nodiscard]] RichText ParseRichText(std::string_view markup);
+// The text as one run of the base style, tags and all, made valid as parsed runs are.
+[[nodiscard]] RichText PlainRichText(std::string_view text);
+// ParseRichText or PlainRichText.
+[[nodiscard]] RichText ReadRichText(std::string_view text, bool markup);
 
 } // namespace platform

@@ -15,7 +15,7 @@ const TextCache::Rendered& TextCache::Render(const void* label, std::string_view
     entry.markup = std::string(markup);
     entry.format = format;
     entry.box = box;
-    entry.text = ParseRichText(markup);
+    entry.text = ReadRichText(markup, format.markup);
     entry.layout = LayoutText(entry.text, format, box, fonts);
     entry.surface = rasterizer.Rasterize(entry.layout);
     entry.version = ++rasterizations;
