@@ -73,8 +73,8 @@ void AppendFolded(std::string& out, char32_t c)
         out += ' ';
         return;
     }
-    if (c >= 'A' && c <= 'Z') {
-        out += static_cast<char>(c - 'A' + 'a');
+    if (c < 0x80) {
+        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         return;
     }
     for (const FoldRange& range : LatinFolds) {
@@ -99,6 +99,10 @@ std::string SearchText::Fold(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (size_t pos = 0; pos < text.size();) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            AppendFolded(out, static_cast<unsigned char>(text[pos++]));
+            continue;
+        }
         size_t length = platform::Utf8::SequenceLength(text, pos);
         if (length == 0) {
             out += ' ';
