@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -187,6 +188,18 @@ TEST(CatalogueSearch, BuiltInEntriesComeBeforeTheOnlineIndex)
     EXPECT_EQ(search.Size(), 5u);
     EXPECT_EQ(search.Find({.text = "ships"}).positions, (std::vector<int>{3}));
     EXPECT_EQ(search.Find({.text = "furniture"}).positions, (std::vector<int>{2, 1}));
+}
+
+TEST(CatalogueSearch, AnswersSeveralThreadsAtOnce)
+{
+    const CatalogueSearch& search = Search();
+    std::vector<std::vector<int>> answers(4);
+    std::vector<std::jthread> threads;
+    for (size_t i = 0; i < answers.size(); ++i)
+        threads.emplace_back([&, i] { answers[i] = search.Find({.text = "dra", .sort = SearchSort::Name}).positions; });
+    threads.clear();
+    for (const std::vector<int>& answer : answers)
+        EXPECT_EQ(answer, (std::vector<int>{0, 2}));
 }
 
 } // namespace
