@@ -238,6 +238,21 @@ held = medians.get("BM_CatalogueHeld/iterations:3")
 if held and "held_mb" in held:
     print(f"10 000 parsed entries held = {held['held_mb']:.1f} MB of heap, {held['per_entry_bytes']:.0f} bytes per entry"
           f" (parsed in {ms(ns('BM_CatalogueHeld/iterations:3'))})")
+# The mods page's search on 10 000 generated entries, against SQLite's FTS5 answering the text match alone.
+keystroke = ns("BM_SearchKeystroke")
+fts_keystroke = ns("BM_Fts5Keystroke")
+if keystroke:
+    print(f"catalogue search, one keystroke to the result list = {show(keystroke, 'us')}"
+          f" ({verdict(keystroke <= 1e6)}: at most 1 ms, a fifth of a 5 ms keystroke with its layout)")
+if keystroke and fts_keystroke:
+    print(f"  FTS5, text match alone:                  {show(fts_keystroke, 'us')} ({fts_keystroke / keystroke:.0f}x)")
+first = ns("BM_SearchFirstLetter")
+fts_first = ns("BM_Fts5FirstLetter")
+print(f"  the first letter, broadest prefix:       {show(first, 'us')}; FTS5 {show(fts_first, 'us')}")
+print(f"  text, category, favourites, version, by name: {show(ns('BM_SearchEveryFilterByName'), 'us')}")
+for label, name in (("CatalogueSearch::Build", "BM_SearchBuild"), ("FTS5 table filled", "BM_Fts5Build")):
+    held = medians.get(name, {}).get("held_mib")
+    print(f"  {label}: {ms(ns(name))}" + (f", {held:.1f} MiB held" if held is not None else ""))
 
 sys.exit(1 if failed else 0)
 PY

@@ -2,6 +2,7 @@
 
 #include "app/catalogue/CatalogueTime.h"
 #include "app/catalogue/CatalogueUrl.h"
+#include "app/catalogue/GameVersion.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,22 +37,7 @@ bool IsLocaleName(std::string_view name)
     return std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
 }
 
-// "1.20.0", "1.21.100.6": two to four numbers of up to five digits.
-bool IsGameVersion(std::string_view text)
-{
-    size_t parts = 0;
-    size_t start = 0;
-    while (true) {
-        size_t end = std::min(text.find('.', start), text.size());
-        size_t length = end - start;
-        if (length == 0 || length > 5 || !std::all_of(text.begin() + start, text.begin() + end, [](unsigned char c) { return std::isdigit(c); }))
-            return false;
-        ++parts;
-        if (end == text.size())
-            return parts >= 2 && parts <= 4;
-        start = end + 1;
-    }
-}
+bool IsGameVersion(std::string_view text) { return GameVersion::Parse(text).has_value(); }
 
 // "1.2.0", "2.0.0-beta.1": up to 64 letters, digits and ".+-", starting with a digit.
 bool IsPackVersion(std::string_view text)

@@ -1,0 +1,80 @@
+#pragma once
+
+// The mods page's search and filters over every entry the app offers, built-in and online. Build takes the entries
+// in the order the list shows them and folds their texts once (SearchText); Find answers with positions in that
+// order, and runs in well under a millisecond on 10 000 entries, so it can run at every keystroke on the UI thread.
+// Threads: Build is long work for a worker; what it returns is immutable, so Find may run on any thread, and on
+// several at once. A new catalogue is a new CatalogueSearch, handed over whole (shared_ptr<const CatalogueSearch>).
+// Text matching: the query's words are folded like the texts (case and accents do not matter, "ё" is "е"); each
+// must be the start of some word of the entry's title or description, in the query's locale or in English.
+// Ranking, sorts and filters: SearchQuery.h. The game-version filter keeps an entry when its lowest listed game
+// version is at or below the chosen one: the catalogue lists the versions an add-on was made for, starting from its
+// packs' min_engine_version, and the game loads a pack on any version from that one on. An entry that lists no
+// version it could be compared by is left out by that filter.
+
+#include "app/catalogue/CatalogueEntry.h"
+#include "app/catalogue/CatalogueIndex.h"
+#include "app/catalogue/GameVersion.h"
+#include "app/catalogue/SearchQuery.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SearchResult {
+    enum class Outcome {
+        Found,
+        // The catalogue has entries, but the text or the filters leave none: the page says so and offers no list.
+        NothingMatches,
+        // There is nothing to search yet.
+        CatalogueEmpty,
+    };
+
+    Outcome outcome = Outcome::CatalogueEmpty;
+    // Positions in the entries Build was given, best first.
+    std::vector<int> positions;
+};
+
+class CatalogueSearch {
+public:
+    // Position p is entries[p].
+    [[nodiscard]] static CatalogueSearch Build(std::span<const CatalogueEntry> entries);
+    // The built-in entries first, then the online index's: position p is builtIn[p], or
+    // index.addons[p - builtIn.size()] past them.
+    [[nodiscard]] static CatalogueSearch Build(std::span<const CatalogueEntry> builtIn, const CatalogueIndex& index);
+
+    [[nodiscard]] SearchResult Find(const SearchQuery& query) const;
+
+    size_t Size() const { return ids.size(); }
+
+private:
+    using Order = std::vector<std::uint32_t>;
+
+    // Which entries have an id of `set`, as a mask over positions.
+    void KeepIds(const SearchIdSet& set, std::vector<std::uint8_t>& keep) const;
+    // Per position: bit 0 when every query word is in the title, bit 1 when every one is in the title or description.
+    std::vector<std::uint8_t> MatchText(const std::vector<std::string_view>& words, std::uint32_t localeSlot) const;
+    std::uint32_t SlotOf(std::string_view locale) const;
+
+    // Locale code -> slot; English, which every entry has, is slot 0.
+    std::map<std::string, std::uint32_t, std::less<>> localeSlots;
+    // Every folded word of every text, sorted, so a prefix is one range; word w's postings are
+    // postings[postingStart[w], postingStart[w + 1]), each position << 8 | slot << 1 | (0 for title, 1 for description).
+    std::vector<std::string> words;
+    std::vector<std::uint32_t> postingStart;
+    std::vector<std::uint32_t> postings;
+
+    std::vector<std::string> ids;
+    // Positions sorted by id, for the caller's id sets.
+    Order byId;
+    std::map<std::string, Order, std::less<>> byTag;
+    std::vector<std::optional<GameVersion>> lowestVersion;
+    Order newest;
+    Order mostDownloaded;
+    // By slot.
+    std::vector<Order> byName;
+};
