@@ -85,8 +85,7 @@ private:
             sent += static_cast<size_t>(count);
         }
         ::shutdown(connection, SHUT_WR);
-        while (::poll(&ready, 1, 100) > 0 && ::recv(connection, buffer, sizeof buffer, 0) > 0) {
-        }
+        while (::poll(&ready, 1, 100) > 0 && ::recv(connection, buffer, sizeof buffer, 0) > 0) {}
     }
 
     int listener = -1;
@@ -113,10 +112,7 @@ AnswerServer& Server()
 
 // libcurl's process-wide set-up is never undone (platform/net/CurlLibrary.h), so what it and its TLS library hold
 // at exit is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libcrypto.so\nleak:libssl.so\nleak:libcurl.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\nleak:libssl.so\nleak:libcurl.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -124,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using platform::HttpResult;
     AnswerServer& server = Server();
     // One try each: a retry would meet the same answer, only later.
-    static platform::HttpClient client(platform::HttpClient::Delivery::AtWaitForIdle, platform::HttpSettings{.attempts = 1});
+    static platform::HttpClient client(platform::HttpClient::Delivery::AtWaitForIdle,
+                                       platform::HttpSettings{.attempts = 1});
 
     server.SetAnswer(std::string(reinterpret_cast<const char*>(data), size));
     static const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/addon.mcaddon";

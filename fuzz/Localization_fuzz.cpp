@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using platform::Localization;
     std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t split = input.find('\0');
-    std::string_view list = split == std::string_view::npos ? R"([{"code": "en", "name": "English"}])" : input.substr(0, split);
+    std::string_view list =
+        split == std::string_view::npos ? R"([{"code": "en", "name": "English"}])" : input.substr(0, split);
     std::string_view table = split == std::string_view::npos ? input : input.substr(split + 1);
 
     const auto& folder = fuzzing::FreshFolder();
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& selected = localization.SelectedLocale();
     for (const std::string& key : keys) {
         std::string text = localization.GetString("T", key);
-        Check(selected || text == Localization::FallbackText("T", key), "without a locale every string is the fallback");
+        Check(selected || text == Localization::FallbackText("T", key),
+              "without a locale every string is the fallback");
         Check(!selected || selected->code != "en" || text == expected(key),
               "a string value of the table reads as it is, and any other key as the fallback");
     }

@@ -36,7 +36,10 @@ struct Tree {
         fs::create_directory_symlink(shipped, root / "prefabs", exists);
         platform::RegisterPlatformComponents(*registry);
         RegisterAppComponents(*registry);
-        std::atexit([] { std::error_code ignored; fs::remove_all(Get().root, ignored); });
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(Get().root, ignored);
+        });
     }
 
     static Tree& Get()
@@ -63,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::unique_ptr<platform::GameObject>> roots;
     // Every error names its file first.
     auto unnamed = [](const platform::Error& error) { return error.where.starts_with(": "); };
-    if (platform::Status loaded = loader.LoadScene("scenes/main.scene.json", roots); !loaded && unnamed(loaded.GetError()))
+    if (platform::Status loaded = loader.LoadScene("scenes/main.scene.json", roots);
+        !loaded && unnamed(loaded.GetError()))
         std::abort();
     if (auto prefab = loader.LoadPrefab("fuzz/page.prefab.json"); prefab)
         prefab->Get()->Build(tree.engine);

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     platform::ScriptRunner runner(engine, std::make_shared<platform::MemoryLogSink>(), out, errors);
     int status = runner.RunText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script");
     std::string stop = errors.str();
-    bool explained = status == 0 ? stop.empty()
-                                 : stop.rfind("fuzz.script:", 0) == 0 && stop.find('\n') == stop.size() - 1;
+    bool explained =
+        status == 0 ? stop.empty() : stop.rfind("fuzz.script:", 0) == 0 && stop.find('\n') == stop.size() - 1;
     if ((status != 0 && status != 1 && status != 2) || !explained)
         std::abort();
     return 0;

@@ -47,8 +47,7 @@ void AdsManager::Visit(platform::Fields& f)
 
 void AdsManager::CheckNeeds(const platform::Needs& need) const
 {
-    need.Require(popupDelay >= MinPopupDelay && popupDelay <= MaxPopupDelay, "popupDelay",
-                 "seconds from 0.5 to 3600");
+    need.Require(popupDelay >= MinPopupDelay && popupDelay <= MaxPopupDelay, "popupDelay", "seconds from 0.5 to 3600");
 }
 
 void AdsManager::PostToUi(const platform::Weak<AdsManager>& self, std::function<void(AdsManager&)> work)

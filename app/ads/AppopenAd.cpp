@@ -22,9 +22,8 @@ AppopenAd::AppopenAd(platform::Scheduler& scheduler, std::string unitId, platfor
     platform::Weak<AppopenAd> self(this);
     // Raised on the SDK's callback thread: only the hand-over happens there.
     platform::admob::AppStateEventNotifier::AppStateChanged().AddListener([self](platform::admob::AppState state) {
-        MobileAdsEventExecutor::ExecuteInUpdateWhileAlive(self, [state](AppopenAd& holder) {
-            holder.OnAppStateChanged(state);
-        });
+        MobileAdsEventExecutor::ExecuteInUpdateWhileAlive(
+            self, [state](AppopenAd& holder) { holder.OnAppStateChanged(state); });
     });
     LoadAd();
 }

@@ -1,7 +1,7 @@
 #include "app/ads/BannerAds.h"
 
-#include "app/ads/AdsManager.h"
 #include "app/ads/AdmobKeysSO.h"
+#include "app/ads/AdsManager.h"
 #include "app/ads/UnityAdsManager.h"
 #include "platform/ads/admob/AdError.h"
 #include "platform/ads/admob/BannerView.h"
@@ -22,8 +22,7 @@ void BannerAds::ShowBannerAd()
             return;
         }
         break;
-    case ShownBanner::None:
-        break;
+    case ShownBanner::None: break;
     case ShownBanner::UnityAds:
         if (manager.unityAdsManager)
             manager.unityAdsManager->ShowBanner();
@@ -45,9 +44,7 @@ void BannerAds::HideBannerAd()
             bannerView->Hide();
         }
         return;
-    case ShownBanner::None:
-        CheckBannerAndUnsubscribe();
-        return;
+    case ShownBanner::None: CheckBannerAndUnsubscribe(); return;
     case ShownBanner::UnityAds:
         if (manager.unityAdsManager)
             manager.unityAdsManager->HideBanner();

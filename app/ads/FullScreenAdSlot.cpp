@@ -95,10 +95,11 @@ void FullScreenAdSlot::Forward(const platform::Weak<FullScreenAdSlot>& self, con
                                std::function<void(FullScreenAdSlot&)> handler)
 {
     // Raised on the SDK's callback thread: only the hand-over happens there.
-    MobileAdsEventExecutor::ExecuteInUpdateWhileAlive(self, [source, handler = std::move(handler)](FullScreenAdSlot& slot) {
-        if (slot.Holds(source))
-            handler(slot);
-    });
+    MobileAdsEventExecutor::ExecuteInUpdateWhileAlive(self,
+                                                      [source, handler = std::move(handler)](FullScreenAdSlot& slot) {
+                                                          if (slot.Holds(source))
+                                                              handler(slot);
+                                                      });
 }
 
 void FullScreenAdSlot::HandleClosed()

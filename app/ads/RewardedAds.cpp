@@ -1,7 +1,7 @@
 #include "app/ads/RewardedAds.h"
 
-#include "app/ads/AdsManager.h"
 #include "app/ads/AdmobKeysSO.h"
+#include "app/ads/AdsManager.h"
 #include "app/ads/UnityAdsManager.h"
 #include "platform/ads/admob/AdError.h"
 #include "platform/ads/admob/RewardedAd.h"
@@ -18,8 +18,7 @@ using platform::unityads::UnityAdsShowCompletionState;
 RewardedAds::RewardedAds(AdsManager& owner) : manager(owner) {}
 RewardedAds::~RewardedAds() = default;
 
-void RewardedAds::ShowRewardedAdsCombined(std::function<void()> onResultCallback,
-                                          std::function<void()> onFailCallback,
+void RewardedAds::ShowRewardedAdsCombined(std::function<void()> onResultCallback, std::function<void()> onFailCallback,
                                           std::function<void()> onSkippedCallback)
 {
     if (showing || manager.interstitials.IsRequestPending() || manager.IsAppOpenShowing() ||

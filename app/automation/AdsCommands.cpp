@@ -44,8 +44,8 @@ void AddAdsCommands(platform::ScriptRunner& runner, platform::Engine& engine)
             {"LoadAdmobInterstitial",
              {1, [&c](AdsManager& m) { m.LoadAdmobInterstitial(c.args.size() < 2 || Flag(c, 1), Logs("onFinish")); }}},
             {"ShowRewardedAdsCombined",
-             {0, [](AdsManager& m) { m.ShowRewardedAdsCombined(Logs("onResult"), Logs("onFail"), Logs("onSkipped"));
-              }}},
+             {0,
+              [](AdsManager& m) { m.ShowRewardedAdsCombined(Logs("onResult"), Logs("onFail"), Logs("onSkipped")); }}},
             {"ShowBannerAd", {0, [](AdsManager& m) { m.ShowBannerAd(); }}},
             {"HideBannerAd", {0, [](AdsManager& m) { m.HideBannerAd(); }}},
             {"ShowAppOpenAd", {0, [](AdsManager& m) { m.ShowAppOpenAd(); }}},
@@ -58,8 +58,7 @@ void AddAdsCommands(platform::ScriptRunner& runner, platform::Engine& engine)
         // 0: no argument; 1: an optional one; 2: a required one.
         size_t arity = found->second.first;
         if ((arity == 0 && c.args.size() != 1) || (arity == 2 && c.args.size() != 2))
-            throw ScriptError(arity == 0 ? "usage: ads-call " + c.args[0]
-                                         : "usage: ads-call " + c.args[0] + " 0|1");
+            throw ScriptError(arity == 0 ? "usage: ads-call " + c.args[0] : "usage: ads-call " + c.args[0] + " 0|1");
         if (c.args.size() == 2)
             Flag(c, 1);
         // What the operation throws is logged, as a button's handler would log it.

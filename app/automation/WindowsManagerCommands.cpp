@@ -99,31 +99,42 @@ const std::map<std::string, std::pair<size_t, Operation>>& Operations()
 {
     // Each entry: the number of words after the operation's name, and the call.
     static const std::map<std::string, std::pair<size_t, Operation>> operations{
-        {"ShowWindow", {1, [](WindowsManager& m, const ScriptCommand& c) {
-             bool over = c.args.size() > 2 && c.args[2] == "over";
-             if (c.args.size() > 2 && !over)
-                 throw ScriptError("usage: wm ShowWindow TYPE [over]");
-             m.ShowWindow(PageConfigBuilder(TypeArg(c, 1)).Build(), over);
-         }}},
+        {"ShowWindow",
+         {1,
+          [](WindowsManager& m, const ScriptCommand& c) {
+              bool over = c.args.size() > 2 && c.args[2] == "over";
+              if (c.args.size() > 2 && !over)
+                  throw ScriptError("usage: wm ShowWindow TYPE [over]");
+              m.ShowWindow(PageConfigBuilder(TypeArg(c, 1)).Build(), over);
+          }}},
         {"HideWindow", {1, [](WindowsManager& m, const ScriptCommand& c) { m.HideWindow(TypeArg(c, 1)); }}},
         {"GoBack", {0, [](WindowsManager& m, const ScriptCommand&) { m.GoBack(); }}},
         {"ShowMainScreen", {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowMainScreen(); }}},
         {"ShowSettingsPopup", {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowSettingsPopup(); }}},
-        {"ShowConsentPage", {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowConsentPage(Logging("onClose")); }}},
+        {"ShowConsentPage",
+         {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowConsentPage(Logging("onClose")); }}},
         {"HideConsentPage", {0, [](WindowsManager& m, const ScriptCommand&) { m.HideConsentPage(); }}},
         {"ShowPolicyScreen", {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowPolicyScreen(); }}},
         {"ShowInstructionScreen", {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowInstructionScreen(); }}},
         {"ShowModsScreen", {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowModsScreen(); }}},
-        {"ShowModDescriptionScreen", {1, [](WindowsManager& m, const ScriptCommand& c) { m.ShowModDescriptionScreen(IntArg(c, 1)); }}},
-        {"ShowInstallModScreen", {1, [](WindowsManager& m, const ScriptCommand& c) { m.ShowInstallModScreen(IntArg(c, 1)); }}},
+        {"ShowModDescriptionScreen",
+         {1, [](WindowsManager& m, const ScriptCommand& c) { m.ShowModDescriptionScreen(IntArg(c, 1)); }}},
+        {"ShowInstallModScreen",
+         {1, [](WindowsManager& m, const ScriptCommand& c) { m.ShowInstallModScreen(IntArg(c, 1)); }}},
         {"HideInstallModScreen", {0, [](WindowsManager& m, const ScriptCommand&) { m.HideInstallModScreen(); }}},
-        {"ShowInstallModResultScreen", {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowInstallModResultScreen(); }}},
-        {"HideInstallModResultScreen", {0, [](WindowsManager& m, const ScriptCommand&) { m.HideInstallModResultScreen(); }}},
-        {"ShowWatchAdPopup", {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowWatchAdPopup(Logging("onOk"), Logging("onCancel")); }}},
-        {"ShowVersionsPopup", {1, [](WindowsManager& m, const ScriptCommand& c) { m.ShowVersionsPopup(IntArg(c, 1)); }}},
+        {"ShowInstallModResultScreen",
+         {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowInstallModResultScreen(); }}},
+        {"HideInstallModResultScreen",
+         {0, [](WindowsManager& m, const ScriptCommand&) { m.HideInstallModResultScreen(); }}},
+        {"ShowWatchAdPopup",
+         {0,
+          [](WindowsManager& m, const ScriptCommand&) { m.ShowWatchAdPopup(Logging("onOk"), Logging("onCancel")); }}},
+        {"ShowVersionsPopup",
+         {1, [](WindowsManager& m, const ScriptCommand& c) { m.ShowVersionsPopup(IntArg(c, 1)); }}},
         {"ShowSavingPopup", {0, [](WindowsManager& m, const ScriptCommand&) { m.ShowSavingPopup(); }}},
         {"HideSavingPopup", {0, [](WindowsManager& m, const ScriptCommand&) { m.HideSavingPopup(); }}},
-        {"ShowUniversalMessage", {1, [](WindowsManager& m, const ScriptCommand& c) { m.ShowUniversalMessage(c.Arg(1, "a text key")); }}},
+        {"ShowUniversalMessage",
+         {1, [](WindowsManager& m, const ScriptCommand& c) { m.ShowUniversalMessage(c.Arg(1, "a text key")); }}},
         {"HideUniversalMessage", {0, [](WindowsManager& m, const ScriptCommand&) { m.HideUniversalMessage(); }}},
     };
     return operations;

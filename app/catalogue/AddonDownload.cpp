@@ -13,8 +13,7 @@ using platform::Log;
 
 AddonDownload::AddonDownload(platform::HttpClient& client, std::filesystem::path downloads, WorkerOffload work)
     : http(client), folder(std::move(downloads)), offload(std::move(work))
-{
-}
+{}
 
 AddonDownload::~AddonDownload()
 {
@@ -73,31 +72,17 @@ void AddonDownload::Poll()
         return;
     std::shared_ptr<platform::HttpRequest> done = std::move(request);
     switch (done->Result()) {
-    case HttpResult::Success:
-        Check(done->File(), false);
-        return;
-    case HttpResult::Cancelled:
-        state = State::Idle;
-        return;
-    case HttpResult::NoNetwork:
-        Fail(Failure::NoNetwork, done->Error());
-        return;
+    case HttpResult::Success: Check(done->File(), false); return;
+    case HttpResult::Cancelled: state = State::Idle; return;
+    case HttpResult::NoNetwork: Fail(Failure::NoNetwork, done->Error()); return;
     case HttpResult::ServerRefused:
         status = done->StatusCode();
         Fail(Failure::ServerRefused, done->Error());
         return;
-    case HttpResult::CutShort:
-        Fail(Failure::CutShort, done->Error());
-        return;
-    case HttpResult::TooLarge:
-        Fail(Failure::NotAsPromised, done->Error());
-        return;
-    case HttpResult::StorageError:
-        Fail(Failure::NotStored, done->Error());
-        return;
-    default:
-        Fail(Failure::Other, done->Error());
-        return;
+    case HttpResult::CutShort: Fail(Failure::CutShort, done->Error()); return;
+    case HttpResult::TooLarge: Fail(Failure::NotAsPromised, done->Error()); return;
+    case HttpResult::StorageError: Fail(Failure::NotStored, done->Error()); return;
+    default: Fail(Failure::Other, done->Error()); return;
     }
 }
 

@@ -72,7 +72,8 @@ Catalogue::Texts Catalogue::TextsFor(int modId, const platform::Localization& lo
     }
     return {localization.GetString(ModTextKeys::Table, ModTextKeys::Title(modId)),
             localization.GetString(ModTextKeys::Table, ModTextKeys::Description(modId)),
-            localization.GetString(ModTextKeys::Table, ModTextKeys::Versions(modId)), {}};
+            localization.GetString(ModTextKeys::Table, ModTextKeys::Versions(modId)),
+            {}};
 }
 
 std::string Catalogue::AddressOf(const CatalogueFile& file) const

@@ -11,8 +11,8 @@
 class CatalogueCategories {
 public:
     static constexpr std::string_view KeyPrefix = "category_";
-    static constexpr std::array<std::string_view, 8> Named{"creatures", "furniture", "building",   "magic",
-                                                           "vehicles",  "ocean",     "armor",      "decoration"};
+    static constexpr std::array<std::string_view, 8> Named{"creatures", "furniture", "building", "magic",
+                                                           "vehicles",  "ocean",     "armor",    "decoration"};
 
     static std::string TextKey(std::string_view tag) { return std::string(KeyPrefix) + std::string(tag); }
 };

@@ -7,9 +7,9 @@ CatalogueTexts CatalogueEntry::TextsFor(std::string_view locale) const
     auto found = texts.find(locale);
     if (found == texts.end())
         return chosen;
-    for (auto [field, own] : {std::pair{&chosen.title, &found->second.title},
-                              std::pair{&chosen.description, &found->second.description},
-                              std::pair{&chosen.changes, &found->second.changes}}) {
+    for (auto [field, own] :
+         {std::pair{&chosen.title, &found->second.title}, std::pair{&chosen.description, &found->second.description},
+          std::pair{&chosen.changes, &found->second.changes}}) {
         if (!own->empty())
             *field = *own;
     }

@@ -190,12 +190,12 @@ public:
             entry.texts[locale] =
                 Texts(localeTexts, Join(textsAt, locale.c_str()), locale == CatalogueEntry::FallbackLocale);
         }
-        entry.gameVersions =
-            Strings(Member(value, where, "gameVersions"), Join(where, "gameVersions"), IsGameVersion,
-                    "a game version such as 1.20.0");
-        entry.tags = Strings(Member(value, where, "tags"), Join(where, "tags"),
-                             [](std::string_view tag) { return std::all_of(tag.begin(), tag.end(), IsIdCharacter); },
-                             "lower-case letters, digits, '_' and '-'");
+        entry.gameVersions = Strings(Member(value, where, "gameVersions"), Join(where, "gameVersions"), IsGameVersion,
+                                     "a game version such as 1.20.0");
+        entry.tags = Strings(
+            Member(value, where, "tags"), Join(where, "tags"),
+            [](std::string_view tag) { return std::all_of(tag.begin(), tag.end(), IsIdCharacter); },
+            "lower-case letters, digits, '_' and '-'");
         entry.author = NonEmptyText(Member(value, where, "author"), Join(where, "author"), 256);
         entry.version = Text(Member(value, where, "version"), Join(where, "version"), 64);
         if (!IsPackVersion(entry.version))
@@ -233,8 +233,9 @@ public:
         if (!format.is_number_unsigned())
             throw Refusal{"format", "not a non-negative integer"};
         if (format.get<std::uint64_t>() != CatalogueIndex::Format)
-            throw Refusal{"format", std::to_string(format.get<std::uint64_t>()) + " is not the format this app reads (" +
-                                        std::to_string(CatalogueIndex::Format) + ")"};
+            throw Refusal{"format", std::to_string(format.get<std::uint64_t>()) +
+                                        " is not the format this app reads (" + std::to_string(CatalogueIndex::Format) +
+                                        ")"};
         CatalogueIndex index;
         index.sequence = Unsigned(Member(root, "", "sequence"), "sequence");
         index.generated = Time(Member(root, "", "generated"), "generated");
@@ -303,9 +304,9 @@ std::string CatalogueIndex::ToJson() const
         for (auto& [locale, localeTexts] : entry.texts) {
             // A field left out falls back to English; an empty one would read the same, so none is written.
             OrderedJson fields = OrderedJson::object();
-            for (auto [key, text] : {std::pair{"title", &localeTexts.title},
-                                     std::pair{"description", &localeTexts.description},
-                                     std::pair{"changes", &localeTexts.changes}}) {
+            for (auto [key, text] :
+                 {std::pair{"title", &localeTexts.title}, std::pair{"description", &localeTexts.description},
+                  std::pair{"changes", &localeTexts.changes}}) {
                 if (!text->empty())
                     fields[key] = *text;
             }

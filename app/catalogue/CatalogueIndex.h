@@ -36,7 +36,8 @@ struct CatalogueIndex {
     // Why entries were dropped, each naming the entry and the field.
     std::vector<std::string> warnings;
 
-    [[nodiscard]] static platform::Result<CatalogueIndex> Parse(std::string_view bytes, const CatalogueLimits& limits = {});
+    [[nodiscard]] static platform::Result<CatalogueIndex> Parse(std::string_view bytes,
+                                                                const CatalogueLimits& limits = {});
 
     // The index as format 1, fields in a fixed order, indented: the same value always gives the same bytes.
     std::string ToJson() const;

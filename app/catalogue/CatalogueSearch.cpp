@@ -68,7 +68,8 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> entries)
     for (size_t position = 0; position < entries.size(); ++position) {
         const CatalogueEntry& entry = entries[position];
         for (const auto& [locale, texts] : entry.texts) {
-            auto [slot, added] = search.localeSlots.try_emplace(locale, static_cast<std::uint32_t>(search.localeSlots.size()));
+            auto [slot, added] =
+                search.localeSlots.try_emplace(locale, static_cast<std::uint32_t>(search.localeSlots.size()));
             if (slot->second >= MaxLocaleSlots) {
                 search.localeSlots.erase(slot);
                 continue;
@@ -136,7 +137,7 @@ std::uint32_t CatalogueSearch::SlotOf(std::string_view locale) const
 }
 
 std::vector<std::uint8_t> CatalogueSearch::MatchText(const std::vector<std::string_view>& queryWords,
-                                                      std::uint32_t localeSlot) const
+                                                     std::uint32_t localeSlot) const
 {
     std::vector<std::uint8_t> matched(ids.size(), InTitle | Anywhere);
     std::vector<std::uint8_t> hits(ids.size());
@@ -163,8 +164,9 @@ void CatalogueSearch::KeepIds(const SearchIdSet& set, std::vector<std::uint8_t>&
 {
     std::vector<std::uint8_t> inSet(ids.size(), 0);
     for (const std::string& id : set) {
-        auto it = std::lower_bound(byId.begin(), byId.end(), id,
-                                   [&](std::uint32_t position, const std::string& wanted) { return ids[position] < wanted; });
+        auto it =
+            std::lower_bound(byId.begin(), byId.end(), id,
+                             [&](std::uint32_t position, const std::string& wanted) { return ids[position] < wanted; });
         for (; it != byId.end() && ids[*it] == id; ++it)
             inSet[*it] = 1;
     }

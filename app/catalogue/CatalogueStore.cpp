@@ -27,7 +27,8 @@ std::string_view Text(const std::vector<unsigned char>& bytes)
 
 platform::Result<std::string> Read(const std::filesystem::path& file, size_t limit)
 {
-    platform::Result<std::vector<unsigned char>> read = platform::ReadWholeFile(file, "the stored catalogue file", limit);
+    platform::Result<std::vector<unsigned char>> read =
+        platform::ReadWholeFile(file, "the stored catalogue file", limit);
     if (!read)
         return read.GetError();
     return std::string(Text(read.Value()));
@@ -38,8 +39,7 @@ platform::Result<std::string> Read(const std::filesystem::path& file, size_t lim
 CatalogueStore::CatalogueStore(std::filesystem::path storeFolder, platform::MinisignPublicKey publicKey,
                                CatalogueLimits indexLimits)
     : folder(std::move(storeFolder)), key(publicKey), limits(indexLimits)
-{
-}
+{}
 
 platform::Result<CatalogueIndex> CatalogueStore::Check(std::string_view indexBytes,
                                                        std::string_view signatureBytes) const
@@ -73,9 +73,8 @@ platform::Result<CatalogueStore::Acceptance> CatalogueStore::Accept(std::string_
     if (held && index->sequence == held->sequence) {
         if (indexBytes == heldBytes)
             return Acceptance::Unchanged;
-        return refuse(Refused(platform::ErrorKind::Invalid,
-                              "its sequence " + std::to_string(index->sequence) +
-                                  " was accepted before with other content"));
+        return refuse(Refused(platform::ErrorKind::Invalid, "its sequence " + std::to_string(index->sequence) +
+                                                                " was accepted before with other content"));
     }
     if (platform::Status stored = Store(index->sequence, indexBytes, signatureBytes); !stored)
         return refuse(stored.GetError());
@@ -99,9 +98,9 @@ platform::Status CatalogueStore::Store(std::uint64_t sequence, std::string_view 
         return failed("cannot create " + folder.string() + ": " + error.message());
     // The pair first, then the name that makes it the held one: until that rename the previous pair stays held.
     const std::string accepted = std::to_string(sequence) + "\n";
-    for (auto [name, bytes] : {std::pair{IndexName(sequence), indexBytes},
-                               std::pair{SignatureName(sequence), signatureBytes},
-                               std::pair{std::string(AcceptedName), std::string_view(accepted)}}) {
+    for (auto [name, bytes] :
+         {std::pair{IndexName(sequence), indexBytes}, std::pair{SignatureName(sequence), signatureBytes},
+          std::pair{std::string(AcceptedName), std::string_view(accepted)}}) {
         platform::Status written = platform::WriteFileAtomically(folder / name, bytes);
         if (!written)
             return written.GetError();

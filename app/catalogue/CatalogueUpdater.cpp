@@ -47,7 +47,8 @@ void CatalogueUpdater::Start()
         platform::HttpValidators validators;
     };
     auto loadedPair = std::make_shared<Loaded>();
-    offload([store = store, loadedPair, folder = folder] {
+    offload(
+        [store = store, loadedPair, folder = folder] {
             // A stored pair that fails is logged by the store, and the built-in catalogue stays.
             (void)store->LoadStored();
             loadedPair->held = store->Held();
@@ -174,7 +175,7 @@ void CatalogueUpdater::Finish(Outcome ended)
 }
 
 std::optional<platform::HttpValidators> CatalogueUpdater::StoredValidators(const std::filesystem::path& folder,
-                                                                          std::uint64_t sequence)
+                                                                           std::uint64_t sequence)
 {
     auto read = platform::ReadWholeFile(folder / ValidatorsFile, "the catalogue's validators", 64 * 1024);
     if (!read)

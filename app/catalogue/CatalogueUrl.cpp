@@ -56,7 +56,8 @@ std::string CatalogueUrlProblem(std::string_view url)
     if (url.size() > MaxLength)
         return "it is longer than " + std::to_string(MaxLength) + " characters";
     if (StartsWithHttps(url)) {
-        bool plain = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == '\\' || c == 0x7f; });
+        bool plain =
+            std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == '\\' || c == 0x7f; });
         return plain && platform::IsWebAddress(url) ? "" : "it is not a plain https address";
     }
     if (url.find(':') != std::string_view::npos && url.find(':') < url.find('/'))

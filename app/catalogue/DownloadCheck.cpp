@@ -12,8 +12,8 @@ platform::Error Refused(const CatalogueFile& expected, std::string cause)
 platform::Status Compare(const CatalogueFile& expected, std::uint64_t size, const std::optional<std::string>& sha256)
 {
     if (size != expected.size)
-        return Refused(expected, "it has " + std::to_string(size) + " bytes, the index says " +
-                                     std::to_string(expected.size));
+        return Refused(expected,
+                       "it has " + std::to_string(size) + " bytes, the index says " + std::to_string(expected.size));
     if (!sha256 || sha256->empty())
         return platform::Error{platform::ErrorKind::Failed, "Cannot check the download", expected.url,
                                "its SHA-256 could not be computed"};

@@ -28,7 +28,8 @@ CatalogueSettings LiveCatalogue::ReadSettings() const
     CatalogueSettings settings;
     auto read = assets->ReadAll(CatalogueSettings::AssetFile);
     if (read) {
-        auto parsed = CatalogueSettings::Parse(std::string_view(reinterpret_cast<const char*>(read->data()), read->size()));
+        auto parsed =
+            CatalogueSettings::Parse(std::string_view(reinterpret_cast<const char*>(read->data()), read->size()));
         if (parsed)
             settings = parsed.Value();
         else
@@ -44,11 +45,12 @@ CatalogueSettings LiveCatalogue::ReadSettings() const
 void LiveCatalogue::Awake()
 {
     model.SetBuiltIn(modDescriptions->Data());
-    updater.emplace(ReadSettings(), storage->Root() / Folder, *http, OffloadTo(*worker, GetEngine().Dispatcher(), *this),
-                    [] { return platform::Time::Realtime(); },
-                    [this](std::shared_ptr<const CatalogueIndex> index, const std::string& address) {
-                        model.SetOnline(std::move(index), address);
-                    });
+    updater.emplace(
+        ReadSettings(), storage->Root() / Folder, *http, OffloadTo(*worker, GetEngine().Dispatcher(), *this),
+        [] { return platform::Time::Realtime(); },
+        [this](std::shared_ptr<const CatalogueIndex> index, const std::string& address) {
+            model.SetOnline(std::move(index), address);
+        });
 }
 
 void LiveCatalogue::Start() { updater->Start(); }

@@ -21,8 +21,8 @@ constexpr size_t MaxOrderBytes = size_t{4} << 20;
 // The only names the cache gives its pictures, so nothing an index says can reach another path.
 bool IsPictureName(std::string_view name)
 {
-    return name.size() == 64 &&
-           std::all_of(name.begin(), name.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return name.size() == 64 && std::all_of(name.begin(), name.end(),
+                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // Worth another try later in the run: the network, not the picture, failed.
@@ -127,14 +127,16 @@ void PictureCache::Load()
         WriteOrder();
 }
 
-std::optional<std::filesystem::path> PictureCache::Request(const std::string& absoluteUrl, const CatalogueFile& expected)
+std::optional<std::filesystem::path> PictureCache::Request(const std::string& absoluteUrl,
+                                                           const CatalogueFile& expected)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     if (!IsPictureName(expected.sha256)) {
         Refuse(absoluteUrl, "its SHA-256 is not 64 lower-case hex digits");
         return std::nullopt;
     }
-    if (auto stored = pictures.find(expected.sha256); stored != pictures.end() && stored->second.size == expected.size) {
+    if (auto stored = pictures.find(expected.sha256);
+        stored != pictures.end() && stored->second.size == expected.size) {
         std::filesystem::path file = folder / expected.sha256;
         std::error_code error;
         // Gone behind the cache's back (a user clearing storage): fetched again below.
@@ -148,8 +150,8 @@ std::optional<std::filesystem::path> PictureCache::Request(const std::string& ab
     if (refused.contains(absoluteUrl) || fetches.contains(absoluteUrl))
         return std::nullopt;
     if (expected.size > maxBytes) {
-        Refuse(absoluteUrl, "it has " + std::to_string(expected.size) + " bytes, more than the cache's " +
-                                std::to_string(maxBytes));
+        Refuse(absoluteUrl,
+               "it has " + std::to_string(expected.size) + " bytes, more than the cache's " + std::to_string(maxBytes));
         return std::nullopt;
     }
     fetches[absoluteUrl] = Fetch{http.Download(absoluteUrl, partialFolder, expected.size), expected};
@@ -222,7 +224,8 @@ void PictureCache::Evict(const std::string& kept)
     while (storedBytes > maxBytes) {
         auto oldest = pictures.end();
         for (auto picture = pictures.begin(); picture != pictures.end(); ++picture)
-            if (picture->first != kept && (oldest == pictures.end() || picture->second.lastUse < oldest->second.lastUse))
+            if (picture->first != kept &&
+                (oldest == pictures.end() || picture->second.lastUse < oldest->second.lastUse))
                 oldest = picture;
         if (oldest == pictures.end())
             return;

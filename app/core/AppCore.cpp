@@ -57,10 +57,7 @@ bool AppCore::ModUpdateAvailable(int id)
     return entry && entry->sha256 != online->file.sha256;
 }
 
-ModDescription AppCore::GetSubModDescription(int id) const
-{
-    return modDescriptions->GetSubModByID(id);
-}
+ModDescription AppCore::GetSubModDescription(int id) const { return modDescriptions->GetSubModByID(id); }
 
 void AppCore::Start() { StartJob(StartupRoutine()); }
 
@@ -85,10 +82,9 @@ platform::Job AppCore::StartupRoutine()
 
     // The plugin reports on a thread of its own; page changes belong to the UI thread.
     platform::MainThreadDispatcher& dispatcher = GetEngine().Dispatcher();
-    bridge->SetCallbacks(dispatcher.OnUiThreadWhileAlive(*this, [this] { SavingSucceful(); }),
-                         dispatcher.OnUiThreadWhileAlive(*this, [this](const std::string& error) {
-                             SavingUnssucceful(error);
-                         }));
+    bridge->SetCallbacks(
+        dispatcher.OnUiThreadWhileAlive(*this, [this] { SavingSucceful(); }),
+        dispatcher.OnUiThreadWhileAlive(*this, [this](const std::string& error) { SavingUnssucceful(error); }));
 }
 
 void AppCore::SetSavingResult(SavingResult status)

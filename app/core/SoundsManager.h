@@ -13,7 +13,7 @@
 namespace platform {
 class AudioSource;
 class PreferencesStore;
-}
+} // namespace platform
 
 namespace CoreV2::Core {
 

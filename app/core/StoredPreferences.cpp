@@ -28,15 +28,9 @@ void StoredPreferences::DropUnusableValues()
         store.DropUnusable(key, Type::String);
 }
 
-float StoredPreferences::SoundLevel() const
-{
-    return store.GetFloat(SoundLvKey, DefaultSoundLevel);
-}
+float StoredPreferences::SoundLevel() const { return store.GetFloat(SoundLvKey, DefaultSoundLevel); }
 
-void StoredPreferences::SetSoundLevel(float level)
-{
-    store.SetFloat(SoundLvKey, level);
-}
+void StoredPreferences::SetSoundLevel(float level) { store.SetFloat(SoundLvKey, level); }
 
 std::optional<bool> StoredPreferences::SoundOn() const
 {
@@ -99,9 +93,6 @@ bool StoredPreferences::NeedShowConsent() const
     return !store.HasKey(IsAdmobNpaKey) || !store.HasKey(IsUnityAdsConsentKey);
 }
 
-void StoredPreferences::SetLastModName(std::string_view modName)
-{
-    store.SetString(LastModNameKey, modName);
-}
+void StoredPreferences::SetLastModName(std::string_view modName) { store.SetString(LastModNameKey, modName); }
 
 } // namespace CoreV2::Core

@@ -46,8 +46,7 @@ class Allowance {
 public:
     explicit Allowance(const AddonCheck::Budget& budget)
         : total(budget.bytes), left(budget.bytes), time(budget.time), deadline(Clock::now() + budget.time)
-    {
-    }
+    {}
 
     // Says when `size` inflated bytes, up to the entry at `place`, are more than there are left.
     std::optional<Damage> Afford(const std::string& place, zip_uint64_t size) const
@@ -117,8 +116,7 @@ class Archive {
 public:
     Archive(const platform::ZipLibrary& z, zip_t* archive, std::string label, Allowance& budget)
         : zip(z), handle(archive), name(std::move(label)), allowance(budget)
-    {
-    }
+    {}
     ~Archive() { zip.Discard(handle); }
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
@@ -132,8 +130,8 @@ public:
     {
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        return zip.FileGetExternalAttributes(handle, index, 0, &system, &attributes) == 0 &&
-               system == ZIP_OPSYS_UNIX && ((attributes >> 16) & UnixFileType) == UnixSymbolicLink;
+        return zip.FileGetExternalAttributes(handle, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX &&
+               ((attributes >> 16) & UnixFileType) == UnixSymbolicLink;
     }
 
     // The entry's bytes, at most `limit` of them, or the damage that stops them being read.
@@ -303,8 +301,7 @@ class Walk {
 public:
     Walk(const platform::ZipLibrary& z, Allowance& budget, AddonCheck::Details d)
         : zip(z), allowance(budget), details(d)
-    {
-    }
+    {}
 
     std::vector<FoundPack>& Packs() { return packs; }
     std::vector<std::string>& Warnings() { return warnings; }

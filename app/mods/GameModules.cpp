@@ -50,6 +50,6 @@ bool GameModules::HasUuid(std::string_view uuid)
 bool GameModules::HasName(std::string_view moduleName)
 {
     return !moduleName.empty() && std::any_of(std::begin(Modules), std::end(Modules), [moduleName](const Module& m) {
-               return m.name == moduleName || m.formerName == moduleName;
-           });
+        return m.name == moduleName || m.formerName == moduleName;
+    });
 }

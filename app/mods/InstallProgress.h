@@ -19,7 +19,8 @@ public:
     float Fraction() const
     {
         std::uint64_t all = Total();
-        return all == 0 ? 0.0f : std::min(1.0f, static_cast<float>(static_cast<double>(Done()) / static_cast<double>(all)));
+        return all == 0 ? 0.0f
+                        : std::min(1.0f, static_cast<float>(static_cast<double>(Done()) / static_cast<double>(all)));
     }
 
 private:

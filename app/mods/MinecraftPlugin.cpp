@@ -4,6 +4,7 @@
 #include "app/mods/McPluginCallback.h"
 #include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
+#include "platform/crypto/Sha256.h"
 #include "platform/files/AssetFiles.h"
 #include "platform/files/PlainFileName.h"
 #include "platform/files/PrivateStorage.h"
@@ -14,7 +15,6 @@
 #include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Fields.h"
-#include "platform/crypto/Sha256.h"
 
 #include <atomic>
 #include <optional>
@@ -193,7 +193,7 @@ void MinecraftPlugin::MoveModToPersistFolder(const std::string& modName, Copied 
     worker->Post([finish = std::move(finish), known, progress, packaged = PackagedPath(modName),
                   target = storage->Root() / AddonRelative(modName)] {
         finish(PrepareAddon(packaged, target, known, *progress));
-        });
+    });
 }
 
 void MinecraftPlugin::ReportPreparation(const std::string& modName,
@@ -211,7 +211,8 @@ void MinecraftPlugin::ReportPreparation(const std::string& modName,
         Log::Warning("The add-on " + modName + " has something the game may not take: " + warning +
                      "; it is installed all the same.");
     if (!prepared->check.missingDependencies.empty())
-        Log::Info("The add-on " + modName + " needs packs it does not hold: " + Joined(prepared->check.missingDependencies) + ".");
+        Log::Info("The add-on " + modName +
+                  " needs packs it does not hold: " + Joined(prepared->check.missingDependencies) + ".");
 }
 
 void MinecraftPlugin::ReportSaveFailure(const std::string& modName, const std::string& cause)
@@ -295,7 +296,8 @@ void MinecraftPlugin::AddModFromApp(const std::string& modName, HandedOver onHan
         });
 }
 
-bool MinecraftPlugin::HandOver(const std::string& modName, const std::string& hash, const NotHandedOver& onNotHandedOver)
+bool MinecraftPlugin::HandOver(const std::string& modName, const std::string& hash,
+                               const NotHandedOver& onNotHandedOver)
 {
     // The opener may learn of the failure on a thread of its own, and before OpenFile returns or later: the install
     // is recorded once it returns without one, and the record put back as it was if one comes after.
@@ -338,10 +340,9 @@ void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::strin
 void MinecraftPlugin::SaveCheckedDownload(const std::string& modName)
 {
     auto finish = GetEngine().Dispatcher().OnUiThreadWhileAlive(
-        *this, [this, modName](const platform::Result<AddonCheck::Findings>& check) { SaveDownloadChecked(modName, check); });
-    worker->Post([finish = std::move(finish), file = addonsPath + modName] {
-        finish(AddonCheck::Check(file));
-    });
+        *this,
+        [this, modName](const platform::Result<AddonCheck::Findings>& check) { SaveDownloadChecked(modName, check); });
+    worker->Post([finish = std::move(finish), file = addonsPath + modName] { finish(AddonCheck::Check(file)); });
 }
 
 void MinecraftPlugin::SaveDownloadChecked(const std::string& modName,
@@ -371,7 +372,8 @@ void MinecraftPlugin::DownloadMod(const std::string& url, const std::string& mod
     StartJob(FileDownloader(url, modName, std::move(onComplete)));
 }
 
-platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modName, std::function<void(bool)> onComplete)
+platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modName,
+                                              std::function<void(bool)> onComplete)
 {
     std::shared_ptr<platform::HttpRequest> request = http->Get(url);
     while (true) {
@@ -391,8 +393,7 @@ platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modNa
             }
             CheckDirectory();
             auto bytes = request->Bytes();
-            platform::Status written =
-                storage->WriteAllBytes(AddonRelative(modName), bytes);
+            platform::Status written = storage->WriteAllBytes(AddonRelative(modName), bytes);
             if (!written) {
                 Log::Error("Cannot save the downloaded add-on " + modName + ": " + written.GetError().Message());
                 onComplete(false);

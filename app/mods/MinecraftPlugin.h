@@ -79,7 +79,10 @@ public:
     // How the packaged add-on, as it is now, was last installed from this app; none when it was not.
     std::optional<InstalledAddons::Way> InstalledWay(const std::string& modName);
     // The record of the add-on's last install from this app, whatever its file is now.
-    std::optional<InstalledAddons::Entry> InstalledEntry(const std::string& modName) { return Installed().Find(modName); }
+    std::optional<InstalledAddons::Entry> InstalledEntry(const std::string& modName)
+    {
+        return Installed().Find(modName);
+    }
     // From now on the add-on `modName` is installed from `file` (a download checked against `sha256`) instead of
     // the packaged assets.
     void UseDownloaded(const std::string& modName, std::filesystem::path file, const std::string& sha256);

@@ -101,8 +101,9 @@ std::string VersionText(const Json* version)
         return {};
     if (version->is_string())
         return version->get<std::string>();
-    return std::to_string((*version)[0].get<std::uint64_t>()) + "." + std::to_string((*version)[1].get<std::uint64_t>()) +
-           "." + std::to_string((*version)[2].get<std::uint64_t>());
+    return std::to_string((*version)[0].get<std::uint64_t>()) + "." +
+           std::to_string((*version)[1].get<std::uint64_t>()) + "." +
+           std::to_string((*version)[2].get<std::uint64_t>());
 }
 
 std::string TextOf(const Json* value) { return value && value->is_string() ? value->get<std::string>() : ""; }
@@ -170,7 +171,8 @@ PackManifest PackManifest::Read(std::string_view text, const std::string& place)
             warn(at + " names neither a uuid nor a module_name");
             continue;
         }
-        pack.dependencies.push_back({uuid ? Lower(uuid->get<std::string>()) : "", name ? name->get<std::string>() : ""});
+        pack.dependencies.push_back(
+            {uuid ? Lower(uuid->get<std::string>()) : "", name ? name->get<std::string>() : ""});
     }
     return pack;
 }

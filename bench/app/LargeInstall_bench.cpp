@@ -155,7 +155,8 @@ void BM_LargeManualInstallBaseline(benchmark::State& state)
         state.PauseTiming();
         scene.Settle();
         state.ResumeTiming();
-        bool done = bench::RunProgram({"sha256sum", addon}, "/dev/null") && bench::RunProgram({"cp", addon, privateCopy}) &&
+        bool done = bench::RunProgram({"sha256sum", addon}, "/dev/null") &&
+                    bench::RunProgram({"cp", addon, privateCopy}) &&
                     bench::RunProgram({"sync", privateCopy, scene.Private().string()}) &&
                     bench::RunProgram({"cp", privateCopy, publicCopy}) &&
                     bench::RunProgram({"sync", publicCopy, scene.Public().string()});

@@ -25,8 +25,8 @@ namespace {
 // The run's peak resident memory in MiB, or a negative number when it could not start or its script failed.
 double PeakMiB(const bench::ScriptFile& script)
 {
-    std::vector<std::string> args = {MODSHELF_BENCH_APP, "--headless", "--script", script.Path().string(),
-                                     "--assets", MODSHELF_ASSETS_DIR};
+    std::vector<std::string> args = {MODSHELF_BENCH_APP,     "--headless", "--script",
+                                     script.Path().string(), "--assets",   MODSHELF_ASSETS_DIR};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -49,8 +49,7 @@ double PeakMiB(const bench::ScriptFile& script)
         return -1;
     int status = 0;
     rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return static_cast<double>(usage.ru_maxrss) / 1024; // KiB on Linux
@@ -78,8 +77,8 @@ void BM_PeakMemoryEveryDescriptionPage(benchmark::State& state)
     }
     // Each page is opened by the windows manager's own operation, the one a list entry's tap calls, so that
     // entries below the fold need no scrolling first; the list itself is shown and drawn before.
-    std::string pages = std::string(bench::NoInterstitials) + bench::LaunchToMainMenu + "draw\n" +
-                        "tap MainMenu/ModsButton\ndraw\n";
+    std::string pages =
+        std::string(bench::NoInterstitials) + bench::LaunchToMainMenu + "draw\n" + "tap MainMenu/ModsButton\ndraw\n";
     for (size_t id = 0; id < mods; ++id) {
         pages += "wm ShowModDescriptionScreen " + std::to_string(id) + "\nframes 2\ndraw\n" +
                  "tap ModDescription/CloseButton\nframes 1\n";

@@ -109,8 +109,8 @@ int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra, const Ap
         if (extra)
             extra(runner, engine);
     };
-    std::vector<std::string> args = {"modshelf", "--headless", "--script", script.Path().string(), "--assets",
-                                     options.assets.string()};
+    std::vector<std::string> args = {"modshelf", "--headless",           "--script", script.Path().string(),
+                                     "--assets", options.assets.string()};
     if (options.liveWorkers)
         args.push_back("--live-workers");
     std::vector<char*> argv;
@@ -142,7 +142,8 @@ bool DrawnFrame(platform::Engine& engine)
 {
     constexpr double FrameSeconds = 1.0 / 60;
     engine.RunFrame(FrameSeconds);
-    return engine.Container().Resolve<platform::UiSystem>()->Render(*engine.Container().Resolve<platform::SurfaceRenderer>());
+    return engine.Container().Resolve<platform::UiSystem>()->Render(
+        *engine.Container().Resolve<platform::SurfaceRenderer>());
 }
 
 platform::GameObject* FindActive(platform::Engine& engine, const std::string& path)

@@ -64,12 +64,9 @@ bool IsFullScreen(AdFormat format) { return format != AdFormat::AdmobBanner && f
 bool Accepts(AdFormat format, AdBehaviour behaviour)
 {
     switch (behaviour) {
-    case AdBehaviour::FailPresent:
-        return IsFullScreen(format);
-    case AdBehaviour::Null:
-        return IsFullScreen(format) && NetworkOf(format) == AdNetwork::Admob;
-    default:
-        return true;
+    case AdBehaviour::FailPresent: return IsFullScreen(format);
+    case AdBehaviour::Null: return IsFullScreen(format) && NetworkOf(format) == AdNetwork::Admob;
+    default: return true;
     }
 }
 

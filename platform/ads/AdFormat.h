@@ -14,7 +14,7 @@ enum class AdNetwork { Admob, Unity };
 
 enum class AdFormat { AdmobBanner, AdmobInterstitial, AdmobRewarded, AdmobAppOpen, UnityVideo, UnityBanner };
 
-inline constexpr std::array<AdFormat, 6> AllAdFormats{AdFormat::AdmobBanner,  AdFormat::AdmobInterstitial,
+inline constexpr std::array<AdFormat, 6> AllAdFormats{AdFormat::AdmobBanner,   AdFormat::AdmobInterstitial,
                                                       AdFormat::AdmobRewarded, AdFormat::AdmobAppOpen,
                                                       AdFormat::UnityVideo,    AdFormat::UnityBanner};
 

@@ -9,13 +9,9 @@
 namespace platform {
 
 AdNetworks::AdNetworks(Engine& e, AdsProfile p)
-    : engine(e),
-      profile(std::move(p)),
-      overlay(e),
-      admob(e, profile, records, overlay),
+    : engine(e), profile(std::move(p)), overlay(e), admob(e, profile, records, overlay),
       unity(e, profile, records, overlay)
-{
-}
+{}
 
 AdNetworks::~AdNetworks() = default;
 

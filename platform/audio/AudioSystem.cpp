@@ -1,9 +1,9 @@
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/audio/MixerLibrary.h"
+#include "platform/base/Time.h"
 #include "platform/files/RootedPath.h"
 #include "platform/log/Log.h"
-#include "platform/base/Time.h"
 
 #include <SDL.h>
 

@@ -177,13 +177,11 @@ void AddAdCommands(ScriptRunner& runner, AdNetworks& networks)
                               "\": close, reward, skip, complete, fail, unknown or back");
         auto shown = networks.Overlay().ShownFormat();
         switch (networks.Act(*action)) {
-        case AdOverlay::ActResult::NothingShown:
-            throw ScriptFailure("no full-screen ad is on screen");
+        case AdOverlay::ActResult::NothingShown: throw ScriptFailure("no full-screen ad is on screen");
         case AdOverlay::ActResult::NotApplicable:
             throw ScriptFailure("ad " + c.args[0] + " means nothing for the " + std::string(ToString(*shown)) +
                                 (*shown == AdFormat::AdmobBanner ? " page" : "") + " on screen");
-        case AdOverlay::ActResult::Done:
-            break;
+        case AdOverlay::ActResult::Done: break;
         }
         runner.RunFrames(1);
     });

@@ -18,7 +18,9 @@ namespace platform {
 namespace {
 
 constexpr const char* LaterCommands[] = {
-    "app", "ads", "ad",
+    "app",
+    "ads",
+    "ad",
 };
 
 std::string StripComment(const std::string& text)

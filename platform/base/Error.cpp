@@ -18,8 +18,8 @@ std::string Error::Message() const
 Error Error::FromErrno(int errnoValue, std::string what, std::string where)
 {
     ErrorKind kind = errnoValue == ENOENT || errnoValue == ENOTDIR ? ErrorKind::Missing
-                     : errnoValue == EISDIR                          ? ErrorKind::Invalid
-                                                                     : ErrorKind::Failed;
+                     : errnoValue == EISDIR                        ? ErrorKind::Invalid
+                                                                   : ErrorKind::Failed;
     return {kind, std::move(what), std::move(where), std::strerror(errnoValue)};
 }
 

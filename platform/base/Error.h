@@ -10,10 +10,10 @@
 namespace platform {
 
 enum class ErrorKind {
-    Failed,   // anything not named below
-    Missing,  // nothing at the place (a file where one of its folders should be counts)
+    Failed, // anything not named below
+    Missing, // nothing at the place (a file where one of its folders should be counts)
     TooLarge, // over the limit asked for: nothing was read
-    Invalid,  // present, but not what it must be (a folder for a file, a parse error)
+    Invalid, // present, but not what it must be (a folder for a file, a parse error)
     Cancelled,
 };
 

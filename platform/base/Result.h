@@ -23,13 +23,29 @@ public:
     bool Ok() const { return state.index() == 0; }
     explicit operator bool() const { return Ok(); }
 
-    T& Value() & { assert(Ok()); return std::get<0>(state); }
-    const T& Value() const& { assert(Ok()); return std::get<0>(state); }
-    T&& Value() && { assert(Ok()); return std::get<0>(std::move(state)); }
+    T& Value() &
+    {
+        assert(Ok());
+        return std::get<0>(state);
+    }
+    const T& Value() const&
+    {
+        assert(Ok());
+        return std::get<0>(state);
+    }
+    T&& Value() &&
+    {
+        assert(Ok());
+        return std::get<0>(std::move(state));
+    }
     T* operator->() { return &Value(); }
     const T* operator->() const { return &Value(); }
 
-    const Error& GetError() const { assert(!Ok()); return std::get<1>(state); }
+    const Error& GetError() const
+    {
+        assert(!Ok());
+        return std::get<1>(state);
+    }
 
 private:
     std::variant<T, Error> state;
@@ -44,7 +60,11 @@ public:
     bool Ok() const { return !error.has_value(); }
     explicit operator bool() const { return Ok(); }
 
-    const Error& GetError() const { assert(!Ok()); return *error; }
+    const Error& GetError() const
+    {
+        assert(!Ok());
+        return *error;
+    }
 
 private:
     std::optional<Error> error;

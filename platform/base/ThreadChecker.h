@@ -18,5 +18,5 @@ private:
 
 } // namespace platform
 
-#define MODSHELF_ASSERT_UI_THREAD(checker) \
+#define MODSHELF_ASSERT_UI_THREAD(checker)                                                                             \
     assert((checker).CalledOnValidThread() && "UI-only call made off the UI thread; post it through the dispatcher")

@@ -1,7 +1,7 @@
 #include "platform/base/TypeName.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 namespace platform {

@@ -14,8 +14,7 @@ namespace platform {
 
 AddonPlugin::AddonPlugin(PluginProfile p, std::filesystem::path folder, SerialWorker::Start start)
     : publicFolder(std::move(folder)), profile(std::move(p)), worker(start)
-{
-}
+{}
 
 std::filesystem::path AddonPlugin::ChoosePublicFolder(const std::string& commandLine, const PluginProfile& profile)
 {

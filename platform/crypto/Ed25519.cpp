@@ -11,7 +11,10 @@ namespace platform {
 
 namespace {
 
-Error Unavailable(std::string cause) { return Error{ErrorKind::Failed, "Cannot check a signature", "", std::move(cause)}; }
+Error Unavailable(std::string cause)
+{
+    return Error{ErrorKind::Failed, "Cannot check a signature", "", std::move(cause)};
+}
 
 } // namespace
 

@@ -11,7 +11,10 @@ namespace {
 
 constexpr std::string_view CommentPrefix = "untrusted comment:";
 
-Error Refused(std::string cause) { return Error{ErrorKind::Invalid, "Cannot read the public key", "", std::move(cause)}; }
+Error Refused(std::string cause)
+{
+    return Error{ErrorKind::Invalid, "Cannot read the public key", "", std::move(cause)};
+}
 
 std::string_view Trimmed(std::string_view line)
 {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 

@@ -15,10 +15,7 @@ void MainThreadDispatcher::Enqueue(std::function<void()> action, Weak<const Obje
     Post({std::move(action), std::move(target), std::nullopt});
 }
 
-void MainThreadDispatcher::Enqueue(Job routine)
-{
-    Post({nullptr, std::nullopt, std::move(routine)});
-}
+void MainThreadDispatcher::Enqueue(Job routine) { Post({nullptr, std::nullopt, std::move(routine)}); }
 
 void MainThreadDispatcher::Post(Work work) { queue.Push(std::move(work)); }
 

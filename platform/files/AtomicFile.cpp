@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -53,8 +53,7 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
         if (fd < 0)
             return -1;
         int locked;
-        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-        }
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
         // A file system without locks still takes the write; only a clean-up by another run could then misjudge it.
         struct stat status {};
         if (locked == 0 && ::fstat(fd, &status) == 0 && status.st_nlink == 0) {
@@ -70,7 +69,8 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
 
 bool IsLowerHex(std::string_view digits)
 {
-    return std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // Removed while still locked, so that no clean-up acts on it meanwhile.
@@ -222,7 +222,7 @@ Status WriteFileAtomically(const std::filesystem::path& target, std::span<const 
 }
 
 Status CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
-                               const Progress& progress)
+                          const Progress& progress)
 {
     FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.IsOpen())

@@ -21,7 +21,8 @@ bool RemoveUnlocked(const std::filesystem::path& file)
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.IsOpen() || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
         return false;
-    struct stat locked {}, named {};
+    struct stat locked {
+    }, named{};
     // Still the file that was locked, not a new one that took the name since.
     if (::fstat(fd.Get(), &locked) != 0 || ::lstat(file.c_str(), &named) != 0 || locked.st_dev != named.st_dev ||
         locked.st_ino != named.st_ino)

@@ -21,9 +21,9 @@ const char* CommandLine::Usage()
 Status CommandLine::Parse(const std::vector<std::string>& args, CommandLine& result)
 {
     const std::map<std::string, std::string CommandLine::*> valued{
-        {"--script", &CommandLine::script},       {"--assets", &CommandLine::assets},
-        {"--data-dir", &CommandLine::dataDir},    {"--prefs", &CommandLine::prefs},
-        {"--public-dir", &CommandLine::publicDir}, {"--device", &CommandLine::device},
+        {"--script", &CommandLine::script},           {"--assets", &CommandLine::assets},
+        {"--data-dir", &CommandLine::dataDir},        {"--prefs", &CommandLine::prefs},
+        {"--public-dir", &CommandLine::publicDir},    {"--device", &CommandLine::device},
         {"--screenshots", &CommandLine::screenshots}, {"--catalogue", &CommandLine::catalogue},
     };
     for (size_t i = 0; i < args.size(); ++i) {

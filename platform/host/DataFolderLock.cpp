@@ -35,16 +35,16 @@ bool AddressOf(int fd, sockaddr_un& address, socklen_t& length)
     address = {};
     address.sun_family = AF_UNIX;
     // sun_path[0] stays 0: the abstract namespace.
-    int written = std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1, "modshelf-%llx-%llx",
-                                static_cast<unsigned long long>(status.st_dev),
-                                static_cast<unsigned long long>(status.st_ino));
+    int written =
+        std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1, "modshelf-%llx-%llx",
+                      static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino));
     length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<size_t>(written));
     return true;
 }
 
 bool SameUser(int socket)
 {
-    ucred peer {};
+    ucred peer{};
     socklen_t size = sizeof peer;
     return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
@@ -73,13 +73,12 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
         return nullptr;
     }
     int locked;
-    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
     if (locked != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
         inUse = true;
-        problem = "the data folder " + dataFolder.string() + " is in use by another run of Modshelf, which holds its lock " +
-                  file.string();
+        problem = "the data folder " + dataFolder.string() +
+                  " is in use by another run of Modshelf, which holds its lock " + file.string();
         return nullptr;
     }
     // A file system without locks still runs the app, as it did before there was a lock.
@@ -91,7 +90,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Take(const std::filesystem::path
 
 bool DataFolderLock::Listen()
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     socklen_t length = 0;
     int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0 || !AddressOf(fd, address, length) ||
@@ -124,7 +123,7 @@ bool DataFolderLock::TakeShowRequest()
 bool DataFolderLock::AskToShow(const std::filesystem::path& dataFolder)
 {
     FileDescriptor lockFile(::open((dataFolder / FileName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    sockaddr_un address {};
+    sockaddr_un address{};
     socklen_t length = 0;
     if (!lockFile.IsOpen() || !AddressOf(lockFile.Get(), address, length))
         return false;
@@ -133,10 +132,9 @@ bool DataFolderLock::AskToShow(const std::filesystem::path& dataFolder)
     if (!socket.IsOpen() || ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
         !SameUser(socket.Get()))
         return false;
-    pollfd ready {socket.Get(), POLLIN, 0};
+    pollfd ready{socket.Get(), POLLIN, 0};
     int polled;
-    while ((polled = ::poll(&ready, 1, AnswerWaitMilliseconds)) < 0 && errno == EINTR) {
-    }
+    while ((polled = ::poll(&ready, 1, AnswerWaitMilliseconds)) < 0 && errno == EINTR) {}
     if (polled <= 0)
         return false;
     char answer[sizeof ShownAnswer] = {};

@@ -77,10 +77,9 @@ Status LoadScreenSide(const std::string& file, const nlohmann::json& screen, con
     if (value == screen.end())
         return {};
     // Unsigned values beyond the signed range would wrap when read as signed.
-    bool fits = value->is_number_unsigned()
-                    ? value->get<unsigned long long>() - 1 < DeviceProfile::MaxScreenSide
-                    : value->is_number_integer() && value->get<long long>() >= 1 &&
-                          value->get<long long>() <= DeviceProfile::MaxScreenSide;
+    bool fits = value->is_number_unsigned() ? value->get<unsigned long long>() - 1 < DeviceProfile::MaxScreenSide
+                                            : value->is_number_integer() && value->get<long long>() >= 1 &&
+                                                  value->get<long long>() <= DeviceProfile::MaxScreenSide;
     if (!fits)
         return LoadError(file, std::string("/screen/") + key,
                          "expected a size in pixels, a whole number from 1 to " +
@@ -132,8 +131,9 @@ Status DeviceProfile::Load(const std::string& file, DeviceProfile& profile)
     if (!read && read.GetError().kind == ErrorKind::Missing)
         return LoadError(file, "", "expected a readable file, found none", ErrorKind::Missing);
     if (!read)
-        return LoadError(file, "", "expected a readable file of at most " + std::to_string(MaxFileBytes) +
-                                       " bytes; " + read.GetError().cause,
+        return LoadError(file, "",
+                         "expected a readable file of at most " + std::to_string(MaxFileBytes) + " bytes; " +
+                             read.GetError().cause,
                          read.GetError().kind);
     nlohmann::json json = nlohmann::json::parse(read.Value(), nullptr, false);
     if (json.is_discarded() || !json.is_object())

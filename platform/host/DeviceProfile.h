@@ -9,10 +9,10 @@
 // A section or key that is absent keeps its default.
 
 #include "platform/ads/AdsProfile.h"
+#include "platform/base/Result.h"
 #include "platform/bridge/PluginProfile.h"
 #include "platform/math/Vec2.h"
 #include "platform/review/ReviewProfile.h"
-#include "platform/base/Result.h"
 
 #include <cstddef>
 #include <string>

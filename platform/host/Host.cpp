@@ -1,13 +1,13 @@
 #include "platform/host/Host.h"
 
 #include "platform/automation/AdCommands.h"
-#include "platform/bridge/AddonPlugin.h"
 #include "platform/automation/PluginCommands.h"
 #include "platform/automation/ReviewCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/automation/StorageCommands.h"
 #include "platform/automation/TextCommands.h"
 #include "platform/automation/UiCommands.h"
+#include "platform/bridge/AddonPlugin.h"
 #include "platform/files/LeftoverTemporaries.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/DataFolderLock.h"
@@ -30,8 +30,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <iostream>
+#include <optional>
 
 namespace platform {
 
@@ -147,7 +147,8 @@ int RunHost(int argc, char** argv, const AppDescription& app)
         AddAdCommands(runner, services.ads);
         AddAppStateCommands(runner, services.ads);
         AddReviewCommands(runner, services.review);
-        AddStorageCommands(runner, services.prefs, services.opener, {folders->publicFolder, folders->data, folders->assets});
+        AddStorageCommands(runner, services.prefs, services.opener,
+                           {folders->publicFolder, folders->data, folders->assets});
         if (!folders->screenshots.empty())
             SaveScreenshotsOfChanges(runner, parts, folders->screenshots.string());
         if (app.registerScriptCommands)

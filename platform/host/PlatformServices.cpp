@@ -5,8 +5,8 @@
 #include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
 #include "platform/files/AssetFiles.h"
-#include "platform/host/CatalogueOverride.h"
 #include "platform/files/PrivateStorage.h"
+#include "platform/host/CatalogueOverride.h"
 #include "platform/jobs/BackgroundWorker.h"
 #include "platform/localization/Localization.h"
 #include "platform/net/HttpClient.h"
@@ -42,15 +42,14 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     engine.AddService(std::make_unique<PrivateStorage>(folders.data));
     engine.AddService(std::make_unique<CatalogueOverride>(CatalogueOverride{
         options.catalogue.empty() ? device.catalogue.url : options.catalogue, device.catalogue.publicKey}));
-    auto& http = engine.AddService(std::make_unique<HttpClient>(
-        waited ? HttpClient::Delivery::AtWaitForIdle : HttpClient::Delivery::AsItArrives));
+    auto& http = engine.AddService(
+        std::make_unique<HttpClient>(waited ? HttpClient::Delivery::AtWaitForIdle : HttpClient::Delivery::AsItArrives));
     auto& opener = engine.AddService(
         std::make_unique<ContentOpener>(headless ? ContentOpener::Mode::Record : ContentOpener::Mode::Launch));
 
     auto& worker = engine.AddService(std::make_unique<BackgroundWorker>(workerStart));
     auto& bridge = engine.AddService(std::make_unique<PlatformBridge>());
-    auto& plugin = engine.AddService(std::make_unique<AddonPlugin>(
-        device.plugin, folders.publicFolder, workerStart));
+    auto& plugin = engine.AddService(std::make_unique<AddonPlugin>(device.plugin, folders.publicFolder, workerStart));
     std::vector<FrameStageHandle> stages;
     plugin.Register(bridge);
     if (waited) {
@@ -89,14 +88,15 @@ PlatformServices CreatePlatformServices(Engine& engine, const CommandLine& optio
     auto& ads = engine.AddService(std::make_unique<AdNetworks>(engine, device.ads));
     ads.InstallFrameStages();
     // Without a window the move is reported as `app background` reports it.
-    auto& task = engine.AddService(std::make_unique<AppTask>([&ads] { ads.Admob().NotifyAppState(admob::AppState::Background); }));
+    auto& task = engine.AddService(
+        std::make_unique<AppTask>([&ads] { ads.Admob().NotifyAppState(admob::AppState::Background); }));
     // After the event system too, so that a tap on the star prompt reports in the next frame.
     auto& reviewService = engine.AddService(std::make_unique<review::ReviewService>(engine, device.review));
     reviewService.InstallFrameStages();
     // Headless, pixels are drawn only when a screenshot asks; layout still runs every frame.
     stages.push_back(engine.AddFrameStage(FrameStage::Render, [&ui] { ui.Layout(); }));
-    return {ui, events, renderer, prefs, worker, plugin, opener, ads, reviewService, task, audio, textInput, clipboard,
-            std::move(stages)};
+    return {ui,  events,        renderer, prefs, worker,    plugin,    opener,
+            ads, reviewService, task,     audio, textInput, clipboard, std::move(stages)};
 }
 
 } // namespace platform

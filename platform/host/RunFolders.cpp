@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <stdexcept>
 #include <fcntl.h>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace platform {
@@ -19,7 +19,8 @@ std::filesystem::path DesktopDataFolder()
     if (xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "modshelf";
     const char* home = std::getenv("HOME");
-    return home ? std::filesystem::path(home) / ".local/share/modshelf" : std::filesystem::temp_directory_path() / "modshelf";
+    return home ? std::filesystem::path(home) / ".local/share/modshelf"
+                : std::filesystem::temp_directory_path() / "modshelf";
 }
 
 // Empty when a file can be made in `folder` (made, if missing, with its parents); otherwise why not. Trying is the
@@ -98,8 +99,8 @@ const std::filesystem::path& RunFolders::Scratch()
         auto temporary = std::filesystem::temp_directory_path(error);
         if (error) {
             const char* named = std::getenv("TMPDIR");
-            throw Unusable("cannot use the temporary folder " + std::string(named ? named : "") + " (TMPDIR): " +
-                           error.message());
+            throw Unusable("cannot use the temporary folder " + std::string(named ? named : "") +
+                           " (TMPDIR): " + error.message());
         }
         std::string pattern = (temporary / "modshelf-run-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))

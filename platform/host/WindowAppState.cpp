@@ -22,8 +22,7 @@ std::optional<admob::AppState> WindowAppState::OnWindowEvent(std::uint8_t window
             return std::nullopt;
         away = false;
         return admob::AppState::Foreground;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

@@ -108,8 +108,8 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
     // costs no copying, scaling or presenting.
     bool changed = false;
     // Removed when this returns: a frame run after it would otherwise write to a `changed` that is gone.
-    FrameStageHandle drawing =
-        engine.AddFrameStage(FrameStage::Render, [&ui, &renderer, &changed] { changed = ui.Render(renderer) || changed; });
+    FrameStageHandle drawing = engine.AddFrameStage(
+        FrameStage::Render, [&ui, &renderer, &changed] { changed = ui.Render(renderer) || changed; });
     // Minimised, the window reports the move to the background below.
     services.task.SetWindowForm([window] { SDL_MinimizeWindow(window); });
     // SDL starts text input with the video subsystem; here it runs only while a field has the focus. Compositions
@@ -137,9 +137,7 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
             if (watch->Gone(e))
                 running = false;
             switch (e.type) {
-            case SDL_QUIT:
-                running = false;
-                break;
+            case SDL_QUIT: running = false; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     events.PointerDown(ToScreen(e.button.x, e.button.y));
@@ -150,9 +148,7 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
                 if (e.button.button == SDL_BUTTON_LEFT)
                     events.PointerUp(ToScreen(e.button.x, e.button.y));
                 break;
-            case SDL_MOUSEMOTION:
-                events.PointerMove(ToScreen(e.motion.x, e.motion.y));
-                break;
+            case SDL_MOUSEMOTION: events.PointerMove(ToScreen(e.motion.x, e.motion.y)); break;
             case SDL_MOUSEWHEEL: {
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
@@ -174,18 +170,13 @@ int RunWindowLoop(Engine& engine, const PlatformServices& services, DataFolderLo
                 else if (auto edit = EditKeyOf(e.key.keysym))
                     events.EditKeyDown(*edit);
                 break;
-            case SDL_TEXTINPUT:
-                events.TextInput(e.text.text);
-                break;
-            case SDL_TEXTEDITING:
-                events.TextComposition(e.edit.text);
-                break;
+            case SDL_TEXTINPUT: events.TextInput(e.text.text); break;
+            case SDL_TEXTEDITING: events.TextComposition(e.edit.text); break;
             case SDL_TEXTEDITING_EXT:
                 events.TextComposition(e.editExt.text ? e.editExt.text : "");
                 SDL_free(e.editExt.text);
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         if (QuitSignal() != 0 || watch->Gone())

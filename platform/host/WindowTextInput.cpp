@@ -28,30 +28,18 @@ std::optional<EditKey> EditKeyOf(const SDL_Keysym& key)
 {
     bool control = (key.mod & KMOD_CTRL) != 0;
     switch (key.sym) {
-    case SDLK_BACKSPACE:
-        return EditKey::Backspace;
-    case SDLK_DELETE:
-        return EditKey::Delete;
-    case SDLK_LEFT:
-        return EditKey::Left;
-    case SDLK_RIGHT:
-        return EditKey::Right;
-    case SDLK_HOME:
-        return EditKey::Home;
-    case SDLK_END:
-        return EditKey::End;
-    case SDLK_a:
-        return control ? std::optional(EditKey::SelectAll) : std::nullopt;
-    case SDLK_c:
-        return control ? std::optional(EditKey::Copy) : std::nullopt;
-    case SDLK_x:
-        return control ? std::optional(EditKey::Cut) : std::nullopt;
-    case SDLK_v:
-        return control ? std::optional(EditKey::Paste) : std::nullopt;
-    case SDLK_PASTE:
-        return EditKey::Paste;
-    default:
-        return std::nullopt;
+    case SDLK_BACKSPACE: return EditKey::Backspace;
+    case SDLK_DELETE: return EditKey::Delete;
+    case SDLK_LEFT: return EditKey::Left;
+    case SDLK_RIGHT: return EditKey::Right;
+    case SDLK_HOME: return EditKey::Home;
+    case SDLK_END: return EditKey::End;
+    case SDLK_a: return control ? std::optional(EditKey::SelectAll) : std::nullopt;
+    case SDLK_c: return control ? std::optional(EditKey::Copy) : std::nullopt;
+    case SDLK_x: return control ? std::optional(EditKey::Cut) : std::nullopt;
+    case SDLK_v: return control ? std::optional(EditKey::Paste) : std::nullopt;
+    case SDLK_PASTE: return EditKey::Paste;
+    default: return std::nullopt;
     }
 }
 

@@ -167,13 +167,9 @@ void Scheduler::RunEndOfFrameJobs()
     case WaitKind::Seconds:
         timers.push({Time::TimeSinceStart() + wait.seconds, timerSequence++, w, currentFrame});
         break;
-    case WaitKind::EndOfFrame:
-        endOfFrame.push_back(w);
-        break;
+    case WaitKind::EndOfFrame: endOfFrame.push_back(w); break;
     case WaitKind::NextFrame:
-    case WaitKind::None:
-        nextFrame.push_back(w);
-        break;
+    case WaitKind::None: nextFrame.push_back(w); break;
     }
 }
 

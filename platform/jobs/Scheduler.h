@@ -31,7 +31,9 @@ public:
 
 private:
     friend class Scheduler;
-    JobHandle(std::weak_ptr<Scheduler*> s, std::uint32_t i, std::uint32_t g) : scheduler(std::move(s)), index(i), generation(g) {}
+    JobHandle(std::weak_ptr<Scheduler*> s, std::uint32_t i, std::uint32_t g)
+        : scheduler(std::move(s)), index(i), generation(g)
+    {}
     std::weak_ptr<Scheduler*> scheduler;
     std::uint32_t index = 0;
     std::uint32_t generation = 0;

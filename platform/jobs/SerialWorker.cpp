@@ -44,7 +44,8 @@ void SerialWorker::WaitForIdle()
 
 size_t SerialWorker::WaitForIdleFor(std::chrono::milliseconds limit)
 {
-    assert(std::this_thread::get_id() != thread.get_id() && "WaitForIdleFor from a task of the same worker never returns");
+    assert(std::this_thread::get_id() != thread.get_id() &&
+           "WaitForIdleFor from a task of the same worker never returns");
     std::unique_lock lock(mutex);
     ++waiters;
     wake.notify_one();

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -22,14 +22,12 @@ constexpr const char* ListFileName = "locales.json";
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+    return std::ranges::equal(a, b,
+                              [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // "pt-BR" -> "pt"; a code without a region is its own language.
-std::string_view LanguageOf(std::string_view code)
-{
-    return code.substr(0, code.find_first_of("-_"));
-}
+std::string_view LanguageOf(std::string_view code) { return code.substr(0, code.find_first_of("-_")); }
 
 struct SystemLanguage {
     std::string_view language;
@@ -128,8 +126,7 @@ bool Localization::ReadLocaleList(const std::filesystem::path& file)
         const Json& entry = list[i];
         const Json* code = entry.is_object() && entry.contains("code") ? &entry["code"] : nullptr;
         const Json* name = entry.is_object() && entry.contains("name") ? &entry["name"] : nullptr;
-        if (!code || !code->is_string() || code->get_ref<const std::string&>().empty() || !name ||
-            !name->is_string()) {
+        if (!code || !code->is_string() || code->get_ref<const std::string&>().empty() || !name || !name->is_string()) {
             Log::Error("Entry " + std::to_string(i) + " of the locale list " + file.string() +
                        " needs a non-empty string \"code\" and a string \"name\"; that entry is skipped.");
             continue;
@@ -145,7 +142,8 @@ bool Localization::ReadLocaleList(const std::filesystem::path& file)
     return true;
 }
 
-void Localization::ReportUnlistedFolders(const std::filesystem::path& folder, const std::filesystem::path& listFile) const
+void Localization::ReportUnlistedFolders(const std::filesystem::path& folder,
+                                         const std::filesystem::path& listFile) const
 {
     // NOTE: a folder the list does not name is a translation nobody can select, most often a code renamed in one
     // place only; it is worth one line at start rather than a silent gap.
@@ -304,7 +302,8 @@ Localization::Table Localization::ReadTable(const std::string& code, const std::
     for (const auto& [key, value] : object.items()) {
         if (!value.is_string()) {
             Log::Error("The key '" + key + "' in the translation table " + file.string() + " has " +
-                       WithArticle(value.type_name()) + " value where a string was expected; it shows its fallback text.");
+                       WithArticle(value.type_name()) +
+                       " value where a string was expected; it shows its fallback text.");
             continue;
         }
         strings.emplace(key, value.get<std::string>());

@@ -46,7 +46,8 @@ std::shared_ptr<HttpRequest> HttpClient::Download(std::string url, std::filesyst
 std::shared_ptr<HttpRequest> HttpClient::Queue(std::shared_ptr<HttpRequest> request)
 {
     if (!IsFetchableAddress(request->Url())) {
-        request->Complete(HttpTransfer::Failed(HttpResult::AddressRefused, HttpTransfer::AddressRefusal(request->Url())));
+        request->Complete(
+            HttpTransfer::Failed(HttpResult::AddressRefused, HttpTransfer::AddressRefusal(request->Url())));
         return request;
     }
     {

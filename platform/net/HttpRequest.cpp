@@ -8,38 +8,24 @@ namespace platform {
 std::string_view ToString(HttpResult result)
 {
     switch (result) {
-    case HttpResult::InProgress:
-        return "in progress";
-    case HttpResult::Success:
-        return "success";
-    case HttpResult::NotModified:
-        return "not modified";
-    case HttpResult::NoNetwork:
-        return "no network";
-    case HttpResult::ServerRefused:
-        return "server refused";
-    case HttpResult::CutShort:
-        return "cut short";
-    case HttpResult::TooLarge:
-        return "too large";
-    case HttpResult::TooManyRedirects:
-        return "too many redirects";
-    case HttpResult::Cancelled:
-        return "cancelled";
-    case HttpResult::AddressRefused:
-        return "address refused";
-    case HttpResult::StorageError:
-        return "storage error";
+    case HttpResult::InProgress: return "in progress";
+    case HttpResult::Success: return "success";
+    case HttpResult::NotModified: return "not modified";
+    case HttpResult::NoNetwork: return "no network";
+    case HttpResult::ServerRefused: return "server refused";
+    case HttpResult::CutShort: return "cut short";
+    case HttpResult::TooLarge: return "too large";
+    case HttpResult::TooManyRedirects: return "too many redirects";
+    case HttpResult::Cancelled: return "cancelled";
+    case HttpResult::AddressRefused: return "address refused";
+    case HttpResult::StorageError: return "storage error";
     }
     return "unknown";
 }
 
 HttpRequest::HttpRequest(std::string address, Order what) : url(std::move(address)), order(std::move(what)) {}
 
-HttpResult HttpRequest::Result() const
-{
-    return IsDone() ? outcome.result : HttpResult::InProgress;
-}
+HttpResult HttpRequest::Result() const { return IsDone() ? outcome.result : HttpResult::InProgress; }
 
 const std::string& HttpRequest::Error() const
 {
@@ -52,16 +38,13 @@ platform::Status HttpRequest::Outcome() const
     HttpResult result = Result();
     if (result == HttpResult::Success || result == HttpResult::NotModified)
         return {};
-    ErrorKind kind = result == HttpResult::TooLarge   ? ErrorKind::TooLarge
+    ErrorKind kind = result == HttpResult::TooLarge    ? ErrorKind::TooLarge
                      : result == HttpResult::Cancelled ? ErrorKind::Cancelled
                                                        : ErrorKind::Failed;
     return platform::Error{kind, "Cannot download", url, IsDone() ? outcome.error : "it is still under way"};
 }
 
-long HttpRequest::StatusCode() const
-{
-    return IsDone() ? outcome.status : 0;
-}
+long HttpRequest::StatusCode() const { return IsDone() ? outcome.status : 0; }
 
 std::span<const unsigned char> HttpRequest::Bytes() const
 {
@@ -82,10 +65,7 @@ const std::filesystem::path& HttpRequest::File() const
     return IsDone() ? outcome.file : none;
 }
 
-std::uint64_t HttpRequest::ResumedFrom() const
-{
-    return IsDone() ? outcome.resumedFrom : 0;
-}
+std::uint64_t HttpRequest::ResumedFrom() const { return IsDone() ? outcome.resumedFrom : 0; }
 
 void HttpRequest::SetProgress(std::uint64_t bytesReceived, std::uint64_t totalBytes)
 {

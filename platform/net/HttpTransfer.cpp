@@ -96,10 +96,8 @@ bool MayPass(CURLcode code)
     case CURLE_PARTIAL_FILE:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-        return true;
-    default:
-        return false;
+    case CURLE_HTTP2_STREAM: return true;
+    default: return false;
     }
 }
 
@@ -116,12 +114,9 @@ bool IsCut(CURLcode code, bool answered)
     case CURLE_GOT_NOTHING:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
-    case CURLE_RANGE_ERROR:
-        return true;
-    case CURLE_OPERATION_TIMEDOUT:
-        return answered;
-    default:
-        return false;
+    case CURLE_RANGE_ERROR: return true;
+    case CURLE_OPERATION_TIMEDOUT: return answered;
+    default: return false;
     }
 }
 
@@ -131,8 +126,7 @@ HttpTransfer::HttpTransfer(const CurlLibrary& library, const HttpSettings& chose
                            const std::atomic<bool>& clientStopping, Pause between)
     : curl(library), settings(chosen), request(made), live(showLive), stopping(clientStopping),
       pause(std::move(between))
-{
-}
+{}
 
 HttpRequest::Delivered HttpTransfer::Failed(HttpResult result, std::string error)
 {
@@ -186,15 +180,17 @@ HttpTransfer::Ending HttpTransfer::Attempt()
             continue;
         }
         if (++redirects > settings.maxRedirects)
-            return {Next::Deliver,
-                    Failed(HttpResult::TooManyRedirects,
-                           "More than " + std::to_string(settings.maxRedirects) +
-                               " redirects: the address leads round in a loop or too far."),
-                    false, {}};
+            return {
+                Next::Deliver,
+                Failed(HttpResult::TooManyRedirects, "More than " + std::to_string(settings.maxRedirects) +
+                                                         " redirects: the address leads round in a loop or too far."),
+                false,
+                {}};
         if (!IsFetchableAddress(ending.location))
             return {Next::Deliver,
                     Failed(HttpResult::AddressRefused, "A redirect led elsewhere. " + AddressRefusal(ending.location)),
-                    false, {}};
+                    false,
+                    {}};
         url = std::move(ending.location);
     }
 }
@@ -282,14 +278,10 @@ HttpTransfer::Ending HttpTransfer::Judge(CURLcode code, long status, const std::
         if (download)
             download->Discard();
         return deliver(HttpResult::TooLarge, hop.stopText);
-    case Stop::Storage:
-        return deliver(HttpResult::StorageError, hop.stopText);
-    case Stop::StartOver:
-        return {Next::StartOver, {}, false, {}};
-    case Stop::BadRange:
-        return deliver(HttpResult::CutShort, hop.stopText);
-    case Stop::None:
-        break;
+    case Stop::Storage: return deliver(HttpResult::StorageError, hop.stopText);
+    case Stop::StartOver: return {Next::StartOver, {}, false, {}};
+    case Stop::BadRange: return deliver(HttpResult::CutShort, hop.stopText);
+    case Stop::None: break;
     }
     if (code == CURLE_ABORTED_BY_CALLBACK)
         return deliver(HttpResult::Cancelled, Cancelled().error);
@@ -327,9 +319,9 @@ HttpTransfer::Ending HttpTransfer::Judge(CURLcode code, long status, const std::
         return Finished();
     bool answered = status != 0;
     bool cut = IsCut(code, answered);
-    Ending ending = deliver(cut ? HttpResult::CutShort : HttpResult::NoNetwork,
-                            (cut ? "The answer was cut short: " : "The server could not be reached: ") + text,
-                            MayPass(code));
+    Ending ending =
+        deliver(cut ? HttpResult::CutShort : HttpResult::NoNetwork,
+                (cut ? "The answer was cut short: " : "The server could not be reached: ") + text, MayPass(code));
     ending.delivered.bytes = std::move(body);
     return ending;
 }

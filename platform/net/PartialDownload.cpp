@@ -32,17 +32,13 @@ std::string BaseName(const std::string& url)
     return std::string("download-") + hex;
 }
 
-bool IsStrongEtag(const std::string& etag)
-{
-    return !etag.empty() && !etag.starts_with("W/");
-}
+bool IsStrongEtag(const std::string& etag) { return !etag.empty() && !etag.starts_with("W/"); }
 
 } // namespace
 
 PartialDownload::PartialDownload(std::filesystem::path into, std::string address)
     : folder(std::move(into)), url(std::move(address)), base(BaseName(url))
-{
-}
+{}
 
 Status PartialDownload::Failure(const char* what, const std::filesystem::path& where, int error) const
 {
@@ -79,10 +75,7 @@ Status PartialDownload::Open()
     return {};
 }
 
-std::uint64_t PartialDownload::Resumable() const
-{
-    return IfRange().empty() ? 0 : length;
-}
+std::uint64_t PartialDownload::Resumable() const { return IfRange().empty() ? 0 : length; }
 
 std::string PartialDownload::IfRange() const
 {

@@ -33,8 +33,8 @@ std::string Reap(pid_t pid, const std::string& program, const std::string& argum
         failure = program + " could not open " + argument + ": it ended with status " +
                   std::to_string(WEXITSTATUS(status)) + ".";
     } else if (WIFSIGNALED(status)) {
-        failure = program + " was stopped by signal " + std::to_string(WTERMSIG(status)) + " while opening " +
-                  argument + ".";
+        failure =
+            program + " was stopped by signal " + std::to_string(WTERMSIG(status)) + " while opening " + argument + ".";
     }
     return failure;
 }
@@ -89,8 +89,7 @@ public:
 
 ContentOpener::ContentOpener(Mode openMode, std::string programName, std::chrono::milliseconds wait)
     : mode(openMode), program(std::move(programName)), exitWait(wait)
-{
-}
+{}
 
 ContentOpener::~ContentOpener()
 {
@@ -125,8 +124,8 @@ void ContentOpener::OpenFile(const std::filesystem::path& file, FailureReport on
     std::error_code error;
     std::filesystem::path absolute = file.empty() ? file : std::filesystem::absolute(file, error);
     if (absolute.empty() || error) {
-        std::string cause = "Cannot open the file \"" + file.string() + "\": " +
-                            (error ? error.message() : std::string("the path is empty")) + ".";
+        std::string cause = "Cannot open the file \"" + file.string() +
+                            "\": " + (error ? error.message() : std::string("the path is empty")) + ".";
         Log::Error(cause);
         Tell(onFailed, cause);
         return;

@@ -75,10 +75,7 @@ double AsWrittenNumber(float value)
 
 } // namespace
 
-PreferencesStore::PreferencesStore(std::filesystem::path path) : file(std::move(path))
-{
-    Load();
-}
+PreferencesStore::PreferencesStore(std::filesystem::path path) : file(std::move(path)) { Load(); }
 
 std::filesystem::path PreferencesStore::DefaultFile()
 {
@@ -250,9 +247,8 @@ void PreferencesStore::Flush()
     std::string text = object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     // Through a link at the path to the file it names, so the link stays (a dotfiles folder links it, say).
     std::error_code unresolved;
-    std::filesystem::path target = std::filesystem::is_symlink(file, unresolved)
-                                       ? std::filesystem::weakly_canonical(file, unresolved)
-                                       : file;
+    std::filesystem::path target =
+        std::filesystem::is_symlink(file, unresolved) ? std::filesystem::weakly_canonical(file, unresolved) : file;
     if (unresolved)
         target = file;
     Status written = WriteFileAtomically(target, text);

@@ -170,7 +170,8 @@ void SurfaceRenderer::DrawSprite(const SpriteRef& sprite, const Rect& rect, Colo
         return;
     }
     Rect px = sprites.PixelRect(sprite);
-    SDL_Rect source{static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.width), static_cast<int>(px.height)};
+    SDL_Rect source{static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.width),
+                    static_cast<int>(px.height)};
     Copy(SpriteTexture(sprite.file), &source, ToSdl(rect), tint);
 }
 
@@ -201,7 +202,8 @@ void SurfaceRenderer::DrawSlicedSprite(const SpriteRef& sprite, const Rect& bord
     }
 }
 
-void SurfaceRenderer::DrawSurface(const void* owner, unsigned version, SDL_Surface* pixels, const Rect& rect, Color tint)
+void SurfaceRenderer::DrawSurface(const void* owner, unsigned version, SDL_Surface* pixels, const Rect& rect,
+                                  Color tint)
 {
     Ready();
     if (!pixels)

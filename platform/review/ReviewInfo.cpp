@@ -2,9 +2,6 @@
 
 namespace platform::review {
 
-std::string ReviewInfo::ToString() const
-{
-    return "ReviewInfo(flow " + std::to_string(id) + ")";
-}
+std::string ReviewInfo::ToString() const { return "ReviewInfo(flow " + std::to_string(id) + ")"; }
 
 } // namespace platform::review

@@ -23,7 +23,8 @@ public:
     // The result of an operation that completed with NoError.
     const T& GetResult() const
     {
-        assert(done && error == ReviewErrorCode::NoError && "GetResult needs an operation that completed without error");
+        assert(done && error == ReviewErrorCode::NoError &&
+               "GetResult needs an operation that completed without error");
         return result;
     }
 

@@ -5,8 +5,8 @@
 // Device profile section "review": { "request": CODE, "launch": CODE, "promptSeconds": S }; absent keys keep the
 // defaults. Changes apply to operations started from then on.
 
-#include "platform/review/ReviewErrorCode.h"
 #include "platform/base/Result.h"
+#include "platform/review/ReviewErrorCode.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -90,8 +90,8 @@ ReviewPrompt::ReviewPrompt(Engine& e) : engine(e)
     constexpr float Gap = 24;
     for (int i = 0; i < StarCount; ++i) {
         float x = (static_cast<float>(i) - (StarCount - 1) / 2.0f) * (StarSize + Gap);
-        Button& star = AddButton(engine, card, "ReviewStar" + std::to_string(i + 1), {StarSize, StarSize}, {x, -20},
-                                 StarBack);
+        Button& star =
+            AddButton(engine, card, "ReviewStar" + std::to_string(i + 1), {StarSize, StarSize}, {x, -20}, StarBack);
         star.onClick.AddListener([this, stars = i + 1] { Close(stars); });
         // Empty until the user picks, as the system's stars are.
         AddText(engine, star.Owner(), "\u2606", 96, StarColor, {StarSize, StarSize}, {0, 0});

@@ -28,10 +28,7 @@ ReviewService::~ReviewService()
         installed = nullptr;
 }
 
-ReviewService* ReviewService::Current()
-{
-    return installed;
-}
+ReviewService* ReviewService::Current() { return installed; }
 
 void ReviewService::InstallFrameStages()
 {

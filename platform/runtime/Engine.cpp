@@ -185,7 +185,8 @@ void Engine::WakeComponent(Component& component)
         component.failedAwake = !RunGuarded([&] { component.Awake(); });
     }
     // A component that could not set itself up would only fail again, or worse, in its later steps.
-    if (component.failedAwake || !component.enabled || component.enabledCalled || !component.Owner().ActiveInHierarchy())
+    if (component.failedAwake || !component.enabled || component.enabledCalled ||
+        !component.Owner().ActiveInHierarchy())
         return;
     component.enabledCalled = true;
     RunGuarded([&] { component.OnEnable(); });

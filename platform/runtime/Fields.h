@@ -60,7 +60,7 @@ public:
 
     // A reference to a component: the first component of type T on the object the path names.
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void Field(std::string_view name, T*& value)
     {
         OnComponent(name, typeid(T).name(), [&value](Component* c) {
@@ -71,7 +71,7 @@ public:
 
     // The same, held weakly, for a component that may be destroyed before the one that refers to it.
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void Field(std::string_view name, Weak<T>& value)
     {
         OnComponent(name, typeid(T).name(), [&value](Component* c) {
@@ -81,7 +81,7 @@ public:
     }
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(std::string_view name, E& value)
     {
         int raw = static_cast<int>(value);
@@ -91,22 +91,23 @@ public:
 
     // A list of component references, each the path of an object carrying a T.
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void Field(std::string_view name, std::vector<T*>& items)
     {
-        OnComponentList(name, typeid(T).name(), [&items](size_t count) { items.assign(count, nullptr); },
-                        [&items](size_t i, Component* c) {
-                            items[i] = dynamic_cast<T*>(c);
-                            return items[i] != nullptr;
-                        });
+        OnComponentList(
+            name, typeid(T).name(), [&items](size_t count) { items.assign(count, nullptr); },
+            [&items](size_t i, Component* c) {
+                items[i] = dynamic_cast<T*>(c);
+                return items[i] != nullptr;
+            });
     }
 
     template <class T>
-        requires(!std::is_pointer_v<T>)
-    void Field(std::string_view name, std::vector<T>& items)
+    requires(!std::is_pointer_v<T>) void Field(std::string_view name, std::vector<T>& items)
     {
-        OnList(name, [&items](size_t count) { items.resize(count); },
-               [&items](size_t i, Fields& item) { items[i].Visit(item); });
+        OnList(
+            name, [&items](size_t count) { items.resize(count); },
+            [&items](size_t i, Fields& item) { items[i].Visit(item); });
     }
 
     // Not serialized: set from the container's single instance of T, or left null when nothing binds T.
@@ -151,12 +152,17 @@ protected:
     virtual void OnSprite(std::string_view, SpriteRef&) {}
     virtual void OnAudioClip(std::string_view, AudioClipRef&) {}
     // `assign` returns false when the component found is not of the field's type.
-    virtual void OnComponent(std::string_view, std::string_view /*typeName*/, std::function<bool(Component*)> /*assign*/) {}
-    virtual void OnComponentList(std::string_view, std::string_view /*typeName*/, std::function<void(size_t)> /*resize*/,
-                                 std::function<bool(size_t, Component*)> /*assign*/) {}
+    virtual void OnComponent(std::string_view, std::string_view /*typeName*/,
+                             std::function<bool(Component*)> /*assign*/)
+    {}
+    virtual void OnComponentList(std::string_view, std::string_view /*typeName*/,
+                                 std::function<void(size_t)> /*resize*/,
+                                 std::function<bool(size_t, Component*)> /*assign*/)
+    {}
     virtual void OnEnum(std::string_view, int&, std::span<const EnumName>) {}
     virtual void OnList(std::string_view, std::function<void(size_t)> /*resize*/,
-                        std::function<void(size_t, Fields&)> /*visitItem*/) {}
+                        std::function<void(size_t, Fields&)> /*visitItem*/)
+    {}
     virtual void OnInject(std::string_view, std::type_index, std::function<void(void*)> /*assign*/) {}
 
 private:

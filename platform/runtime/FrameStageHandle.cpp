@@ -9,8 +9,7 @@ namespace platform {
 FrameStageHandle::FrameStageHandle(FrameStageHandle&& other) noexcept
     : engine(std::exchange(other.engine, nullptr)), engineAlive(std::move(other.engineAlive)), stage(other.stage),
       id(other.id)
-{
-}
+{}
 
 FrameStageHandle& FrameStageHandle::operator=(FrameStageHandle&& other) noexcept
 {

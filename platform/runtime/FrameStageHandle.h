@@ -30,8 +30,7 @@ private:
     friend class Engine;
     FrameStageHandle(Engine& e, std::weak_ptr<const void> alive, FrameStage s, std::uint64_t i)
         : engine(&e), engineAlive(std::move(alive)), stage(s), id(i)
-    {
-    }
+    {}
 
     Engine* engine = nullptr;
     std::weak_ptr<const void> engineAlive;

@@ -76,10 +76,7 @@ GameObject* GameObject::Find(std::string_view path) const
     return const_cast<GameObject*>(current);
 }
 
-std::string GameObject::Path() const
-{
-    return parent ? parent->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return parent ? parent->Path() + "/" + name : name; }
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, std::string typeName)
 {

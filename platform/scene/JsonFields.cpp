@@ -12,8 +12,7 @@ namespace platform {
 
 JsonFields::JsonFields(TreeBuilder& b, const nlohmann::json& j, std::string p, std::string o)
     : builder(b), json(j), pointer(std::move(p)), owner(std::move(o))
-{
-}
+{}
 
 const nlohmann::json* JsonFields::Take(std::string_view name, const std::string& expected)
 {
@@ -219,7 +218,7 @@ void JsonFields::OnComponentList(std::string_view name, std::string_view typeNam
                                  std::function<bool(size_t, Component*)> assign)
 {
     auto* j = Take(name, "a list of " + AtLeast() + "object paths, each of an object carrying a " +
-                                DemangledName(std::string(typeName).c_str()));
+                             DemangledName(std::string(typeName).c_str()));
     if (!j)
         return;
     if (!j->is_array())

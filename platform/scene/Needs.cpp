@@ -6,8 +6,7 @@ namespace platform {
 
 Needs::Needs(const TreeBuilder& b, const nlohmann::json& c, std::string p)
     : builder(b), component(c), pointer(std::move(p))
-{
-}
+{}
 
 void Needs::Require(bool met, std::string_view field, const std::string& expected) const
 {

@@ -10,8 +10,7 @@ namespace platform {
 Prefab::Prefab(std::string f, nlohmann::json r, std::shared_ptr<const ComponentRegistry> reg,
                std::map<std::string, PrefabRef> n)
     : file(std::move(f)), root(std::move(r)), registry(std::move(reg)), nested(std::move(n))
-{
-}
+{}
 
 std::unique_ptr<GameObject> Prefab::Build(Engine& engine) const
 {

@@ -32,8 +32,7 @@ std::string LineAndColumn(const std::string& text, size_t byte)
 
 SceneLoader::SceneLoader(Engine& e, std::shared_ptr<const ComponentRegistry> r, std::filesystem::path root)
     : engine(e), registry(std::move(r)), assetsRoot(std::move(root))
-{
-}
+{}
 
 std::string SceneLoader::Shown(const std::string& file) const { return (assetsRoot / file).string(); }
 
@@ -52,9 +51,9 @@ nlohmann::json SceneLoader::ReadJson(const std::string& file) const
         // The parser's own text repeats the position; keep only what it found.
         std::string what = e.what();
         auto detail = what.find(": ", what.find("column"));
-        throw LoadFailure(LoadError(Shown(file), LineAndColumn(content, e.byte),
-                                    "expected JSON text, found a " +
-                                        (detail == std::string::npos ? what : what.substr(detail + 2))));
+        throw LoadFailure(
+            LoadError(Shown(file), LineAndColumn(content, e.byte),
+                      "expected JSON text, found a " + (detail == std::string::npos ? what : what.substr(detail + 2))));
     }
 }
 
@@ -62,10 +61,9 @@ Status SceneLoader::LoadScene(const std::string& file, std::vector<std::unique_p
 {
     try {
         nlohmann::json json = ReadJson(file);
-        TreeBuilder builder(engine, *registry, Shown(file),
-                            [&](const std::string& path, const std::string& pointer) {
-                                return ReferencedPrefab(builder, path, pointer);
-                            });
+        TreeBuilder builder(engine, *registry, Shown(file), [&](const std::string& path, const std::string& pointer) {
+            return ReferencedPrefab(builder, path, pointer);
+        });
         if (!json.is_object())
             builder.Fail("", "an object with \"objects\"", &json);
         for (auto& [key, value] : json.items()) {
@@ -126,7 +124,8 @@ void SceneLoader::CheckBindings(const TreeBuilder& scene, const std::vector<Game
     }
 }
 
-PrefabRef SceneLoader::ReferencedPrefab(const TreeBuilder& referrer, const std::string& file, const std::string& pointer)
+PrefabRef SceneLoader::ReferencedPrefab(const TreeBuilder& referrer, const std::string& file,
+                                        const std::string& pointer)
 {
     if (!std::filesystem::is_regular_file(assetsRoot / file)) {
         nlohmann::json shown = file;

@@ -34,8 +34,7 @@ std::string PointerTo(const std::string& parent, const std::string& key)
 
 TreeBuilder::TreeBuilder(Engine& e, const ComponentRegistry& r, std::string f, PrefabResolver p)
     : engine(e), registry(r), file(std::move(f)), resolver(std::move(p))
-{
-}
+{}
 
 void TreeBuilder::Fail(const std::string& pointer, const std::string& expected, const nlohmann::json* found) const
 {
@@ -44,9 +43,11 @@ void TreeBuilder::Fail(const std::string& pointer, const std::string& expected, 
     throw LoadFailure(LoadError(file, pointer, message));
 }
 
-void TreeBuilder::FailMissing(const std::string& pointer, const std::string& expected, const nlohmann::json* found) const
+void TreeBuilder::FailMissing(const std::string& pointer, const std::string& expected,
+                              const nlohmann::json* found) const
 {
-    throw LoadFailure(LoadError(file, pointer, "expected " + expected + ", found " + (found ? DescribeJson(*found) : "none")));
+    throw LoadFailure(
+        LoadError(file, pointer, "expected " + expected + ", found " + (found ? DescribeJson(*found) : "none")));
 }
 
 std::string TreeBuilder::PointerOf(const Component& component) const

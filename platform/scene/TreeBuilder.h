@@ -45,7 +45,10 @@ public:
     // For a value that is required and absent (`found` null) or null.
     [[noreturn]] void FailMissing(const std::string& pointer, const std::string& expected,
                                   const nlohmann::json* found) const;
-    PrefabRef ResolvePrefab(const std::string& path, const std::string& pointer) const { return resolver(path, pointer); }
+    PrefabRef ResolvePrefab(const std::string& path, const std::string& pointer) const
+    {
+        return resolver(path, pointer);
+    }
 
     struct PendingReference {
         std::string pointer;
@@ -61,7 +64,10 @@ public:
         std::string pointer;
         std::type_index type;
     };
-    void AddNeededService(const std::string& pointer, std::type_index type) { services.push_back({file, pointer, type}); }
+    void AddNeededService(const std::string& pointer, std::type_index type)
+    {
+        services.push_back({file, pointer, type});
+    }
     const std::vector<NeededService>& NeededServices() const { return services; }
     // Where a component built here sits in its file; empty for one built elsewhere.
     std::string PointerOf(const Component& component) const;

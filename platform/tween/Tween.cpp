@@ -13,8 +13,7 @@ namespace {
 void SetAlpha(Graphic& graphic, float alpha) { graphic.SetColor(graphic.GetColor().WithAlpha(alpha)); }
 
 // A free coroutine, not a lambda: everything it uses lives in its own frame.
-Job FadeAlphaJob(Weak<Graphic> target, float from, float to, float seconds,
-                 std::shared_ptr<const int> loopCount)
+Job FadeAlphaJob(Weak<Graphic> target, float from, float to, float seconds, std::shared_ptr<const int> loopCount)
 {
     double elapsed = 0;
     for (;;) {

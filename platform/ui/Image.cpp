@@ -63,14 +63,9 @@ void Image::Draw(SurfaceRenderer& renderer, const platform::Rect& world, float s
 {
     Color drawn = DrawColor();
     switch (type) {
-    case ImageType::Rounded:
-        renderer.FillRoundedRect(world, cornerRadius * scale, drawn);
-        return;
-    case ImageType::Sliced:
-        renderer.DrawSlicedSprite(sprite, border, scale, world, drawn);
-        return;
-    case ImageType::Simple:
-        break;
+    case ImageType::Rounded: renderer.FillRoundedRect(world, cornerRadius * scale, drawn); return;
+    case ImageType::Sliced: renderer.DrawSlicedSprite(sprite, border, scale, world, drawn); return;
+    case ImageType::Simple: break;
     }
     platform::Rect target = world;
     if (preserveAspect && !sprite.IsEmpty()) {

@@ -66,7 +66,8 @@ std::vector<LayoutGroup::Child> LayoutGroup::MeasureChildren() const
         if (!object.ActiveSelf() || !rect)
             continue;
         Vec2 size = rect->Size();
-        if (ILayoutElement* element = FirstLayoutElement(object); element && (childControlWidth || childControlHeight)) {
+        if (ILayoutElement* element = FirstLayoutElement(object);
+            element && (childControlWidth || childControlHeight)) {
             Vec2 preferred = element->PreferredSize();
             for (int axis : {0, 1}) {
                 if (Controls(axis))

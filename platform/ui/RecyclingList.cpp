@@ -203,7 +203,8 @@ void RecyclingList::Bind(GameObject& item, size_t index)
         rect->anchorMin = {0, 1};
         rect->anchorMax = {1, 1};
         rect->pivot = {0.5f, 1};
-        rect->anchoredPosition = {(padding.left - padding.right) / 2, -(padding.top + static_cast<float>(index) * Row())};
+        rect->anchoredPosition = {(padding.left - padding.right) / 2,
+                                  -(padding.top + static_cast<float>(index) * Row())};
         rect->sizeDelta = {-(padding.left + padding.right), itemHeight};
     }
     if (!item.ActiveSelf())

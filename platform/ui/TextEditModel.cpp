@@ -176,15 +176,9 @@ bool TextEditModel::Delete()
     return true;
 }
 
-void TextEditModel::Left()
-{
-    caret = anchor = HasSelection() ? SelectionStart() : PreviousBoundary(text, caret);
-}
+void TextEditModel::Left() { caret = anchor = HasSelection() ? SelectionStart() : PreviousBoundary(text, caret); }
 
-void TextEditModel::Right()
-{
-    caret = anchor = HasSelection() ? SelectionEnd() : NextBoundary(text, caret);
-}
+void TextEditModel::Right() { caret = anchor = HasSelection() ? SelectionEnd() : NextBoundary(text, caret); }
 
 void TextEditModel::Home() { caret = anchor = 0; }
 void TextEditModel::End() { caret = anchor = text.size(); }

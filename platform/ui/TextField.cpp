@@ -131,27 +131,13 @@ void TextField::OnEditKey(EditKey key)
         return;
     bool changed = false;
     switch (key) {
-    case EditKey::Backspace:
-        changed = model.Backspace();
-        break;
-    case EditKey::Delete:
-        changed = model.Delete();
-        break;
-    case EditKey::Left:
-        model.Left();
-        break;
-    case EditKey::Right:
-        model.Right();
-        break;
-    case EditKey::Home:
-        model.Home();
-        break;
-    case EditKey::End:
-        model.End();
-        break;
-    case EditKey::SelectAll:
-        model.SelectAll();
-        break;
+    case EditKey::Backspace: changed = model.Backspace(); break;
+    case EditKey::Delete: changed = model.Delete(); break;
+    case EditKey::Left: model.Left(); break;
+    case EditKey::Right: model.Right(); break;
+    case EditKey::Home: model.Home(); break;
+    case EditKey::End: model.End(); break;
+    case EditKey::SelectAll: model.SelectAll(); break;
     case EditKey::Copy:
     case EditKey::Cut:
         if (clipboard && model.HasSelection()) {

@@ -91,7 +91,8 @@ void UiSystem::Layout()
         GameObject& root = engine.Root(i);
         if (!root.ActiveSelf() || !root.GetComponent<Canvas>())
             continue;
-        VisitPostOrder(root, [](GameObject& o) { ForEachRole<ILayoutSelfController>(o, &ILayoutSelfController::FitSize); });
+        VisitPostOrder(root,
+                       [](GameObject& o) { ForEachRole<ILayoutSelfController>(o, &ILayoutSelfController::FitSize); });
         VisitPreOrder(root, [](GameObject& o) { ForEachRole<ILayoutGroup>(o, &ILayoutGroup::PlaceChildren); });
     }
 }

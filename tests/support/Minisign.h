@@ -61,5 +61,5 @@ inline std::string Sign(const KeyPair& key, const std::filesystem::path& file, F
 #define SKIP_WITHOUT_MINISIGN()                                                                                        \
     do {                                                                                                               \
         if (!minisign::Installed())                                                                                    \
-            GTEST_SKIP() << "minisign is not installed (Debian: minisign)";                                           \
+            GTEST_SKIP() << "minisign is not installed (Debian: minisign)";                                            \
     } while (false)

@@ -8,7 +8,6 @@
 #include "platform/localization/Localization.h"
 #include "platform/log/Log.h"
 
-#include <algorithm>
 #include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Button.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/ScrollSnap.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
+#include <algorithm>
 
 #include <vector>
 
@@ -52,7 +52,8 @@ protected:
         }
         for (platform::TextField* field : textFields) {
             std::string name = field->Owner().Name();
-            field->Changed.AddListener([name](const std::string& text) { platform::Log::Info(name + " text: " + text); });
+            field->Changed.AddListener(
+                [name](const std::string& text) { platform::Log::Info(name + " text: " + text); });
         }
         // Steps through the locales, as a language picker would.
         if (languageButton) {

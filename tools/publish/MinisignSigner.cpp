@@ -15,8 +15,10 @@ platform::Status SignWithMinisign(const std::filesystem::path& secretKey, const 
         return platform::Error{platform::ErrorKind::Failed, "Cannot sign", file.string(), std::move(cause)};
     };
     // Absolute, so neither path can be read as an option.
-    std::vector<std::string> arguments = {"minisign", "-S", "-s", std::filesystem::absolute(secretKey).string(),
-                                          "-m", std::filesystem::absolute(file).string(), "-t", trustedComment};
+    std::vector<std::string> arguments = {"minisign", "-S",
+                                          "-s",       std::filesystem::absolute(secretKey).string(),
+                                          "-m",       std::filesystem::absolute(file).string(),
+                                          "-t",       trustedComment};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

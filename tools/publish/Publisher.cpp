@@ -13,13 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -107,18 +107,18 @@ public:
         fs::path sheetFile = fs::path(addon).replace_extension(".txt");
         auto sheetBytes = ReadSide(sheetFile);
         if (!sheetBytes)
-            return Refused(name, "its sheet " + sheetFile.filename().string() + " cannot be read: " +
-                                     sheetBytes.GetError().cause);
-        auto sheet = AddonSheet::Parse(
-            std::string_view(reinterpret_cast<const char*>(sheetBytes->data()), sheetBytes->size()),
-            sheetFile.filename().string());
+            return Refused(name, "its sheet " + sheetFile.filename().string() +
+                                     " cannot be read: " + sheetBytes.GetError().cause);
+        auto sheet =
+            AddonSheet::Parse(std::string_view(reinterpret_cast<const char*>(sheetBytes->data()), sheetBytes->size()),
+                              sheetFile.filename().string());
         if (!sheet)
             return sheet.GetError();
 
         auto check = AddonCheck::Check(addon, AddonCheck::Budget{}, AddonCheck::Details::Read);
         if (!check)
             return Refused(name, (check.GetError().kind == AddonCheck::Damaged ? "the add-on is damaged: "
-                                                                                : "the add-on cannot be checked: ") +
+                                                                               : "the add-on cannot be checked: ") +
                                      check.GetError().cause);
         for (const std::string& warning : check->warnings)
             report << name << ": warning: " << warning << "\n";
@@ -154,11 +154,13 @@ private:
         if (entry.gameVersions.empty()) {
             std::string newest;
             for (const AddonCheck::Pack& pack : check.packs) {
-                if (!pack.manifest.minEngineVersion.empty() && (newest.empty() || VersionBelow(newest, pack.manifest.minEngineVersion)))
+                if (!pack.manifest.minEngineVersion.empty() &&
+                    (newest.empty() || VersionBelow(newest, pack.manifest.minEngineVersion)))
                     newest = pack.manifest.minEngineVersion;
             }
             if (newest.empty())
-                return Refused(name, "no game versions: give game_versions in its sheet or min_engine_version in a manifest");
+                return Refused(name,
+                               "no game versions: give game_versions in its sheet or min_engine_version in a manifest");
             entry.gameVersions = {newest};
         }
         entry.version = sheet.version.value_or(first.version);
@@ -234,7 +236,8 @@ platform::Status Write(const fs::path& out, const Output& output)
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
     if (error)
-        return platform::Error{platform::ErrorKind::Failed, "Cannot create", target.parent_path().string(), error.message()};
+        return platform::Error{platform::ErrorKind::Failed, "Cannot create", target.parent_path().string(),
+                               error.message()};
     return output.source.empty() ? platform::WriteFileAtomically(target, output.bytes)
                                  : platform::CopyFileAtomically(output.source, target);
 }
@@ -250,7 +253,8 @@ platform::Status Publish(const PublishOptions& options, std::ostream& report)
             addons.push_back(item.path());
     }
     if (error)
-        return platform::Error{platform::ErrorKind::Failed, "Cannot read the folder", options.in.string(), error.message()};
+        return platform::Error{platform::ErrorKind::Failed, "Cannot read the folder", options.in.string(),
+                               error.message()};
     std::sort(addons.begin(), addons.end());
 
     Collector collector(report);
@@ -264,10 +268,11 @@ platform::Status Publish(const PublishOptions& options, std::ostream& report)
     if (options.sequence && published && *options.sequence <= *published)
         return Refused("--sequence", std::to_string(*options.sequence) + " is not above the published index's " +
                                          std::to_string(*published) + ": the app would refuse it");
-    index.sequence = options.sequence   ? *options.sequence
-                     : published        ? *published + 1
-                                        : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                              std::chrono::system_clock::now().time_since_epoch()).count());
+    index.sequence = options.sequence ? *options.sequence
+                     : published      ? *published + 1
+                                      : static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                                                  std::chrono::system_clock::now().time_since_epoch())
+                                                                  .count());
     index.addons = std::move(collector.Entries());
     std::sort(index.addons.begin(), index.addons.end(), [](auto& a, auto& b) { return a.id < b.id; });
     // When the content last changed: the same inputs give the same index.
@@ -295,8 +300,9 @@ platform::Status Publish(const PublishOptions& options, std::ostream& report)
     report << "Wrote " << (options.out / "index.json").string() << ": sequence " << index.sequence << ", "
            << index.addons.size() << " add-ons\n";
     if (options.secretKey) {
-        if (platform::Status signedIndex = SignWithMinisign(*options.secretKey, options.out / "index.json",
-                                                            "modshelf catalogue sequence " + std::to_string(index.sequence));
+        if (platform::Status signedIndex =
+                SignWithMinisign(*options.secretKey, options.out / "index.json",
+                                 "modshelf catalogue sequence " + std::to_string(index.sequence));
             !signedIndex)
             return signedIndex;
         report << "Signed it: " << (options.out / "index.json.minisig").string() << "\n";

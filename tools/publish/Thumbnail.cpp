@@ -52,8 +52,9 @@ size_t Write(SDL_RWops* stream, const void* data, size_t size, size_t count)
 Sint64 Seek(SDL_RWops* stream, Sint64 offset, int whence)
 {
     Sink& sink = SinkOf(stream);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink.at)
-                                                                    : static_cast<Sint64>(sink.bytes.size());
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(sink.at)
+                                          : static_cast<Sint64>(sink.bytes.size());
     if (base + offset < 0)
         return -1;
     sink.at = static_cast<size_t>(base + offset);

@@ -8,7 +8,6 @@ namespace CoreV2::UI::Utils {
 
 OverlappableItem::OverlappableItem(platform::BoxCollider& coll)
     : itemTrans(coll.Owner().GetComponent<platform::RectTransform>()), itemCollider(&coll)
-{
-}
+{}
 
 } // namespace CoreV2::UI::Utils

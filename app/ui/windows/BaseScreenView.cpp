@@ -4,9 +4,6 @@
 
 namespace CoreV2::UI {
 
-void BaseScreenView::Visit(platform::Fields& f)
-{
-    f.Field("withBanner", withBanner);
-}
+void BaseScreenView::Visit(platform::Fields& f) { f.Field("withBanner", withBanner); }
 
 } // namespace CoreV2::UI

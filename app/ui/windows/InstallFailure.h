@@ -11,12 +11,9 @@ enum class InstallFailure { NotSaved, Damaged, NotOpened };
 constexpr std::string_view PageDataCode(InstallFailure failure)
 {
     switch (failure) {
-    case InstallFailure::NotSaved:
-        return "not_saved";
-    case InstallFailure::Damaged:
-        return "damaged";
-    case InstallFailure::NotOpened:
-        return "not_opened";
+    case InstallFailure::NotSaved: return "not_saved";
+    case InstallFailure::Damaged: return "damaged";
+    case InstallFailure::NotOpened: return "not_opened";
     }
     return "not_saved";
 }

@@ -143,7 +143,8 @@ void WindowsManager::ShowInstallModScreen(int id)
 
 void WindowsManager::HideInstallModScreen() { HideWindow(PageType::Install); }
 
-void WindowsManager::ShowInstallModResultScreen(const std::string& savedWhere, const std::vector<std::string>& alsoNeeds)
+void WindowsManager::ShowInstallModResultScreen(const std::string& savedWhere,
+                                                const std::vector<std::string>& alsoNeeds)
 {
     PageConfigBuilder config(PageType::InstallResult);
     if (!savedWhere.empty())
@@ -159,7 +160,8 @@ void WindowsManager::ShowInstallModResultScreen(const std::string& savedWhere, c
 
 void WindowsManager::ShowInstallModFailureScreen(InstallFailure failure)
 {
-    ShowInstallResult(PageConfigBuilder(PageType::InstallResult).AddData("failure", std::string(PageDataCode(failure))).Build());
+    ShowInstallResult(
+        PageConfigBuilder(PageType::InstallResult).AddData("failure", std::string(PageDataCode(failure))).Build());
 }
 
 void WindowsManager::ShowInstallResult(const PageConfig& config)

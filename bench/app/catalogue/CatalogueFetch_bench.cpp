@@ -60,7 +60,8 @@ CatalogueIndex MadeIndex()
                                   "Each comes with its own recipes, sounds and textures, and works in survival and " +
                                   "creative alike. Made for the newest game versions.";
         entry.texts["en"] = CatalogueTexts{"Add-on " + n, description, i % 4 == 0 ? "Fixes and new textures." : ""};
-        entry.texts["de"] = CatalogueTexts{"Erweiterung " + n, "Neue Blöcke, Kreaturen und Werkzeuge für deine Welten.", ""};
+        entry.texts["de"] =
+            CatalogueTexts{"Erweiterung " + n, "Neue Blöcke, Kreaturen und Werkzeuge für deine Welten.", ""};
         entry.gameVersions = {"1.20.0", "1.21.0"};
         entry.tags = {"creatures", i % 2 ? "building" : "fantasy"};
         entry.author = "Studio " + std::to_string(i % 97);
@@ -69,7 +70,8 @@ CatalogueIndex MadeIndex()
         entry.downloads = static_cast<std::uint64_t>(i) * 37;
         std::uint64_t seed = static_cast<std::uint64_t>(i) * 8;
         entry.file = File("addons/" + entry.id + "-" + Hex64(seed).substr(0, 12) + ".mcaddon", 1'048'576 + i, seed);
-        entry.thumbnail = File("images/" + entry.id + "-thumb-" + Hex64(seed + 1).substr(0, 12) + ".png", 24'000, seed + 1);
+        entry.thumbnail =
+            File("images/" + entry.id + "-thumb-" + Hex64(seed + 1).substr(0, 12) + ".png", 24'000, seed + 1);
         for (std::uint64_t s = 2; s < 5; ++s)
             entry.screenshots.push_back(
                 File("images/" + entry.id + "-" + Hex64(seed + s).substr(0, 12) + ".png", 180'000, seed + s));

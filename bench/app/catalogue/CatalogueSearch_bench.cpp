@@ -22,21 +22,23 @@ namespace {
 
 constexpr size_t EntryCount = 10'000;
 
-constexpr std::array EnglishWords{"dragon", "castle", "tower", "sword", "armor", "magic", "ocean", "ship", "boat",
-                                  "forest", "cave", "stone", "iron", "gold", "diamond", "furniture", "chair", "table",
-                                  "lamp", "wizard", "spell", "potion", "zombie", "skeleton", "creature", "horse", "car",
-                                  "train", "rail", "bridge", "village", "farm", "wheat", "garden", "flower", "tree",
-                                  "winter", "snow", "desert", "temple", "pyramid", "island", "sky", "cloud", "storm",
-                                  "fire", "ice", "shield", "bow", "arrow", "decoration", "building", "house", "roof",
-                                  "window", "door", "ride", "tame", "craft", "build"};
-constexpr std::array GermanWords{"Drache", "Burg", "Turm", "Schwert", "Rüstung", "Magie", "Ozean", "Schiff", "Wald",
-                                 "Höhle", "Stein", "Eisen", "Möbel", "Stuhl", "Tisch", "Lampe", "Zauberer", "Trank",
-                                 "Pferd", "Brücke", "Dorf", "Garten", "Blume", "Baum", "Schnee", "Wüste", "Insel",
-                                 "Himmel", "Wolke", "Feuer", "Straße", "Haus", "Fenster", "Tür", "zähmen", "bauen"};
-constexpr std::array RussianWords{"Дракон", "Замок", "Башня", "Меч", "Броня", "Магия", "Океан", "Корабль", "Лес",
-                                  "Пещера", "Камень", "Железо", "Мебель", "Стул", "Стол", "Лампа", "Волшебник",
-                                  "Зелье", "Лошадь", "Мост", "Деревня", "Сад", "Цветок", "Ёлка", "Снег", "Пустыня",
-                                  "Остров", "Небо", "Облако", "Огонь", "Дом", "Окно", "Дверь", "приручить", "строить"};
+constexpr std::array EnglishWords{
+    "dragon",     "castle",   "tower",  "sword",    "armor",    "magic",     "ocean",  "ship",   "boat",   "forest",
+    "cave",       "stone",    "iron",   "gold",     "diamond",  "furniture", "chair",  "table",  "lamp",   "wizard",
+    "spell",      "potion",   "zombie", "skeleton", "creature", "horse",     "car",    "train",  "rail",   "bridge",
+    "village",    "farm",     "wheat",  "garden",   "flower",   "tree",      "winter", "snow",   "desert", "temple",
+    "pyramid",    "island",   "sky",    "cloud",    "storm",    "fire",      "ice",    "shield", "bow",    "arrow",
+    "decoration", "building", "house",  "roof",     "window",   "door",      "ride",   "tame",   "craft",  "build"};
+constexpr std::array GermanWords{"Drache",   "Burg",  "Turm",   "Schwert", "Rüstung", "Magie",  "Ozean",  "Schiff",
+                                 "Wald",     "Höhle", "Stein",  "Eisen",   "Möbel",   "Stuhl",  "Tisch",  "Lampe",
+                                 "Zauberer", "Trank", "Pferd",  "Brücke",  "Dorf",    "Garten", "Blume",  "Baum",
+                                 "Schnee",   "Wüste", "Insel",  "Himmel",  "Wolke",   "Feuer",  "Straße", "Haus",
+                                 "Fenster",  "Tür",   "zähmen", "bauen"};
+constexpr std::array RussianWords{"Дракон",  "Замок",  "Башня",     "Меч",    "Броня",   "Магия",     "Океан",
+                                  "Корабль", "Лес",    "Пещера",    "Камень", "Железо",  "Мебель",    "Стул",
+                                  "Стол",    "Лампа",  "Волшебник", "Зелье",  "Лошадь",  "Мост",      "Деревня",
+                                  "Сад",     "Цветок", "Ёлка",      "Снег",   "Пустыня", "Остров",    "Небо",
+                                  "Облако",  "Огонь",  "Дом",       "Окно",   "Дверь",   "приручить", "строить"};
 constexpr std::array Tags{"creatures", "furniture", "building", "magic", "vehicles", "ocean", "armor", "decoration"};
 
 // A fixed linear congruential sequence, so every run and machine searches the same catalogue.
@@ -71,12 +73,15 @@ std::vector<CatalogueEntry> GeneratedCatalogue()
     for (size_t i = 0; i < EntryCount; ++i) {
         CatalogueEntry& entry = entries[i];
         entry.id = "addon-" + std::to_string(i);
-        entry.texts["en"] = {Words(sequence, EnglishWords, 2 + sequence.Next(2)), Words(sequence, EnglishWords, 20 + sequence.Next(20)), ""};
+        entry.texts["en"] = {Words(sequence, EnglishWords, 2 + sequence.Next(2)),
+                             Words(sequence, EnglishWords, 20 + sequence.Next(20)), ""};
         // Most add-ons are translated into some of the languages, title first.
         if (sequence.Next(2) == 0)
-            entry.texts["de"] = {Words(sequence, GermanWords, 2 + sequence.Next(2)), Words(sequence, GermanWords, 20 + sequence.Next(20)), ""};
+            entry.texts["de"] = {Words(sequence, GermanWords, 2 + sequence.Next(2)),
+                                 Words(sequence, GermanWords, 20 + sequence.Next(20)), ""};
         if (sequence.Next(3) == 0)
-            entry.texts["ru"] = {Words(sequence, RussianWords, 2 + sequence.Next(2)), Words(sequence, RussianWords, 20 + sequence.Next(20)), ""};
+            entry.texts["ru"] = {Words(sequence, RussianWords, 2 + sequence.Next(2)),
+                                 Words(sequence, RussianWords, 20 + sequence.Next(20)), ""};
         entry.tags = {Tags[sequence.Next(Tags.size())], Tags[sequence.Next(Tags.size())]};
         entry.gameVersions = {"1." + std::to_string(16 + sequence.Next(6)) + ".0"};
         entry.updated = std::chrono::sys_seconds{std::chrono::seconds{1'600'000'000 + sequence.Next(100'000'000)}};
@@ -104,7 +109,8 @@ const std::vector<std::pair<std::string, std::string>>& Keystrokes()
 {
     static const std::vector<std::pair<std::string, std::string>> keystrokes = [] {
         std::vector<std::pair<std::string, std::string>> all;
-        for (auto [typed, locale] : {std::pair{std::string("drache flü"), "de"}, std::pair{std::string("dragon wi"), "en"}}) {
+        for (auto [typed, locale] :
+             {std::pair{std::string("drache flü"), "de"}, std::pair{std::string("dragon wi"), "en"}}) {
             for (size_t length = 1; length <= typed.size(); ++length) {
                 if ((static_cast<unsigned char>(typed[length - 1]) & 0xC0) != 0x80 &&
                     static_cast<unsigned char>(typed[length - 1]) >= 0x80)
@@ -129,8 +135,8 @@ void BM_SearchKeystroke(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Keystrokes().size()));
-    state.counters["results_per_keystroke"] =
-        benchmark::Counter(static_cast<double>(found) / static_cast<double>(Keystrokes().size()), benchmark::Counter::kAvgIterations);
+    state.counters["results_per_keystroke"] = benchmark::Counter(
+        static_cast<double>(found) / static_cast<double>(Keystrokes().size()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMicrosecond);
 
@@ -199,8 +205,9 @@ public:
         }
         sqlite3_finalize(insert);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "SELECT DISTINCT position FROM texts WHERE texts MATCH ?1 AND locale IN ('en', ?2) ORDER BY position",
-                           -1, &select, nullptr);
+        sqlite3_prepare_v2(
+            db, "SELECT DISTINCT position FROM texts WHERE texts MATCH ?1 AND locale IN ('en', ?2) ORDER BY position",
+            -1, &select, nullptr);
     }
     ~Fts5Search()
     {
@@ -251,8 +258,8 @@ void BM_Fts5Keystroke(benchmark::State& state)
             found += fts.Find(text, locale).size();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Keystrokes().size()));
-    state.counters["results_per_keystroke"] =
-        benchmark::Counter(static_cast<double>(found) / static_cast<double>(Keystrokes().size()), benchmark::Counter::kAvgIterations);
+    state.counters["results_per_keystroke"] = benchmark::Counter(
+        static_cast<double>(found) / static_cast<double>(Keystrokes().size()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Fts5Keystroke)->Unit(benchmark::kMicrosecond);
 

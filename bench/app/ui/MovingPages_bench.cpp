@@ -40,11 +40,10 @@ void Report(benchmark::State& state, std::int64_t drawn)
 
 void BM_GalleryGlideFrame(benchmark::State& state)
 {
-    const std::string script = std::string(bench::LaunchToMainMenu) +
-                               "tap MainMenu/ModsButton\n"
-                               "tap ModItem0/DescriptionButton\n"
-                               "frames 2\n"
-                               "draw\n";
+    const std::string script = std::string(bench::LaunchToMainMenu) + "tap MainMenu/ModsButton\n"
+                                                                      "tap ModItem0/DescriptionButton\n"
+                                                                      "frames 2\n"
+                                                                      "draw\n";
     bench::MeasureInShippedApp(state, script, [](benchmark::State& s, ScriptRunner&, Engine& engine) {
         auto& gallery = RequireComponent<ScrollSnap>(engine, "ModDescription/ContentScroll/Body/Gallery");
         if (gallery.NumberOfPanels() < 2)
@@ -69,10 +68,9 @@ BENCHMARK(BM_GalleryGlideFrame);
 
 void BM_ModsListDragFrame(benchmark::State& state)
 {
-    const std::string script = std::string(bench::LaunchToMainMenu) +
-                               "tap MainMenu/ModsButton\n"
-                               "frames 2\n"
-                               "draw\n";
+    const std::string script = std::string(bench::LaunchToMainMenu) + "tap MainMenu/ModsButton\n"
+                                                                      "frames 2\n"
+                                                                      "draw\n";
     bench::MeasureInShippedApp(state, script, [](benchmark::State& s, ScriptRunner&, Engine& engine) {
         auto& list = RequireComponent<ScrollRect>(engine, "Mods/List");
         EventSystem& events = *engine.Container().Resolve<EventSystem>();

@@ -25,7 +25,8 @@ public:
     Posters(MainThreadDispatcher& dispatcher, int threads, int perRound, std::uint64_t& ran)
     {
         for (int t = 0; t < threads; ++t)
-            workers.emplace_back([this, &dispatcher, perRound, counter = &ran] { Post(dispatcher, perRound, counter); });
+            workers.emplace_back(
+                [this, &dispatcher, perRound, counter = &ran] { Post(dispatcher, perRound, counter); });
     }
     ~Posters()
     {

@@ -146,8 +146,9 @@ BENCHMARK(BM_CpThenSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CpAlone(benchmark::State& state)
 {
-    MeasureCopies(state,
-                  [](const CopyScene& scene) { return bench::RunProgram({"cp", scene.Source(), scene.Target()}); });
+    MeasureCopies(state, [](const CopyScene& scene) {
+        return bench::RunProgram({"cp", scene.Source(), scene.Target()});
+    });
 }
 BENCHMARK(BM_CpAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -156,9 +157,11 @@ class MadePack {
 public:
     MadePack(const std::string& option, int argument)
         : path((fs::temp_directory_path() /
-                ("modshelf-bench-" + option.substr(2) + "-" + std::to_string(::getpid()) + ".mcaddon")).string())
+                ("modshelf-bench-" + option.substr(2) + "-" + std::to_string(::getpid()) + ".mcaddon"))
+                   .string())
     {
-        if (!bench::RunProgram({"python3", MODSHELF_SOURCE_DIR "/tools/make_addons.py", option, path, std::to_string(argument)}))
+        if (!bench::RunProgram(
+                {"python3", MODSHELF_SOURCE_DIR "/tools/make_addons.py", option, path, std::to_string(argument)}))
             path.clear();
     }
     ~MadePack()

@@ -58,10 +58,7 @@ Job WaitNextFrameForever()
         co_await Wait::NextFrame();
 }
 
-Job WaitSeconds(double seconds)
-{
-    co_await Wait::Seconds(seconds);
-}
+Job WaitSeconds(double seconds) { co_await Wait::Seconds(seconds); }
 
 void BM_BareCoroutineResume(benchmark::State& state)
 {

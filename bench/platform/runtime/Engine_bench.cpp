@@ -13,10 +13,7 @@ using platform::Engine;
 using platform::Job;
 namespace Wait = platform::Wait;
 
-Job WaitSeconds(double seconds)
-{
-    co_await Wait::Seconds(seconds);
-}
+Job WaitSeconds(double seconds) { co_await Wait::Seconds(seconds); }
 
 void BM_EngineIdleFrame(benchmark::State& state)
 {

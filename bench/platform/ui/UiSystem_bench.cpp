@@ -52,7 +52,8 @@ struct Page {
         // 14 buttons with a caption each and two paragraphs: 30 widgets, about 2000 characters.
         const std::string caption = "Button caption with some words ";
         for (int i = 0; i < 14; ++i) {
-            GameObject& button = add("Button" + std::to_string(i), canvas, {i % 2 ? 270.f : -270.f, -40.f - 120.f * (i / 2)}, {500, 100});
+            GameObject& button = add("Button" + std::to_string(i), canvas,
+                                     {i % 2 ? 270.f : -270.f, -40.f - 120.f * (i / 2)}, {500, 100});
             auto& image = button.AddComponent<Image>();
             image.type = ImageType::Rounded;
             image.cornerRadius = 24;
@@ -68,7 +69,8 @@ struct Page {
         while (paragraph.size() < 760)
             paragraph += "A paragraph of <b>rich</b> text that wraps over several lines of the page. ";
         for (int i = 0; i < 2; ++i) {
-            auto& label = add("Paragraph" + std::to_string(i), canvas, {0, -900.f - 480.f * i}, {1000, 460}).AddComponent<Label>();
+            auto& label = add("Paragraph" + std::to_string(i), canvas, {0, -900.f - 480.f * i}, {1000, 460})
+                              .AddComponent<Label>();
             label.SetText(paragraph);
             label.fontSize = 34;
             labels.push_back(&label);

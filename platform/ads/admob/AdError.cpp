@@ -14,8 +14,7 @@ std::string AdError::ToString() const { return "{ " + Fields() + " }"; }
 
 LoadAdError::LoadAdError(int c, std::string text, ResponseInfo info)
     : AdError(c, std::move(text)), responseInfo(std::move(info))
-{
-}
+{}
 
 std::string LoadAdError::ToString() const
 {

@@ -29,28 +29,20 @@ constexpr int AdReused = 1;
 std::string_view FormatWord(AdFormat format)
 {
     switch (format) {
-    case AdFormat::AdmobBanner:
-        return "banner";
-    case AdFormat::AdmobInterstitial:
-        return "interstitial";
-    case AdFormat::AdmobRewarded:
-        return "rewarded";
-    default:
-        return "appopen";
+    case AdFormat::AdmobBanner: return "banner";
+    case AdFormat::AdmobInterstitial: return "interstitial";
+    case AdFormat::AdmobRewarded: return "rewarded";
+    default: return "appopen";
     }
 }
 
 std::string Title(AdFormat format)
 {
     switch (format) {
-    case AdFormat::AdmobInterstitial:
-        return "Test interstitial";
-    case AdFormat::AdmobRewarded:
-        return "Test rewarded video";
-    case AdFormat::AdmobAppOpen:
-        return "Test app-open ad";
-    default:
-        return "Test banner page";
+    case AdFormat::AdmobInterstitial: return "Test interstitial";
+    case AdFormat::AdmobRewarded: return "Test rewarded video";
+    case AdFormat::AdmobAppOpen: return "Test app-open ad";
+    default: return "Test banner page";
     }
 }
 
@@ -64,20 +56,13 @@ std::string Countdown(double seconds)
 Vec2 Anchor(AdPosition position)
 {
     switch (position) {
-    case AdPosition::Top:
-        return {0.5f, 1};
-    case AdPosition::TopLeft:
-        return {0, 1};
-    case AdPosition::TopRight:
-        return {1, 1};
-    case AdPosition::BottomLeft:
-        return {0, 0};
-    case AdPosition::BottomRight:
-        return {1, 0};
-    case AdPosition::Center:
-        return {0.5f, 0.5f};
-    default:
-        return {0.5f, 0};
+    case AdPosition::Top: return {0.5f, 1};
+    case AdPosition::TopLeft: return {0, 1};
+    case AdPosition::TopRight: return {1, 1};
+    case AdPosition::BottomLeft: return {0, 0};
+    case AdPosition::BottomRight: return {1, 0};
+    case AdPosition::Center: return {0.5f, 0.5f};
+    default: return {0.5f, 0};
     }
 }
 
@@ -170,14 +155,9 @@ void AdmobStandIn::LoadFullScreen(AdFormat format, const std::string& unit, cons
             outcome->ad = make(FullScreenAd::Key{}, ResponseInfo(std::move(id), AdapterClass));
             break;
         }
-        case AdBehaviour::NoFill:
-            outcome->error = LoadAdError(NoFill, "No fill.");
-            break;
-        case AdBehaviour::Error:
-            outcome->error = LoadAdError(InternalError, "Internal error.");
-            break;
-        case AdBehaviour::Null:
-            break;
+        case AdBehaviour::NoFill: outcome->error = LoadAdError(NoFill, "No fill."); break;
+        case AdBehaviour::Error: outcome->error = LoadAdError(InternalError, "Internal error."); break;
+        case AdBehaviour::Null: break;
         }
         return true;
     };
@@ -209,23 +189,29 @@ void AdmobStandIn::Present(FullScreenAd& ad, std::function<void(Reward)> onRewar
         shown.rewardAt = Now() + profile.rewardSeconds;
         detail = Countdown(profile.rewardSeconds);
         // The countdown's end pays out, unless the ad has gone or paid out by then.
-        Post(shown.rewardAt,
-             [this, id = shown.id] {
-                 if (!onScreen || onScreen->id != id || onScreen->rewarded)
-                     return false;
-                 MarkRewarded();
-                 return true;
-             },
-             [callback = shown.onReward] {
-                 if (callback)
-                     callback(TestReward());
-             });
+        Post(
+            shown.rewardAt,
+            [this, id = shown.id] {
+                if (!onScreen || onScreen->id != id || onScreen->rewarded)
+                    return false;
+                MarkRewarded();
+                return true;
+            },
+            [callback = shown.onReward] {
+                if (callback)
+                    callback(TestReward());
+            });
     }
     onScreen = std::move(shown);
     overlay.Show(ad.format, Title(ad.format), std::move(detail), [this](AdAction action) { return OnAction(action); });
     std::weak_ptr<FullScreenAd> weak = self;
-    Post(Now(), [weak] { auto held = weak.lock(); return held && !held->destroyed; },
-         [self] { self->OnAdFullScreenContentOpened.Invoke(); });
+    Post(
+        Now(),
+        [weak] {
+            auto held = weak.lock();
+            return held && !held->destroyed;
+        },
+        [self] { self->OnAdFullScreenContentOpened.Invoke(); });
 }
 
 void AdmobStandIn::MarkRewarded()
@@ -246,19 +232,22 @@ bool AdmobStandIn::OnAction(AdAction action)
             return;
         MarkRewarded();
         std::weak_ptr<FullScreenAd> ad = onScreen->ad;
-        Post(Now(), [ad] { auto held = ad.lock(); return held && !held->destroyed; },
-             [callback = onScreen->onReward] {
-                 if (callback)
-                     callback(TestReward());
-             });
+        Post(
+            Now(),
+            [ad] {
+                auto held = ad.lock();
+                return held && !held->destroyed;
+            },
+            [callback = onScreen->onReward] {
+                if (callback)
+                    callback(TestReward());
+            });
     };
     switch (action) {
     case AdAction::Close:
     case AdAction::Skip:
     // The back key closes any of the network's ads, a rewarded one early, without its reward.
-    case AdAction::Back:
-        EndPresentation(true);
-        return true;
+    case AdAction::Back: EndPresentation(true); return true;
     case AdAction::Complete:
         if (rewarded)
             payOut();
@@ -274,8 +263,7 @@ bool AdmobStandIn::OnAction(AdAction action)
             return false;
         EndPresentation(false);
         return true;
-    case AdAction::Unknown:
-        return false;
+    case AdAction::Unknown: return false;
     }
     return false;
 }
@@ -286,22 +274,33 @@ void AdmobStandIn::EndPresentation(bool closed)
     onScreen.reset();
     overlay.Hide();
     if (ended.bannerId) {
-        Post(Now(), [this, id = ended.bannerId] { return banners.count(id) > 0; },
-             [view = banners.at(ended.bannerId).view] { view->OnAdFullScreenContentClosed.Invoke(); });
+        Post(
+            Now(), [this, id = ended.bannerId] { return banners.count(id) > 0; },
+            [view = banners.at(ended.bannerId).view] { view->OnAdFullScreenContentClosed.Invoke(); });
         return;
     }
     if (!closed)
         return FailToPresent(ended.ad, AdError(InternalError, "Internal error: the test ad stopped presenting."));
     std::weak_ptr<FullScreenAd> weak = ended.ad;
-    Post(Now(), [weak] { auto held = weak.lock(); return held && !held->destroyed; },
-         [ad = ended.ad] { ad->OnAdFullScreenContentClosed.Invoke(); });
+    Post(
+        Now(),
+        [weak] {
+            auto held = weak.lock();
+            return held && !held->destroyed;
+        },
+        [ad = ended.ad] { ad->OnAdFullScreenContentClosed.Invoke(); });
 }
 
 void AdmobStandIn::FailToPresent(const std::shared_ptr<FullScreenAd>& ad, AdError error)
 {
     std::weak_ptr<FullScreenAd> weak = ad;
-    Post(Now(), [weak] { auto held = weak.lock(); return held && !held->destroyed; },
-         [ad, error = std::move(error)] { ad->OnAdFullScreenContentFailed.Invoke(error); });
+    Post(
+        Now(),
+        [weak] {
+            auto held = weak.lock();
+            return held && !held->destroyed;
+        },
+        [ad, error = std::move(error)] { ad->OnAdFullScreenContentFailed.Invoke(error); });
 }
 
 void AdmobStandIn::DestroyAd(FullScreenAd& ad)

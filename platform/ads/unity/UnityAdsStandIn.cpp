@@ -20,20 +20,13 @@ constexpr const char* NotInitialized = "Unity Ads is not initialized.";
 Vec2 Anchor(BannerPosition position)
 {
     switch (position) {
-    case BannerPosition::TopLeft:
-        return {0, 1};
-    case BannerPosition::TopCenter:
-        return {0.5f, 1};
-    case BannerPosition::TopRight:
-        return {1, 1};
-    case BannerPosition::BottomLeft:
-        return {0, 0};
-    case BannerPosition::BottomRight:
-        return {1, 0};
-    case BannerPosition::Center:
-        return {0.5f, 0.5f};
-    default:
-        return {0.5f, 0};
+    case BannerPosition::TopLeft: return {0, 1};
+    case BannerPosition::TopCenter: return {0.5f, 1};
+    case BannerPosition::TopRight: return {1, 1};
+    case BannerPosition::BottomLeft: return {0, 0};
+    case BannerPosition::BottomRight: return {1, 0};
+    case BannerPosition::Center: return {0.5f, 0.5f};
+    default: return {0.5f, 0};
     }
 }
 
@@ -43,7 +36,7 @@ constexpr Vec2 BannerUnits{320 * AdOverlay::UnitsPerDp, 50 * AdOverlay::UnitsPer
 std::string Countdown(double seconds)
 {
     return "Video ends in " + std::to_string(static_cast<long>(std::ceil(seconds - CallbackDelivery::Tolerance))) +
-        " s";
+           " s";
 }
 
 } // namespace
@@ -96,7 +89,11 @@ void UnityAdsStandIn::Initialize(const std::string& id, bool test, IUnityAdsInit
         init = InitState::Pending;
     }
     delivery.Post(
-        Now(), [this] { init = initSucceeds ? InitState::Done : InitState::Failed; return true; },
+        Now(),
+        [this] {
+            init = initSucceeds ? InitState::Done : InitState::Failed;
+            return true;
+        },
         [this, listener] {
             if (!listener)
                 return;
@@ -183,15 +180,9 @@ bool UnityAdsStandIn::OnAction(AdAction action)
     case AdAction::Close:
         Finish(onScreen->ended ? UnityAdsShowCompletionState::Completed : UnityAdsShowCompletionState::Skipped);
         return true;
-    case AdAction::Skip:
-        Finish(UnityAdsShowCompletionState::Skipped);
-        return true;
-    case AdAction::Complete:
-        Finish(UnityAdsShowCompletionState::Completed);
-        return true;
-    case AdAction::Unknown:
-        Finish(UnityAdsShowCompletionState::Unknown);
-        return true;
+    case AdAction::Skip: Finish(UnityAdsShowCompletionState::Skipped); return true;
+    case AdAction::Complete: Finish(UnityAdsShowCompletionState::Completed); return true;
+    case AdAction::Unknown: Finish(UnityAdsShowCompletionState::Unknown); return true;
     case AdAction::Back:
         // The network's video player ignores the back key while it plays.
         return false;

@@ -16,8 +16,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <random>
+#include <set>
 #include <string>
 
 namespace platform {

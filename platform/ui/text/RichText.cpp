@@ -122,11 +122,11 @@ std::optional<FontSize> ReadSize(std::string_view value, const FontSize& outer)
     }
     FontSize size;
     if (!percent) {
-        size.pixels = static_cast<int>(std::clamp(std::lround(number), long{FontSize::MinPixels},
-                                                  long{FontSize::MaxPixels}));
+        size.pixels =
+            static_cast<int>(std::clamp(std::lround(number), long{FontSize::MinPixels}, long{FontSize::MaxPixels}));
     } else if (outer.pixels > 0) {
-        size.pixels = static_cast<int>(std::clamp(std::lround(outer.pixels * number / 100), long{FontSize::MinPixels},
-                                                  long{FontSize::MaxPixels}));
+        size.pixels = static_cast<int>(
+            std::clamp(std::lround(outer.pixels * number / 100), long{FontSize::MinPixels}, long{FontSize::MaxPixels}));
     } else {
         size.scale = std::clamp(static_cast<float>(outer.scale * number / 100), MinScale, MaxScale);
     }
@@ -176,9 +176,9 @@ private:
         case TagName::Color:
             return tag.closing ? Pop(colors, textBefore) : Push(colors, Color::FromHex(*tag.value), textBefore);
         case TagName::Size:
-            return tag.closing ? Pop(sizes, textBefore)
-                               : Push(sizes, ReadSize(*tag.value, sizes.empty() ? FontSize{} : sizes.back()),
-                                      textBefore);
+            return tag.closing
+                       ? Pop(sizes, textBefore)
+                       : Push(sizes, ReadSize(*tag.value, sizes.empty() ? FontSize{} : sizes.back()), textBefore);
         case TagName::Link:
             if (tag.closing)
                 return Pop(links, textBefore);
@@ -263,10 +263,7 @@ std::string RichText::PlainText() const
     return text;
 }
 
-RichText ParseRichText(std::string_view markup)
-{
-    return Parser().Parse(markup);
-}
+RichText ParseRichText(std::string_view markup) { return Parser().Parse(markup); }
 
 RichText PlainRichText(std::string_view text)
 {

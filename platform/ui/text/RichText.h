@@ -19,7 +19,7 @@ struct FontSize {
     static constexpr int MinPixels = 1;
     static constexpr int MaxPixels = 512;
 
-    int pixels = 0;  // absolute when > 0
+    int pixels = 0; // absolute when > 0
     float scale = 1; // of the base size, when `pixels` is 0
 
     int Resolve(int basePixels) const;

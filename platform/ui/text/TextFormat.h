@@ -16,7 +16,7 @@ struct TextFormat {
     HorizontalAlignment horizontal = HorizontalAlignment::Left;
     VerticalAlignment vertical = VerticalAlignment::Top;
     float lineSpacing = 1; // times each line's natural advance
-    bool markup = true;    // false: tags are shown as typed (what a person types into a field)
+    bool markup = true; // false: tags are shown as typed (what a person types into a field)
 
     friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };

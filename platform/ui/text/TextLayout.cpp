@@ -90,10 +90,7 @@ public:
     }
 
 private:
-    double Measure(size_t run, std::string_view s)
-    {
-        return fonts.TextWidth(s, styles[run].pixels, styles[run].bold);
-    }
+    double Measure(size_t run, std::string_view s) { return fonts.TextWidth(s, styles[run].pixels, styles[run].bold); }
 
     bool Fits(double width) const { return !bounded || width <= maxWidth; }
 
@@ -184,7 +181,8 @@ private:
     void CommitSlice(size_t first, size_t last)
     {
         ForEachSlice(first, last, [&](const Fragment& fragment, std::string_view slice) {
-            Commit(fragment.run, slice, slice.size() == fragment.text.size() ? fragment.width : Measure(fragment.run, slice));
+            Commit(fragment.run, slice,
+                   slice.size() == fragment.text.size() ? fragment.width : Measure(fragment.run, slice));
         });
     }
 
@@ -269,8 +267,8 @@ TextLayout LayoutText(const RichText& text, const TextFormat& format, Vec2 box, 
     std::vector<RunStyle> styles;
     styles.reserve(text.runs.size());
     for (const TextRun& run : text.runs) {
-        styles.push_back({run.style.size.Resolve(format.fontSize), run.style.bold, run.style.color.value_or(format.color),
-                          run.style.link >= 0 ? run.style.link : -1});
+        styles.push_back({run.style.size.Resolve(format.fontSize), run.style.bold,
+                          run.style.color.value_or(format.color), run.style.link >= 0 ? run.style.link : -1});
     }
     const RunStyle base{FontSize{}.Resolve(format.fontSize), false, format.color, -1};
     // Larger boxes count as this large, so that positions in them stay whole pixels in a float.

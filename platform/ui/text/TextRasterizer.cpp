@@ -53,10 +53,7 @@ void Compose(SDL_Surface* target, int left, int top, int width, int height, std:
     }
 }
 
-int ToPixel(float v)
-{
-    return static_cast<int>(std::clamp(std::floor(v), -1e9f, 1e9f));
-}
+int ToPixel(float v) { return static_cast<int>(std::clamp(std::floor(v), -1e9f, 1e9f)); }
 
 std::uint32_t Argb(Color color)
 {
@@ -70,9 +67,11 @@ TextRasterizer::TextRasterizer(FontLibrary& library) : fonts(library) {}
 
 TextRasterizer::Surface TextRasterizer::Rasterize(const TextLayout& layout)
 {
-    auto side = [](float v) { return std::isfinite(v) ? static_cast<int>(std::clamp(std::ceil(v), 1.f, float{MaxSide})) : 1; };
-    Surface target(SDL_CreateRGBSurfaceWithFormat(0, side(layout.size.x), side(layout.size.y), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888));
+    auto side = [](float v) {
+        return std::isfinite(v) ? static_cast<int>(std::clamp(std::ceil(v), 1.f, float{MaxSide})) : 1;
+    };
+    Surface target(
+        SDL_CreateRGBSurfaceWithFormat(0, side(layout.size.x), side(layout.size.y), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!target) {
         Log::Error(std::string("A text surface could not be made (") + SDL_GetError() + ").");
         return nullptr;
@@ -126,9 +125,8 @@ void TextRasterizer::DrawBoxes(SDL_Surface* target, const TextPiece& piece)
             continue;
         int left = static_cast<int>(x) + margin;
         auto outline = [&](int px, int py) {
-            return px < thickness || py < thickness || px >= boxWidth - thickness || py >= boxHeight - thickness
-                       ? color
-                       : 0u;
+            return px < thickness || py < thickness || px >= boxWidth - thickness || py >= boxHeight - thickness ? color
+                                                                                                                 : 0u;
         };
         Compose(target, left, top, boxWidth, boxHeight, piece.color.A8(), outline);
     }

@@ -71,7 +71,8 @@ public:
         run.dir.Write("assets/ads.scene.json", R"({"objects": [
             {"name": "Installer", "components": [{"type": "GameInstaller", "appCore": "Core", "adsManager": "Ads"}]},
             {"name": "Core", "components": [
-                {"type": "WindowsManager", "pagesRoot": "Pages", "pages": [)" + pages + R"(]},
+                {"type": "WindowsManager", "pagesRoot": "Pages", "pages": [)" +
+                                                   pages + R"(]},
                 {"type": "AppCore", "modDescriptions": "Catalogue"},
                 {"type": "AudioSource"},
                 {"type": "SoundsManager", "clickClip": "sounds/click.wav"},
@@ -80,11 +81,12 @@ public:
                                               "sizeDelta": [0, 0]}, {"type": "Canvas"}]},
             {"name": "Catalogue", "components": [{"type": "ModDescriptionsSO", "data": [], "subMods": []}]},
             {"name": "Ads", "components": [
-                {"type": "AdsManager", "popupDelay": )" + std::to_string(options.popupDelay) +
-                                                R"(, "admobAppKeys": "Ads", "unityAdsId": "game-1"},
+                {"type": "AdsManager", "popupDelay": )" +
+                                                   std::to_string(options.popupDelay) +
+                                                   R"(, "admobAppKeys": "Ads", "unityAdsId": "game-1"},
                 {"type": "AdmobKeysSO", "bannerId": "unit/banner", "interstitialAdId": "unit/interstitial",
                  "rewardedAdId": "unit/rewarded", "appOpenAdId": ")" +
-                                                options.appOpenAdId + R"("}]})" + objects + "]}");
+                                                   options.appOpenAdId + R"("}]})" + objects + "]}");
         auto registry = std::make_shared<platform::ComponentRegistry>();
         RegisterAppComponents(*registry);
         platform::RegisterPlatformComponents(*registry);
@@ -143,7 +145,8 @@ private:
 public:
     platform::UiSystem ui{run.engine};
     platform::EventSystem events{ui};
-    platform::FrameStageHandle delivery = run.engine.AddFrameStage(platform::FrameStage::Input, [this] { events.Deliver(); });
+    platform::FrameStageHandle delivery =
+        run.engine.AddFrameStage(platform::FrameStage::Input, [this] { events.Deliver(); });
     std::shared_ptr<platform::MemoryLogSink> log = std::make_shared<platform::MemoryLogSink>();
     platform::AdNetworks* networks = nullptr;
     CoreV2::Ads::AdsManager* ads = nullptr;

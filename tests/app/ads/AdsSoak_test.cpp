@@ -83,8 +83,8 @@ TEST(AdsManager, SoakOfEveryFormatOnAFlakyNetwork)
             return;
         ++shown[static_cast<size_t>(*now)];
         // The second network's video is an interstitial when an interstitial request is what waits for it.
-        onScreenIsInterstitial = *now == AdFormat::AdmobInterstitial ||
-                                 (*now == AdFormat::UnityVideo && interstitialsOutstanding > 0);
+        onScreenIsInterstitial =
+            *now == AdFormat::AdmobInterstitial || (*now == AdFormat::UnityVideo && interstitialsOutstanding > 0);
         if (onScreenIsInterstitial) {
             ++interstitialsShown;
             shortestGap = std::min(shortestGap, time - lastEnd);
@@ -121,8 +121,8 @@ TEST(AdsManager, SoakOfEveryFormatOnAFlakyNetwork)
         if (cycle % 10 == 0) {
             for (AdFormat format : platform::AllAdFormats) {
                 auto& settings = profile[format];
-                settings.behaviour = platform::IsFullScreen(format) && chance(0.2) ? AdBehaviour::FailPresent
-                                                                                   : AdBehaviour::Fill;
+                settings.behaviour =
+                    platform::IsFullScreen(format) && chance(0.2) ? AdBehaviour::FailPresent : AdBehaviour::Fill;
                 settings.fillRate = std::uniform_real_distribution<double>(0.3, 1)(random);
                 settings.failureRate = std::uniform_real_distribution<double>(0, 0.4)(random);
                 settings.latency = pick(3) * 0.25;
@@ -146,19 +146,14 @@ TEST(AdsManager, SoakOfEveryFormatOnAFlakyNetwork)
             if (chance(0.3))
                 scene.ads->HideBannerAd();
             break;
-        case 4:
-            scene.ads->HideBannerAd();
-            break;
+        case 4: scene.ads->HideBannerAd(); break;
         case 5:
             scene.networks->Admob().NotifyAppState(platform::admob::AppState::Background);
             frame();
             scene.networks->Admob().NotifyAppState(platform::admob::AppState::Foreground);
             break;
-        case 6:
-            scene.ads->ShowAppOpenAd();
-            break;
-        default:
-            break;
+        case 6: scene.ads->ShowAppOpenAd(); break;
+        default: break;
         }
         const AdAction actions[] = {AdAction::Close, AdAction::Reward, AdAction::Fail, AdAction::Skip,
                                     AdAction::Complete};
@@ -206,15 +201,16 @@ TEST(AdsManager, SoakOfEveryFormatOnAFlakyNetwork)
     EXPECT_GT(shown[static_cast<size_t>(AdFormat::AdmobRewarded)], Cycles / 50);
     EXPECT_GT(shown[static_cast<size_t>(AdFormat::AdmobAppOpen)], Cycles / 50);
     EXPECT_GT(shown[static_cast<size_t>(AdFormat::UnityVideo)], Cycles / 100);
-    std::printf("soak: %d cycles, %.0f s of virtual time; interstitials asked %d, shown %d (shortest gap %.2f s); "
-                "rewarded asked %d, answered %d; shown: admob interstitial %d, rewarded %d, app-open %d, unity video "
-                "%d; loads %zu, %zu kept; most jobs %zu, most posted %zu; resident memory %ld kB after warm-up, %ld kB at the "
-                "end\n",
-                Cycles, platform::Time::Realtime(), interstitialsAsked, interstitialsShown, shortestGap, rewardedAsked,
-                rewardedAnswered, shown[static_cast<size_t>(AdFormat::AdmobInterstitial)],
-                shown[static_cast<size_t>(AdFormat::AdmobRewarded)],
-                shown[static_cast<size_t>(AdFormat::AdmobAppOpen)], shown[static_cast<size_t>(AdFormat::UnityVideo)],
-                records.RequestCount(), records.Requests().size(), mostJobs, mostPosted, memoryAfterWarmUp, memoryAtEnd);
+    std::printf(
+        "soak: %d cycles, %.0f s of virtual time; interstitials asked %d, shown %d (shortest gap %.2f s); "
+        "rewarded asked %d, answered %d; shown: admob interstitial %d, rewarded %d, app-open %d, unity video "
+        "%d; loads %zu, %zu kept; most jobs %zu, most posted %zu; resident memory %ld kB after warm-up, %ld kB at the "
+        "end\n",
+        Cycles, platform::Time::Realtime(), interstitialsAsked, interstitialsShown, shortestGap, rewardedAsked,
+        rewardedAnswered, shown[static_cast<size_t>(AdFormat::AdmobInterstitial)],
+        shown[static_cast<size_t>(AdFormat::AdmobRewarded)], shown[static_cast<size_t>(AdFormat::AdmobAppOpen)],
+        shown[static_cast<size_t>(AdFormat::UnityVideo)], records.RequestCount(), records.Requests().size(), mostJobs,
+        mostPosted, memoryAfterWarmUp, memoryAtEnd);
 }
 
 } // namespace

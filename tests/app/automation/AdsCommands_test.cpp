@@ -34,16 +34,19 @@ ads-call SetPersonalizeUnity 1
 expect metadata privacy consent=true
 )",
          0},
-        {"interstitial too early: onFinish at once", "wait 1\nads-call ShowAdmobInterstitial\nexpect log [info] onFinish\n",
+        {"interstitial too early: onFinish at once",
+         "wait 1\nads-call ShowAdmobInterstitial\nexpect log [info] onFinish\n", 0},
+        {"rewarded watched and closed",
+         "wait 2\nads-call ShowRewardedAdsCombined\nframes 2\nad reward\nad close\n"
+         "frames 2\nexpect log [info] onResult\nexpect no-log onFail\n",
          0},
-        {"rewarded watched and closed", "wait 2\nads-call ShowRewardedAdsCombined\nframes 2\nad reward\nad close\n"
-                                        "frames 2\nexpect log [info] onResult\nexpect no-log onFail\n",
+        {"rewarded with nothing ready",
+         "ads admob.rewarded nofill\nads unity.video nofill\nwait 2\n"
+         "ads-call ShowRewardedAdsCombined\nexpect log [info] onFail\n",
          0},
-        {"rewarded with nothing ready", "ads admob.rewarded nofill\nads unity.video nofill\nwait 2\n"
-                                        "ads-call ShowRewardedAdsCombined\nexpect log [info] onFail\n",
-         0},
-        {"loader finding an ad loaded at its first check", "wait 1\nads-call LoadAdmobInterstitial 0\n"
-                                                             "expect log [info] onFinish\n",
+        {"loader finding an ad loaded at its first check",
+         "wait 1\nads-call LoadAdmobInterstitial 0\n"
+         "expect log [info] onFinish\n",
          0},
         {"unknown operation", "ads-call ShowEverything\n", 2},
         {"consent setter without its value", "ads-call SetPersonalizeAdmob\n", 2},

@@ -51,8 +51,7 @@ std::vector<std::string> Names(const std::filesystem::path& folder)
 struct Road {
     explicit Road(HttpClient::Delivery delivery = HttpClient::Delivery::AtWaitForIdle)
         : http(delivery, {.attempts = 1, .firstRetryDelay = std::chrono::milliseconds(1)})
-    {
-    }
+    {}
 
     void Frame()
     {
@@ -62,16 +61,16 @@ struct Road {
     // Frames until the download stops moving; a guard against a hang, not a measure of time.
     void Settle()
     {
-        for (int i = 0; i < 100 && (download.CurrentState() == State::Downloading ||
-                                    download.CurrentState() == State::Checking); ++i)
+        for (int i = 0;
+             i < 100 && (download.CurrentState() == State::Downloading || download.CurrentState() == State::Checking);
+             ++i)
             Frame();
     }
     std::filesystem::path Folder() const { return dir.Path() / "downloads"; }
 
     TempDir dir;
     HttpClient http;
-    AddonDownload download{http, dir.Path() / "downloads",
-                           [](std::function<void()> work, std::function<void()> then) {
+    AddonDownload download{http, dir.Path() / "downloads", [](std::function<void()> work, std::function<void()> then) {
                                work();
                                then();
                            }};
@@ -132,10 +131,10 @@ TEST(AddonDownload, EachFailureIsToldApartAndARetryThenSucceeds)
         SCOPED_TRACE(c.what);
         auto count = std::make_shared<std::atomic<int>>(0);
         LocalHttpServer server({{"/addon.mcpack", {{}, false, [c, count](const std::string& head) {
-                                     if (count->fetch_add(1) == 0)
-                                         return c.firstAnswer.empty() ? c.first(head) : c.firstAnswer;
-                                     return Served{Body}(head);
-                                 }}}});
+                                                       if (count->fetch_add(1) == 0)
+                                                           return c.firstAnswer.empty() ? c.first(head) : c.firstAnswer;
+                                                       return Served{Body}(head);
+                                                   }}}});
         Road road;
         road.download.Start(server.Url("/addon.mcpack"), Promised);
         road.Settle();
@@ -172,7 +171,8 @@ TEST(AddonDownload, WithoutANetworkSaysSo)
 TEST(AddonDownload, CancelKeepsThePartialFileAndTheNextStartTakesItUp)
 {
     // Half the file, then nothing until the client gives up; then the rest, with ranges.
-    LocalHttpServer server({{"/addon.mcpack", {{}, true, Sequence{{Served{Body, "\"v1\"", true, Half}, Served{Body}}}}}});
+    LocalHttpServer server(
+        {{"/addon.mcpack", {{}, true, Sequence{{Served{Body, "\"v1\"", true, Half}, Served{Body}}}}}});
     Road road(HttpClient::Delivery::AsItArrives);
     road.download.Start(server.Url("/addon.mcpack"), Promised);
     for (int i = 0; i < 20000 && road.download.BytesReceived() < Half; ++i)

@@ -34,7 +34,10 @@ Json Entry(const std::string& id)
 
 Json Index()
 {
-    return {{"format", 1}, {"sequence", 17}, {"generated", "2024-05-02T08:30:00Z"}, {"addons", {Entry("dragons"), Entry("sky_islands")}}};
+    return {{"format", 1},
+            {"sequence", 17},
+            {"generated", "2024-05-02T08:30:00Z"},
+            {"addons", {Entry("dragons"), Entry("sky_islands")}}};
 }
 
 platform::Result<CatalogueIndex> Parse(const Json& index) { return CatalogueIndex::Parse(index.dump()); }
@@ -271,8 +274,8 @@ TEST(CatalogueTime, ReadsOnlyRealUtcTimesToTheSecond)
         bool valid;
     };
     const Case cases[] = {
-        {"2024-05-01T12:00:00Z", true},  {"2024-02-29T23:59:59Z", true},   {"2023-02-29T00:00:00Z", false},
-        {"2024-05-01T24:00:00Z", false}, {"2024-05-01T12:00:00", false},   {"2024-05-01T12:00:00+02:00", false},
+        {"2024-05-01T12:00:00Z", true},  {"2024-02-29T23:59:59Z", true},    {"2023-02-29T00:00:00Z", false},
+        {"2024-05-01T24:00:00Z", false}, {"2024-05-01T12:00:00", false},    {"2024-05-01T12:00:00+02:00", false},
         {"2024-5-01T12:00:00Z", false},  {"2024-05-01T12:00:00.5Z", false}, {"", false},
     };
     for (const Case& c : cases) {

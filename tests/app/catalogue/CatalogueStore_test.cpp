@@ -17,11 +17,14 @@ std::string IndexText(std::uint64_t sequence, const std::string& title = "Dragon
 {
     return R"({"format": 1, "sequence": )" + std::to_string(sequence) +
            R"(, "generated": "2024-05-02T08:30:00Z", "addons": [{"id": "dragons",
-  "texts": {"en": {"title": ")" + title + R"(", "description": "Tame dragons."}},
+  "texts": {"en": {"title": ")" +
+           title + R"(", "description": "Tame dragons."}},
   "gameVersions": ["1.20.0"], "tags": [], "author": "Modshelf Studio", "version": "1.0.0",
   "updated": "2024-05-01T12:00:00Z",
-  "file": {"url": "addons/dragons.mcaddon", "size": 3, "sha256": ")" + std::string(64, 'a') + R"("},
-  "thumbnail": {"url": "images/dragons.png", "size": 3, "sha256": ")" + std::string(64, 'b') + R"("},
+  "file": {"url": "addons/dragons.mcaddon", "size": 3, "sha256": ")" +
+           std::string(64, 'a') + R"("},
+  "thumbnail": {"url": "images/dragons.png", "size": 3, "sha256": ")" +
+           std::string(64, 'b') + R"("},
   "screenshots": []}]}
 )";
 }

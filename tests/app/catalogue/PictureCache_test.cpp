@@ -26,10 +26,7 @@ constexpr std::uint64_t PictureSize = 100;
 // Pictures of PictureSize bytes each, told apart by their letter.
 std::string Bytes(char letter) { return std::string(PictureSize, letter); }
 
-CatalogueFile Expected(const std::string& bytes)
-{
-    return CatalogueFile{"", bytes.size(), platform::Sha256Hex(bytes)};
-}
+CatalogueFile Expected(const std::string& bytes) { return CatalogueFile{"", bytes.size(), platform::Sha256Hex(bytes)}; }
 
 std::string Read(const std::filesystem::path& file)
 {
@@ -48,11 +45,13 @@ std::map<std::string, LocalHttpServer::Route> Served(const std::map<std::string,
 class PictureCacheTest : public ::testing::Test {
 protected:
     PictureCacheTest()
-        : server(Served({{"/a.png", Bytes('a')}, {"/b.png", Bytes('b')}, {"/c.png", Bytes('c')},
-                         {"/d.png", Bytes('d')}, {"/short.png", Bytes('s').substr(1)},
+        : server(Served({{"/a.png", Bytes('a')},
+                         {"/b.png", Bytes('b')},
+                         {"/c.png", Bytes('c')},
+                         {"/d.png", Bytes('d')},
+                         {"/short.png", Bytes('s').substr(1)},
                          {"/wrong.png", Bytes('w')}}))
-    {
-    }
+    {}
 
     std::unique_ptr<PictureCache> Open(std::uint64_t maxBytes = PictureCache::DefaultMaxBytes)
     {
@@ -127,10 +126,16 @@ TEST_F(PictureCacheTest, APictureThatIsNotTheIndexsIsRefusedLoggedAndNotFetchedA
         {"other bytes of its size", "/wrong.png", Expected(Bytes('x')), "its SHA-256 is", 1},
         {"a larger body than the index says", "/a.png", Expected(Bytes('a').substr(1)), "", 1},
         {"not served", "/gone.png", Expected(Bytes('g')), "404", 1},
-        {"a name that leaves the folder", "/a.png", {"", PictureSize, "../../" + std::string(58, 'a')},
-         "not 64 lower-case hex digits", 0},
-        {"larger than the whole cache", "/a.png", {"", PictureCache::DefaultMaxBytes + 1, std::string(64, 'a')},
-         "more than the cache's", 0},
+        {"a name that leaves the folder",
+         "/a.png",
+         {"", PictureSize, "../../" + std::string(58, 'a')},
+         "not 64 lower-case hex digits",
+         0},
+        {"larger than the whole cache",
+         "/a.png",
+         {"", PictureCache::DefaultMaxBytes + 1, std::string(64, 'a')},
+         "more than the cache's",
+         0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

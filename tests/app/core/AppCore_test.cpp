@@ -96,8 +96,7 @@ TEST(AppCore, StartAppliesTheStoredLocaleAndKeepsTheStartLocaleForAnUnknownCode)
 
 TEST(AppCore, CallbacksAreRegisteredAtHalfASecondAndNotBefore)
 {
-    const std::string registered =
-        "[info] The add-on plugin reports saves through com.mcpe.mcplugin.McPluginCallback.";
+    const std::string registered = "[info] The add-on plugin reports saves through com.mcpe.mcplugin.McPluginCallback.";
     Launch app;
     LogCapture log;
     while (platform::Time::TimeSinceStart() < 0.5 - HeadlessRun::Frame / 2) {
@@ -122,7 +121,10 @@ TEST(AppCore, SaveReportsFromThePluginThreadChangePagesOnTheUiThreadAtTheNextDis
     };
     const Case cases[] = {
         {"success", PluginSave::Ok, "", "file_saved", {}},
-        {"failure", PluginSave::Error, "disk full", "file_save_failed",
+        {"failure",
+         PluginSave::Error,
+         "disk full",
+         "file_save_failed",
          {"[error] The add-on could not be saved: disk full"}},
     };
     const Strings saving{"MainMenu", "Install", "Saving"};
@@ -150,8 +152,8 @@ TEST(AppCore, SaveReportsFromThePluginThreadChangePagesOnTheUiThreadAtTheNextDis
         EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "Install", "InstallResult", "Message"}));
         EXPECT_EQ(app.scene.Active(), (Strings{"Message", "InstallResult"}));
         EXPECT_EQ(app.scene.Inits(PageType::Message), (Strings{c.message, c.message}));
-        for (PageType type : {PageType::MainMenu, PageType::Install, PageType::Saving, PageType::InstallResult,
-                              PageType::Message}) {
+        for (PageType type :
+             {PageType::MainMenu, PageType::Install, PageType::Saving, PageType::InstallResult, PageType::Message}) {
             for (auto& init : app.scene.Page(type)->inits)
                 EXPECT_EQ(init.thread, std::this_thread::get_id()) << ToString(type);
         }

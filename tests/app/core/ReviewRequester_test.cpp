@@ -38,11 +38,17 @@ TEST(ReviewRequester, EachOutcomeWritesExactlyItsEntries)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"request fails", Answering(ReviewErrorCode::NetworkError, ReviewErrorCode::NoError), 0,
+        {"request fails",
+         Answering(ReviewErrorCode::NetworkError, ReviewErrorCode::NoError),
+         0,
          {"[error] Review flow info error! -> NetworkError"}},
-        {"launch fails", Answering(ReviewErrorCode::NoError, ReviewErrorCode::ErrorLaunchingFlow), 1,
+        {"launch fails",
+         Answering(ReviewErrorCode::NoError, ReviewErrorCode::ErrorLaunchingFlow),
+         1,
          {"[info] Review flow info -> ReviewInfo(flow 1)", "[error] Review flow result error! -> ErrorLaunchingFlow"}},
-        {"success", Answering(ReviewErrorCode::NoError, ReviewErrorCode::NoError), 1,
+        {"success",
+         Answering(ReviewErrorCode::NoError, ReviewErrorCode::NoError),
+         1,
          {"[info] Review flow info -> ReviewInfo(flow 1)", "[info] Review flow result -> VoidResult"}},
     };
     for (const Case& c : cases) {

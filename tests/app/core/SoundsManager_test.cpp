@@ -76,8 +76,8 @@ TEST(SoundsManager, SettingTheLevelSetsVolumeAndFlagAndStoresItWithoutFlushing)
         bool soundOn;
     };
     const std::vector<Case> cases{
-        {0.0f, 0.0f, false}, {1.0f, 1.0f, true}, {0.5f, 0.5f, true}, {1e-6f, 1e-6f, true}, {1e-45f, 1e-45f, true},
-        {-0.0f, 0.0f, false}, {-0.5f, 0.0f, true},
+        {0.0f, 0.0f, false},    {1.0f, 1.0f, true},   {0.5f, 0.5f, true},  {1e-6f, 1e-6f, true},
+        {1e-45f, 1e-45f, true}, {-0.0f, 0.0f, false}, {-0.5f, 0.0f, true},
     };
     Launch app;
     auto* manager = app.manager;

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
-#include <sys/resource.h>
 
 namespace {
 
@@ -93,9 +93,13 @@ TEST(AddonCheck, ReadsEachPacksTextsFromItsLanguageFiles)
     };
     const Case cases[] = {
         {"sound_nested_texts.mcaddon",
-         {{"Fixture_BP.mcpack > manifest.json", "Fixture Behaviour Pack", "A fixture #1.",
+         {{"Fixture_BP.mcpack > manifest.json",
+           "Fixture Behaviour Pack",
+           "A fixture #1.",
            {{"de_DE", {"Fixture-Verhaltenspaket", "Eine Vorlage."}}}},
-          {"Fixture_RP.mcpack > manifest.json", "Fixture Resource Pack", "pack.description",
+          {"Fixture_RP.mcpack > manifest.json",
+           "Fixture Resource Pack",
+           "pack.description",
            {{"pt_BR", {"", "Um modelo."}}}}},
          {"Fixture_RP.mcpack > manifest.json: header.description \"pack.description\" has no text in "
           "Fixture_RP.mcpack > texts/en_US.lang"}},
@@ -166,13 +170,17 @@ TEST(AddonCheck, RefusesOnlyWhatCannotWork)
         {"sound_odd_dependencies.mcaddon", "", {"Fixture_BP/manifest.json depends on itself"}},
         {"sound_macosx_folder.mcaddon", "", {"__MACOSX/ has no manifest.json"}},
         {"sound_nested_not_a_zip.mcaddon", "", {"Extra.mcpack is not a zip archive: Not a zip archive"}},
-        {"sound_nested_two_deep.mcaddon", "",
+        {"sound_nested_two_deep.mcaddon",
+         "",
          {"Extra.mcpack > Inner.mcpack is a pack archive inside a pack archive", "Extra.mcpack holds no pack"}},
         {"sound_no_format_version.mcaddon", "", {"Fixture_BP/manifest.json has no format_version"}},
         {"sound_negative_version.mcaddon", "", {"Fixture_RP/manifest.json: header.version is not a version"}},
         {"sound_no_modules.mcaddon", "", {"Fixture_RP/manifest.json has no modules"}},
-        {"sound_nested_bad_version.mcaddon", "", {"Fixture_RP.mcpack > manifest.json: header.version is not a version"}},
-        {"sound_nested_large_bad_version.mcaddon", "",
+        {"sound_nested_bad_version.mcaddon",
+         "",
+         {"Fixture_RP.mcpack > manifest.json: header.version is not a version"}},
+        {"sound_nested_large_bad_version.mcaddon",
+         "",
          {"Fixture_RP.mcpack > manifest.json: header.version is not a version"}},
         // An install reads no more than the manifests: none of what the packs' texts would warn of.
         {"sound_nested_texts.mcaddon", ""},
@@ -242,7 +250,8 @@ TEST(AddonCheck, WhatTheAddonInflatesIsBounded)
         {"sound_nested_large.mcaddon", 40 << 20, ""},
         {"sound_nested_large.mcaddon", 24 << 20,
          "Fixture_RP.mcpack: the add-on's packs inflate to more than 25165824 bytes"},
-        {"sound_nested_large.mcaddon", 8 << 20, "Fixture_BP.mcpack: the add-on's packs inflate to more than 8388608 bytes"},
+        {"sound_nested_large.mcaddon", 8 << 20,
+         "Fixture_BP.mcpack: the add-on's packs inflate to more than 8388608 bytes"},
         {"sound_folders.mcaddon", 100, "Fixture_BP/manifest.json: the add-on's packs inflate to more than 100 bytes"},
     };
     for (const Case& c : cases) {
@@ -264,7 +273,8 @@ TEST(AddonCheck, ACheckOutOfTimeIsUnchecked)
         auto result = AddonCheck::Check(Fixtures / file, budget);
         ASSERT_FALSE(result) << file;
         EXPECT_EQ(result.GetError().kind, AddonCheck::Unchecked) << file;
-        EXPECT_THAT(result.GetError().cause, HasSubstr("cannot be checked: the check took more than 0 seconds")) << file;
+        EXPECT_THAT(result.GetError().cause, HasSubstr("cannot be checked: the check took more than 0 seconds"))
+            << file;
     }
 }
 

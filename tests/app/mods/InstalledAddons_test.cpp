@@ -144,8 +144,8 @@ TEST(InstalledAddons, ADamagedEntryIsDroppedAloneNamedAndTheRecordKeptAsideAtThe
         EXPECT_TRUE(record.IsInstalled("a.mcaddon", "aaaa"));
         EXPECT_TRUE(record.IsInstalled("c.mcaddon", "cccc"));
         EXPECT_FALSE(record.IsInstalled("b.mcaddon", "bbbb"));
-        EXPECT_THAT(log.Lines(), ElementsAre(AllOf(HasSubstr("[warning]"), HasSubstr(c.warning),
-                                                   HasSubstr("it is dropped"))));
+        EXPECT_THAT(log.Lines(),
+                    ElementsAre(AllOf(HasSubstr("[warning]"), HasSubstr(c.warning), HasSubstr("it is dropped"))));
 
         EXPECT_TRUE(record.Record("d.mcaddon", "dddd", InstalledAddons::Way::Manual));
         EXPECT_EQ(ReadFile(dir.Path() / "installed_addons.json.corrupt"), content);

@@ -14,10 +14,12 @@ TEST(LangFile, FindsTheKeysTextsAsTheGameReadsThem)
         LangFile::Values values;
     };
     const Case cases[] = {
-        {"lines", "pack.name=Dragons\npack.description=Tame them.\n",
+        {"lines",
+         "pack.name=Dragons\npack.description=Tame them.\n",
          {{"pack.name", "Dragons"}, {"pack.description", "Tame them."}}},
         {"a byte order mark", "\xEF\xBB\xBFpack.name=Dragons", {{"pack.name", "Dragons"}}},
-        {"CRLF", "pack.name=Dragons\r\npack.description=Tame them.\r\n",
+        {"CRLF",
+         "pack.name=Dragons\r\npack.description=Tame them.\r\n",
          {{"pack.name", "Dragons"}, {"pack.description", "Tame them."}}},
         {"a comment line", "## pack.name=Old\npack.name=Dragons", {{"pack.name", "Dragons"}}},
         {"a comment after a tab", "pack.name=Dragons\t## shown in the list\r\n", {{"pack.name", "Dragons"}}},
@@ -26,11 +28,13 @@ TEST(LangFile, FindsTheKeysTextsAsTheGameReadsThem)
         {"= in the text", "pack.name=a=b", {{"pack.name", "a=b"}}},
         {"an empty text", "pack.name=", {{"pack.name", ""}}},
         {"the last of a key given twice", "pack.name=Old\npack.name=Dragons", {{"pack.name", "Dragons"}}},
-        {"other keys and lines without =", "entity.dragon.name=Dragon\njust words\npack.name=Dragons",
+        {"other keys and lines without =",
+         "entity.dragon.name=Dragon\njust words\npack.name=Dragons",
          {{"pack.name", "Dragons"}}},
         {"a key with no line", "entity.dragon.name=Dragon\n", {}},
         {"a key only in a comment", "## pack.name=Dragons\n", {}},
-        {"other keys' bytes that are not UTF-8", "entity.dragon.name=\xff\npack.name=Drachen \xE2\x80\x93 Paket",
+        {"other keys' bytes that are not UTF-8",
+         "entity.dragon.name=\xff\npack.name=Drachen \xE2\x80\x93 Paket",
          {{"pack.name", "Drachen \xE2\x80\x93 Paket"}}},
         {"nothing", "", {}},
     };
@@ -53,8 +57,8 @@ TEST(LangFile, AKeysTextThatIsNotUtf8IsRefusedWithItsLine)
 TEST(LangFile, OneWordWithADotLooksLikeAKey)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"pack.name", true},   {"pack.description", true}, {"modshelf:dragons.title", true},
-        {"Dragons", false},    {"Dragons 1.2", false},      {"pack.name ", false},
+        {"pack.name", true}, {"pack.description", true}, {"modshelf:dragons.title", true},
+        {"Dragons", false},  {"Dragons 1.2", false},     {"pack.name ", false},
         {"", false},
     };
     for (auto [text, key] : cases)

@@ -58,7 +58,8 @@ public:
              [this](const platform::BridgeArgs& args) -> platform::BridgeValue {
                  Strings shown;
                  for (auto& arg : args)
-                     shown.push_back(arg.TypeName() == "string" ? arg.AsString() : "<" + std::string(arg.TypeName()) + ">");
+                     shown.push_back(arg.TypeName() == "string" ? arg.AsString()
+                                                                : "<" + std::string(arg.TypeName()) + ">");
                  calls.push_back(shown);
                  return {};
              }},
@@ -111,7 +112,8 @@ TEST(MinecraftPlugin, InstallingAgainRewritesThePrivateCopyFromThePackagedFile)
         run.Package("x.mcaddon", AddonBytes('y'));
         install(bridge);
         run.RunFrame();
-        EXPECT_EQ(FilesUnder(run.PrivateAddon("")), (std::map<std::string, std::string>{{"x.mcaddon", AddonBytes('y')}}));
+        EXPECT_EQ(FilesUnder(run.PrivateAddon("")),
+                  (std::map<std::string, std::string>{{"x.mcaddon", AddonBytes('y')}}));
     }
 }
 
@@ -144,8 +146,8 @@ TEST(MinecraftPlugin, MissingPackagedAddonLogsOneErrorAndKeepsTheEarlierCopy)
 TEST(MinecraftPlugin, ADamagedPackagedAddonIsRefusedWithoutItsNotesAsIfInstalled)
 {
     HeadlessRun run;
-    run.Package("odd.mcaddon",
-                ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/pack_without_manifest.mcaddon"));
+    run.Package("odd.mcaddon", ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) /
+                                        "tests/fixtures/addons/pack_without_manifest.mcaddon"));
     auto& bridge = AddAddonBridge(run);
     LogCapture log;
     bridge.AddModFromApp("odd.mcaddon");
@@ -233,8 +235,8 @@ TEST(MinecraftPlugin, ApplyModAlwaysGetsSourceSaveNameAndProviderAuthorityAsStri
         auto& bridge = AddAddonBridge(run);
         c.install(run, bridge);
         run.RunUntil(0.5);
-        EXPECT_EQ(recorder.calls, (std::vector<Strings>{{bridge.AddonsPath() + c.modName, c.saveName,
-                                                         "org.example.shelf.provider"}}));
+        EXPECT_EQ(recorder.calls,
+                  (std::vector<Strings>{{bridge.AddonsPath() + c.modName, c.saveName, "org.example.shelf.provider"}}));
     }
 }
 
@@ -308,7 +310,8 @@ TEST(MinecraftPlugin, NetworkAddonAlreadyInTheFolderIsSavedAtOnceWithoutADownloa
 
 TEST(MinecraftPlugin, ADamagedDownloadIsNotSavedButRemovedWithTheProblemReported)
 {
-    const std::string damaged = ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/bad_uuid.mcaddon");
+    const std::string damaged =
+        ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/bad_uuid.mcaddon");
     LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", damaged)}}});
     HeadlessRun run;
     auto& bridge = AddAddonBridge(run);

@@ -93,4 +93,3 @@ TEST(ModDescription, SaveNameOfAnUnusableNameThrowsOutOfRangeAndIsLogged)
         EXPECT_EQ(LoggedByHandler(mod), std::vector<std::string>{line}) << c.fileName;
     }
 }
-

@@ -106,7 +106,8 @@ TEST(PackManifest, WhatLooksOddIsAWarningAndThePackStaysUsable)
         {R"({"format_version": 2, "dependencies": {}, )" + header + ", " + modules + "}",
          {"M: dependencies is not a list"}},
         {R"({"format_version": 2, "dependencies": [7, {"version": [1, 0, 0]}, {"uuid": "x", "version": [1, 0, 0]},
-            {"module_name": 3, "version": [1, 0, 0]}], )" + header + ", " + modules + "}",
+            {"module_name": 3, "version": [1, 0, 0]}], )" +
+             header + ", " + modules + "}",
          {"M: dependencies[0] is not an object", "M: dependencies[1] names neither a uuid nor a module_name",
           "M: dependencies[2].uuid is not a UUID", "M: dependencies[3].module_name is not text",
           "M: dependencies[3] names neither a uuid nor a module_name"}},
@@ -121,7 +122,8 @@ TEST(PackManifest, WhatLooksOddIsAWarningAndThePackStaysUsable)
 
 TEST(PackManifest, ReadsTheUuidsInLowerCaseAndTheDependenciesAsGiven)
 {
-    const std::string text = "\xEF\xBB\xBF" R"({
+    const std::string text = "\xEF\xBB\xBF"
+                             R"({
         // Written by hand.
         "format_version": 2,
         "header": {"uuid": "0F6F1C2E-8C1F-4F55-9D3A-6B1E2D3C4B5A", "version": "1.0.0", "description": "two

@@ -64,14 +64,15 @@ public:
         run.dir.Write("assets/core.scene.json", R"({"objects": [
             {"name": "Installer", "components": [{"type": "GameInstaller", "appCore": "Core"}]},
             {"name": "Core", "components": [
-                {"type": "WindowsManager", "pagesRoot": "Pages", "pages": [)" + pages + R"(]},
+                {"type": "WindowsManager", "pagesRoot": "Pages", "pages": [)" +
+                                                    pages + R"(]},
                 {"type": "AppCore", "modDescriptions": "Catalogue"},
                 {"type": "AudioSource"},
                 {"type": "SoundsManager", "clickClip": "sounds/click.wav"},
                 {"type": "MinecraftPlugin"}]},
             {"name": "Pages"},
-            {"name": "Catalogue", "components": [{"type": "ModDescriptionsSO", "data": [)" + data +
-                                                  R"(], "subMods": []}]}]})");
+            {"name": "Catalogue", "components": [{"type": "ModDescriptionsSO", "data": [)" +
+                                                    data + R"(], "subMods": []}]}]})");
 
         auto registry = std::make_shared<platform::ComponentRegistry>();
         RegisterAppComponents(*registry);

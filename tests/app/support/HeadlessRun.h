@@ -130,9 +130,10 @@ public:
         engine.AddService(std::make_unique<platform::PrivateStorage>(dir.Path() / "data" / ""));
     // Retries as the app makes them, without its waits between them.
     platform::HttpClient& http = engine.AddService(std::make_unique<platform::HttpClient>(
-        platform::HttpClient::Delivery::AtWaitForIdle, platform::HttpSettings{.firstRetryDelay = std::chrono::milliseconds(1)}));
-    platform::BackgroundWorker& worker = engine.AddService(
-        std::make_unique<platform::BackgroundWorker>(platform::SerialWorker::Start::WhenWaitedFor));
+        platform::HttpClient::Delivery::AtWaitForIdle,
+        platform::HttpSettings{.firstRetryDelay = std::chrono::milliseconds(1)}));
+    platform::BackgroundWorker& worker =
+        engine.AddService(std::make_unique<platform::BackgroundWorker>(platform::SerialWorker::Start::WhenWaitedFor));
     platform::ContentOpener& opener =
         engine.AddService(std::make_unique<platform::ContentOpener>(platform::ContentOpener::Mode::Record));
     platform::Localization& localization = engine.AddService(std::make_unique<platform::Localization>());

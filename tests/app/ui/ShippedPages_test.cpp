@@ -10,11 +10,11 @@
 #include "app/ui/screens/InstallScreen/InstallScreenViewBase.h"
 #include "app/ui/utils/LinkInText.h"
 #include "app/ui/windows/WindowsManager.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/host/Host.h"
 #include "platform/localization/Localization.h"
 #include "platform/runtime/Engine.h"
-#include "platform/ads/AdOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -31,15 +31,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdlib>
-#include <optional>
-#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -95,9 +95,9 @@ std::vector<std::pair<std::string, std::function<void(WindowsManager&)>>> Showin
     }
     // The install page's download panel in each of its states, over the first add-on's page: the online entries
     // that reach them come from a server, which this run has none of.
-    for (const char* key : {"download_running", "download_checking", "download_no_network", "download_refused",
-                            "download_not_as_promised", "download_cut_short", "download_not_stored",
-                            "download_failed"}) {
+    for (const char* key :
+         {"download_running", "download_checking", "download_no_network", "download_refused",
+          "download_not_as_promised", "download_cut_short", "download_not_stored", "download_failed"}) {
         bool running = std::string_view(key) == "download_running" || std::string_view(key) == "download_checking";
         showings.emplace_back("Install download " + std::string(key), [key, running](WindowsManager& m) {
             m.ShowInstallModScreen(0);
@@ -205,7 +205,8 @@ platform::Color Over(platform::Color top, platform::Color below)
 
 // What a graphic at `point` is seen against: the images drawn before `drawn` that cover the point, composited from
 // the nearest opaque plain colour up; none when a picture lies beneath first.
-std::optional<platform::Color> Backdrop(const std::vector<platform::GameObject*>& order, size_t drawn, platform::Vec2 point)
+std::optional<platform::Color> Backdrop(const std::vector<platform::GameObject*>& order, size_t drawn,
+                                        platform::Vec2 point)
 {
     std::vector<platform::Color> layers;
     for (size_t i = drawn; i-- > 0;) {
@@ -252,7 +253,8 @@ bool IsTogglePart(platform::GameObject& object)
 TEST(ShippedPages, EveryTextAndTogglePartStandsOutFromWhatIsBeneathIt)
 {
     auto faults = CheckEveryPage([](platform::Engine& engine, const std::string& where, std::set<std::string>& found) {
-        std::vector<platform::GameObject*> order = engine.Container().Resolve<platform::UiSystem>()->ObjectsInDrawOrder();
+        std::vector<platform::GameObject*> order =
+            engine.Container().Resolve<platform::UiSystem>()->ObjectsInDrawOrder();
         for (size_t i = 0; i < order.size(); ++i) {
             auto* part = order[i]->GetComponent<platform::Image>();
             auto* partRect = order[i]->GetComponent<platform::RectTransform>();
@@ -315,7 +317,8 @@ TEST(ShippedPages, EveryButtonStandsClearOfTheBanner)
             float bottomUnits = rect->WorldRect().y / rect->ScaleFactor();
             if (bottomUnits < BannerUnits + ClearanceUnits)
                 found.insert(where.substr(0, where.find(' ')) + ": " + object->Path() + " ends " +
-                             std::to_string(static_cast<int>((bottomUnits - BannerUnits) / 2)) + " px above the banner");
+                             std::to_string(static_cast<int>((bottomUnits - BannerUnits) / 2)) +
+                             " px above the banner");
         }
     });
     for (const std::string& fault : faults)

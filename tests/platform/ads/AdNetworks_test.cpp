@@ -15,8 +15,8 @@
 namespace platform {
 namespace {
 
-using ::testing::ElementsAre;
 using platform::testing::AdTestRig;
+using ::testing::ElementsAre;
 
 // A page of the app: a root canvas sorting high, covered by a button.
 Button& AddPage(Engine& engine, int sortingOrder)
@@ -74,9 +74,8 @@ TEST(AdNetworks, OneFullScreenAdAtATimeAcrossBothNetworks)
 
 TEST(AdNetworks, ActionsAreNamedAsTheScriptsNameThem)
 {
-    for (AdAction action :
-         {AdAction::Close, AdAction::Reward, AdAction::Skip, AdAction::Complete, AdAction::Fail, AdAction::Unknown,
-          AdAction::Back})
+    for (AdAction action : {AdAction::Close, AdAction::Reward, AdAction::Skip, AdAction::Complete, AdAction::Fail,
+                            AdAction::Unknown, AdAction::Back})
         EXPECT_EQ(ParseAdAction(ToString(action)), action);
     EXPECT_EQ(ParseAdAction("dismiss"), std::nullopt);
     for (AdFormat format : AllAdFormats)

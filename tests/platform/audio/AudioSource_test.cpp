@@ -28,8 +28,8 @@ TEST(AudioSource, VolumeIsClampedToZeroToOne)
         float expected;
     };
     constexpr float Inf = std::numeric_limits<float>::infinity();
-    const std::vector<Case> cases{{0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {-0.5f, 0.0f},
-                                  {Inf, 1.0f},    {-Inf, 0.0f}, {std::nanf(""), 0.0f}};
+    const std::vector<Case> cases{{0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.5f, 1.0f},
+                                  {-0.5f, 0.0f},  {Inf, 1.0f},  {-Inf, 0.0f}, {std::nanf(""), 0.0f}};
     Engine engine;
     auto& source = engine.CreateObject("Speaker").AddComponent<AudioSource>();
     for (const auto& c : cases) {

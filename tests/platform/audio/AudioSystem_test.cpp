@@ -1,10 +1,10 @@
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/runtime/Engine.h"
 #include "platform/base/Time.h"
-#include "tests/platform/support/DummyAudio.h"
+#include "platform/runtime/Engine.h"
 #include "support/LogCapture.h"
+#include "tests/platform/support/DummyAudio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -45,8 +45,8 @@ TEST(AudioSystem, OneShotStartsOnAChannelAtItsVolume)
         float volume;
         int mixerVolume;
     };
-    const std::vector<Case> cases{{1.0f, MIX_MAX_VOLUME}, {0.5f, MIX_MAX_VOLUME / 2}, {0.0f, 0}, {2.0f, MIX_MAX_VOLUME},
-                                  {-1.0f, 0}};
+    const std::vector<Case> cases{
+        {1.0f, MIX_MAX_VOLUME}, {0.5f, MIX_MAX_VOLUME / 2}, {0.0f, 0}, {2.0f, MIX_MAX_VOLUME}, {-1.0f, 0}};
     Engine engine;
     AudioSystem& audio = AddDummyAudio(engine);
     for (const auto& c : cases) {
@@ -77,9 +77,8 @@ TEST(AudioSystem, DeviceClosesWhenNothingHasSoundedForAWhileAndOpensAgainForTheN
     constexpr double Frame = 1.0 / 60;
     LogCapture log;
     Engine engine;
-    FrameStageHandle closing = engine.AddFrameStage(FrameStage::Render, [&engine] {
-        engine.Container().Resolve<AudioSystem>()->CloseWhenIdle();
-    });
+    FrameStageHandle closing = engine.AddFrameStage(
+        FrameStage::Render, [&engine] { engine.Container().Resolve<AudioSystem>()->CloseWhenIdle(); });
     AudioSystem& audio = AddDummyAudio(engine);
     auto length = audio.ClipLength(Click);
     ASSERT_TRUE(length);

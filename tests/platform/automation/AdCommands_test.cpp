@@ -88,31 +88,44 @@ TEST(AdCommands, ExitStatusAndTheLineThatStopped)
     const Case cases[] = {
         {"load-banner npa=1\nexpect ad-request admob.banner npa=1\nexpect ad-requests admob.banner 1\n", 0, ""},
         {"load-banner npa=1\nexpect ad-request admob.banner npa=0\n", 1,
-         "t.script:2: expect ad-request failed: the latest admob.banner request (ca-banner) carries npa=1, not npa=0\n"},
-        {"load-banner npa=0\nload-banner npa=1\nexpect ad-request admob.banner npa=1 !x\nexpect ad-requests admob.banner 2\n", 0, ""},
+         "t.script:2: expect ad-request failed: the latest admob.banner request (ca-banner) carries npa=1, not "
+         "npa=0\n"},
+        {"load-banner npa=0\nload-banner npa=1\nexpect ad-request admob.banner npa=1 !x\nexpect ad-requests "
+         "admob.banner 2\n",
+         0, ""},
         {"load-interstitial\nexpect ad-request admob.interstitial !npa\n", 0, ""},
         {"load-interstitial npa=1\nexpect ad-request admob.interstitial !npa\n", 1,
          "t.script:2: expect ad-request failed: the latest admob.interstitial request carries npa=1\n"},
-        {"expect ad-request admob.rewarded\n", 1, "t.script:1: expect ad-request failed: no admob.rewarded request yet\n"},
-        {"expect ad-requests admob.rewarded 1\n", 1, "t.script:1: expect ad-requests failed: 0 admob.rewarded requests so far, not 1\n"},
+        {"expect ad-request admob.rewarded\n", 1,
+         "t.script:1: expect ad-request failed: no admob.rewarded request yet\n"},
+        {"expect ad-requests admob.rewarded 1\n", 1,
+         "t.script:1: expect ad-requests failed: 0 admob.rewarded requests so far, not 1\n"},
         {"expect ad-request admob.native\n", 2,
-         "t.script:1: expect ad-request: no ad format \"admob.native\": admob.banner, admob.interstitial, admob.rewarded, "
+         "t.script:1: expect ad-request: no ad format \"admob.native\": admob.banner, admob.interstitial, "
+         "admob.rewarded, "
          "admob.appopen, unity.video or unity.banner\n"},
-        {"meta gdpr consent false\nmeta privacy consent false\nmeta gdpr consent true\nexpect metadata gdpr consent=true\n"
-         "expect metadata privacy consent=false\n", 0, ""},
+        {"meta gdpr consent false\nmeta privacy consent false\nmeta gdpr consent true\nexpect metadata gdpr "
+         "consent=true\n"
+         "expect metadata privacy consent=false\n",
+         0, ""},
         {"meta gdpr consent false\nexpect metadata gdpr consent=true\n", 1,
          "t.script:2: expect metadata failed: the latest gdpr record has consent=false, not consent=true\n"},
-        {"expect metadata privacy consent=true\n", 1, "t.script:1: expect metadata failed: no metadata record of category privacy yet\n"},
+        {"expect metadata privacy consent=true\n", 1,
+         "t.script:1: expect metadata failed: no metadata record of category privacy yet\n"},
         {"expect metadata privacy consent\n", 2, "t.script:1: expect metadata: expected KEY=VALUE, not \"consent\"\n"},
         {"ads admob.banner null\n", 2, "t.script:1: ads: admob.banner takes fill, nofill or error, not \"null\"\n"},
-        {"ads unity.video sometimes\n", 2, "t.script:1: ads: unity.video takes fill, nofill, error or fail-present, not \"sometimes\"\n"},
+        {"ads unity.video sometimes\n", 2,
+         "t.script:1: ads: unity.video takes fill, nofill, error or fail-present, not \"sometimes\"\n"},
         {"ads admob.banner fill -1\n", 2, "t.script:1: ads: the latency must not be negative\n"},
-        {"ads admob.thread main\n", 2, "t.script:1: ads: the first network's callbacks run on \"worker\", \"ui\" or \"free\", not \"main\"\n"},
+        {"ads admob.thread main\n", 2,
+         "t.script:1: ads: the first network's callbacks run on \"worker\", \"ui\" or \"free\", not \"main\"\n"},
         {"ad close\n", 1, "t.script:1: ad failed: no full-screen ad is on screen\n"},
-        {"ad dismiss\n", 2, "t.script:1: ad: no ad action \"dismiss\": close, reward, skip, complete, fail, unknown or back\n"},
+        {"ad dismiss\n", 2,
+         "t.script:1: ad: no ad action \"dismiss\": close, reward, skip, complete, fail, unknown or back\n"},
         {"app sideways\n", 2, "t.script:1: app: the app goes to the background or the foreground, not \"sideways\"\n"},
         {"expect ads-shown -\nload-banner\nframes 1\nexpect ads-shown admob.banner\n", 0, ""},
-        {"expect ads-shown admob.banner\n", 1, "t.script:1: expect ads-shown failed: the ads shown are -, not admob.banner\n"},
+        {"expect ads-shown admob.banner\n", 1,
+         "t.script:1: expect ads-shown failed: the ads shown are -, not admob.banner\n"},
     };
     for (const Case& c : cases) {
         AdScript s;
@@ -152,9 +165,8 @@ ad close
 TEST(AdCommands, AppStateAndTheCallbackThreadCanBeSet)
 {
     AdScript s;
-    admob::AppStateEventNotifier::AppStateChanged().AddListener([](admob::AppState state) {
-        Log::Info(std::string("state ") + std::string(ToString(state)));
-    });
+    admob::AppStateEventNotifier::AppStateChanged().AddListener(
+        [](admob::AppState state) { Log::Info(std::string("state ") + std::string(ToString(state))); });
     EXPECT_EQ(s.Run("ads admob.thread ui\napp background\nexpect log state Background\napp foreground\n"
                     "expect log state Foreground\n"),
               0)

@@ -75,8 +75,10 @@ TEST(ReviewCommands, MisuseIsABadScriptThatSaysWhatIsAccepted)
     };
     const Case cases[] = {
         {"review\n", "t.script:1: review: usage: review ok | review error-request CODE | review error-launch CODE\n"},
-        {"review maybe\n", "t.script:1: review: usage: review ok | review error-request CODE | review error-launch CODE\n"},
-        {"review ok now\n", "t.script:1: review: usage: review ok | review error-request CODE | review error-launch CODE\n"},
+        {"review maybe\n",
+         "t.script:1: review: usage: review ok | review error-request CODE | review error-launch CODE\n"},
+        {"review ok now\n",
+         "t.script:1: review: usage: review ok | review error-request CODE | review error-launch CODE\n"},
         {"review error-launch NoError\n",
          "t.script:1: review: no review failure \"NoError\": one of NoError, PlayStoreNotFound, NetworkError, "
          "InvalidRequest, ErrorRequestingFlow, ErrorLaunchingFlow, InternalError other than NoError\n"},

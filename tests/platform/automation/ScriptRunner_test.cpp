@@ -57,17 +57,21 @@ TEST_F(ScriptRunnerTest, ExitStatusAndTheLineThatStopped)
     const Case cases[] = {
         {"# nothing\n\nframes 0\n", 0, ""},
         {"say one\nexpect log [warning] one\n", 0, ""},
-        {"say one\nexpect log two\n", 1, "t.script:2: expect log failed: no log entry since the last match contains \"two\"\n"},
-        {"say one\nexpect no-log one\n", 1, "t.script:2: expect no-log failed: a log entry contains \"one\": [warning] one\n"},
+        {"say one\nexpect log two\n", 1,
+         "t.script:2: expect log failed: no log entry since the last match contains \"two\"\n"},
+        {"say one\nexpect no-log one\n", 1,
+         "t.script:2: expect no-log failed: a log entry contains \"one\": [warning] one\n"},
         {"frames 1\nfly away\n", 2, "t.script:2: unknown command \"fly\"\n"},
         {"frames 1\nads admob.banner fill\n", 2, "t.script:2: ads: not available yet\n"},
         {"ad-unknown-thing\n", 2, "t.script:1: unknown command \"ad-unknown-thing\"\n"},
         {"frames -1\n", 2, "t.script:1: frames: the number of frames must be a whole number from 0 to 100000\n"},
         {"frames 1e300\n", 2, "t.script:1: frames: the number of frames must be a whole number from 0 to 100000\n"},
-        {"wait 1e300\n", 2, "t.script:1: wait: the wait covers more than 100000 frames; wait less or make the "
-                             "frames longer with step\n"},
-        {"wait 1e9\n", 2, "t.script:1: wait: the wait covers more than 100000 frames; wait less or make the "
-                           "frames longer with step\n"},
+        {"wait 1e300\n", 2,
+         "t.script:1: wait: the wait covers more than 100000 frames; wait less or make the "
+         "frames longer with step\n"},
+        {"wait 1e9\n", 2,
+         "t.script:1: wait: the wait covers more than 100000 frames; wait less or make the "
+         "frames longer with step\n"},
         {"step 0\n", 2, "t.script:1: step: the frame duration must be from 0.0001 to 60 seconds\n"},
         {"step 1e-300\n", 2, "t.script:1: step: the frame duration must be from 0.0001 to 60 seconds\n"},
         {"frames 1\nexpect log \"unterminated\n", 2, "t.script:2: a quote is opened and never closed\n"},

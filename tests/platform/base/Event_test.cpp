@@ -80,7 +80,7 @@ TEST(Event, ListenerWhoseTurnHasNotComeIsSkippedOnceItsSubscriptionEnds)
 {
     // The first listener ends the second's subscription in one of three ways; the second then never runs, though
     // the call had already taken its snapshot. A second call, where the event lives on, reaches the first alone.
-    using Ends = void (*)(std::unique_ptr<Event<int>>& event, Event<int>::ListenerId second);
+    using Ends = void (*)(std::unique_ptr<Event<int>> & event, Event<int>::ListenerId second);
     struct Case {
         const char* name;
         Ends end;

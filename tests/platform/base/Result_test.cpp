@@ -31,7 +31,10 @@ TEST(Result, HoldsAValueOrAnError)
 
 TEST(Error, MessageLeavesOutWhatIsEmpty)
 {
-    struct Case { Error error; std::string message; };
+    struct Case {
+        Error error;
+        std::string message;
+    };
     const Case cases[] = {
         {{ErrorKind::Failed, "Cannot open", "the asset a.scene", "Permission denied"},
          "Cannot open the asset a.scene: Permission denied"},
@@ -48,11 +51,8 @@ TEST(Error, MessageLeavesOutWhatIsEmpty)
 TEST(Error, FromErrnoTellsMissingAndInvalidFromTheRest)
 {
     const std::pair<int, ErrorKind> cases[] = {
-        {ENOENT, ErrorKind::Missing},
-        {ENOTDIR, ErrorKind::Missing},
-        {EISDIR, ErrorKind::Invalid},
-        {EACCES, ErrorKind::Failed},
-        {ENOSPC, ErrorKind::Failed},
+        {ENOENT, ErrorKind::Missing}, {ENOTDIR, ErrorKind::Missing}, {EISDIR, ErrorKind::Invalid},
+        {EACCES, ErrorKind::Failed},  {ENOSPC, ErrorKind::Failed},
     };
     for (auto [code, kind] : cases) {
         Error error = Error::FromErrno(code, "Cannot open", "/x/a.json");

@@ -23,9 +23,9 @@
 namespace platform {
 namespace {
 
+using testing::CallbackRecorder;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using testing::CallbackRecorder;
 
 namespace fs = std::filesystem;
 
@@ -223,8 +223,16 @@ TEST_F(AddonPluginTest, SaveNamesThatAreNotPlainFileNamesAreRefused)
 {
     dir.Write("Public/keep", "keep");
     const std::string names[] = {
-        ".", "..", "sub/a.mcaddon", "../escaped.mcaddon", (dir.Path() / "abs.mcaddon").string(),
-        std::string("a\0b", 3), "line\nbreak.mcaddon", "tab\t.mcaddon", "del\x7f.mcaddon", "back\\slash.mcaddon",
+        ".",
+        "..",
+        "sub/a.mcaddon",
+        "../escaped.mcaddon",
+        (dir.Path() / "abs.mcaddon").string(),
+        std::string("a\0b", 3),
+        "line\nbreak.mcaddon",
+        "tab\t.mcaddon",
+        "del\x7f.mcaddon",
+        "back\\slash.mcaddon",
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -346,7 +354,11 @@ TEST_F(AddonPluginTest, CallsItDoesNotTakeThrowNamingTheMethodAndReportNothing)
          "IsMcpeInstalled: called before Init"},
         {"one argument", [&] { (void)Call("ApplyMod", {"only a path"}); },
          "ApplyMod: expected 2 to 3 arguments, got 1"},
-        {"save name no string", [&] { (void)Call("ApplyMod", {"path", 3}); }, "ApplyMod: expected a string, got int"},
+        {"save name no string",
+         [&] {
+             (void)Call("ApplyMod", {"path", 3});
+         },
+         "ApplyMod: expected a string, got int"},
         {"Init without activity", [&] { (void)Call("Init", {nullptr}); }, "Init: expected the activity, got null"},
         {"callbacks of another interface",
          [&] {

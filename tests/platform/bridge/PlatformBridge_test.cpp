@@ -20,7 +20,8 @@ void RegisterCounter(PlatformBridge& bridge)
     BridgeClass type;
     type.name = "com.example.Counter";
     type.staticMethods = {
-        {"echo", [](const BridgeArgs& args) -> BridgeValue {
+        {"echo",
+         [](const BridgeArgs& args) -> BridgeValue {
              ExpectArgCount(args, 1, 1);
              return args[0];
          }},
@@ -65,8 +66,7 @@ TEST(PlatformBridge, UnknownClassMethodOrInterfaceThrowsNamingIt)
         {"static through an object", [&] { (void)counter->CallStatic("reset"); }, "reset"},
         {"unknown object method", [&] { (void)counter->Call("previous"); }, "previous"},
         {"static is no object method", [&] { (void)counter->Call("echo", {1}); }, "echo"},
-        {"unknown interface",
-         [&] { (void)bridge.ImplementInterface("com.example.Missing", std::make_shared<Echo>()); },
+        {"unknown interface", [&] { (void)bridge.ImplementInterface("com.example.Missing", std::make_shared<Echo>()); },
          "com.example.Missing"},
         {"method the interface lacks", [&] { (void)listener->Invoke("onOther", {"x"}); }, "onOther"},
         {"activity method", [&] { (void)bridge.CurrentActivity()->Call("finish"); }, "finish"},
@@ -144,7 +144,10 @@ TEST(PlatformBridge, ArgumentsAMethodDoesNotTakeThrowNamingTheMethod)
         const char* message;
     };
     const Case cases[] = {
-        {"too many", [&] { (void)bridge.CallStatic("com.example.Counter", "echo", {1, 2}); },
+        {"too many",
+         [&] {
+             (void)bridge.CallStatic("com.example.Counter", "echo", {1, 2});
+         },
          "com.example.Counter.echo: expected 1 argument, got 2"},
         {"constructor type", [&] { (void)bridge.CreateObject("com.example.Counter", {"ten"}); },
          "com.example.Counter constructor: expected an int, got string"},

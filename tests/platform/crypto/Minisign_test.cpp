@@ -91,8 +91,8 @@ TEST_F(MinisignSigned, TamperingIsRefusedSayingWhat)
     const std::vector<Case> cases = {
         {"a changed byte of the file", prehashed, changedFile, ours, "the signature does not match the index"},
         {"a changed byte of the file, legacy", legacy, changedFile, ours, "the signature does not match the index"},
-        {"a changed trusted comment", ReplaceLine(prehashed, 2, "trusted comment: timestamp:0\tfile:index.json"),
-         Index, ours, "the trusted comment does not match its signature"},
+        {"a changed trusted comment", ReplaceLine(prehashed, 2, "trusted comment: timestamp:0\tfile:index.json"), Index,
+         ours, "the trusted comment does not match its signature"},
         {"another key", prehashed, Index, [this] { return Key(other); },
          "the signature was made with key " + Key(key).IdText() + ", not the configured key " + Key(other).IdText()},
         {"a truncated signature", prehashed.substr(0, prehashed.size() / 2), Index, ours, "fewer than the four lines"},
@@ -141,7 +141,8 @@ TEST(MinisignPublicKey, RefusesWhatIsNotAKey)
         {"RWS6ZvKRtq7WM+IBHO4mEz1JZ+wWkFDuh01mpJkouIWV", "not the 42 of a minisign key"},
         // A valid key's bytes with "Ed" changed to "Ee".
         {"RWW6ZvKRtq7WM+IBHO4mEz1JZ+wWkFDuh01mpJkouIWV+MHcf2qRGjwr", "not an Ed25519 key"},
-        {"RWS6ZvKRtq7WM+IBHO4mEz1JZ+wWkFDuh01mpJkouIWV+MHcf2qRGjwr\nRWS6ZvKRtq7WM+IBHO4mEz1JZ+wWkFDuh01mpJkouIWV+MHcf2qRGjwr",
+        {"RWS6ZvKRtq7WM+IBHO4mEz1JZ+wWkFDuh01mpJkouIWV+MHcf2qRGjwr\nRWS6ZvKRtq7WM+IBHO4mEz1JZ+wWkFDuh01mpJkouIWV+"
+         "MHcf2qRGjwr",
          "more than one line"},
     };
     for (const Case& c : cases) {
@@ -171,12 +172,12 @@ TEST(Base64, DecodesOnlyCanonicalText)
         {"Zm9v", "foo"},
         {"Zm9vYmFy", "foobar"},
         {"+/+/", "\xfb\xff\xbf"},
-        {"Zg=", std::nullopt},      // not a multiple of four
-        {"Zh==", std::nullopt},     // unused bits set
-        {"Z===", std::nullopt},     // too much padding
+        {"Zg=", std::nullopt}, // not a multiple of four
+        {"Zh==", std::nullopt}, // unused bits set
+        {"Z===", std::nullopt}, // too much padding
         {"Zg==Zg==", std::nullopt}, // padding inside
-        {"Zm 9", std::nullopt},     // whitespace
-        {"Zm-_", std::nullopt},     // the URL alphabet
+        {"Zm 9", std::nullopt}, // whitespace
+        {"Zm-_", std::nullopt}, // the URL alphabet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

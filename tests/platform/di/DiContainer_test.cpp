@@ -18,7 +18,6 @@
 namespace platform {
 namespace {
 
-
 struct Service {
     int value = 0;
 };
@@ -174,8 +173,7 @@ TEST(DiContainer, UnboundRequiredServiceIsRefusedWithOneLineAndNothingOfItWakes)
              roots.back()->AddComponent<NeedyClient>();
              engine.StartScene(std::move(roots));
          }},
-        {"component added by hand",
-         [](Engine& engine) { engine.CreateObject("Needy").AddComponent<NeedyClient>(); }},
+        {"component added by hand", [](Engine& engine) { engine.CreateObject("Needy").AddComponent<NeedyClient>(); }},
         {"template instantiated under an object",
          [](Engine& engine) {
              GameObject& parent = engine.CreateObject("Parent");

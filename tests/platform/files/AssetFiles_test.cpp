@@ -13,10 +13,7 @@ namespace {
 
 using platform::AssetFiles;
 
-std::string Text(const std::vector<unsigned char>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string Text(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 TEST(AssetFiles, ReadAllDeliversTheWholeFile)
 {
@@ -66,7 +63,8 @@ TEST(AssetFiles, ReadAllRefusesPathsThatLeaveTheRoot)
         auto read = assets.ReadAll(path);
         ASSERT_FALSE(read.Ok()) << path;
         EXPECT_EQ(read.GetError().kind, platform::ErrorKind::Invalid) << path;
-        EXPECT_NE(read.GetError().Message().find("Refused"), std::string::npos) << path << ": " << read.GetError().Message();
+        EXPECT_NE(read.GetError().Message().find("Refused"), std::string::npos)
+            << path << ": " << read.GetError().Message();
     }
     EXPECT_EQ(log.Lines().size(), std::size(refused));
 }

@@ -120,7 +120,8 @@ TEST(AtomicFile, FailedWriteLeavesEverythingAsItWas)
                 limit.emplace(c.sizeLimit);
             written = platform::WriteFileAtomically(dir.Path() / c.target, replacement);
         }
-        EXPECT_NE(Outcome(written).find(dir.Path().string()), std::string::npos) << c.name << ": \"" << Outcome(written) << "\"";
+        EXPECT_NE(Outcome(written).find(dir.Path().string()), std::string::npos)
+            << c.name << ": \"" << Outcome(written) << "\"";
         // The old file is whole and no temporary file is left.
         EXPECT_EQ(Snapshot(dir.Path()), before) << c.name;
     }
@@ -154,7 +155,8 @@ TEST(AtomicFile, CopyEqualsTheSourceAndProgressGrowsToItsSize)
         std::vector<std::uint64_t> reported;
 
         auto record = [&reported](std::uint64_t bytesCopied) { reported.push_back(bytesCopied); };
-        ASSERT_TRUE(platform::CopyFileAtomically(sourceDir.Path() / "pack.mcaddon", dir.Path() / "copy.mcaddon", record));
+        ASSERT_TRUE(
+            platform::CopyFileAtomically(sourceDir.Path() / "pack.mcaddon", dir.Path() / "copy.mcaddon", record));
 
         EXPECT_TRUE(Read(dir.Path() / "copy.mcaddon") == content);
         EXPECT_EQ(EntriesIn(dir.Path()), 1u);

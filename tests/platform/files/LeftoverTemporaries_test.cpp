@@ -98,9 +98,10 @@ TEST(LeftoverTemporaries, WriteUnderWayIsNotTakenForALeftover)
     TempDir dir;
     dir.Write("source", std::string(1 << 20, 's'));
     size_t removedMidway = 0;
-    platform::Status copied = platform::CopyFileAtomically(dir.Path() / "source", dir.Path() / "copy", [&](std::uint64_t) {
-        removedMidway += platform::RemoveLeftoverTemporaries(dir.Path(), false, TemporariesOwner::Shared);
-    });
+    platform::Status copied =
+        platform::CopyFileAtomically(dir.Path() / "source", dir.Path() / "copy", [&](std::uint64_t) {
+            removedMidway += platform::RemoveLeftoverTemporaries(dir.Path(), false, TemporariesOwner::Shared);
+        });
     EXPECT_TRUE(copied) << Outcome(copied);
     EXPECT_EQ(removedMidway, 0u);
     EXPECT_EQ(fs::file_size(dir.Path() / "copy"), 1u << 20);

@@ -131,12 +131,7 @@ TEST(PrivateStorage, RefusesPathsThatLeaveTheRoot)
     dir.Write("data/addons/a.mcaddon", "inside");
     PrivateStorage storage(dir.Path() / "data");
     const std::string paths[] = {
-        "../outside.txt",
-        "addons/../../outside.txt",
-        (dir.Path() / "outside.txt").string(),
-        "..",
-        "../outside",
-        "",
+        "../outside.txt", "addons/../../outside.txt", (dir.Path() / "outside.txt").string(), "..", "../outside", "",
     };
     using Operation = std::function<platform::Status(const std::string&)>;
     const std::pair<const char*, Operation> operations[] = {
@@ -151,7 +146,8 @@ TEST(PrivateStorage, RefusesPathsThatLeaveTheRoot)
             auto result = operation(path);
             ASSERT_FALSE(result) << name << " " << path;
             EXPECT_EQ(result.GetError().kind, platform::ErrorKind::Invalid) << name << " " << path;
-            EXPECT_NE(Outcome(result).find("Refused"), std::string::npos) << name << " " << path << ": " << Outcome(result);
+            EXPECT_NE(Outcome(result).find("Refused"), std::string::npos)
+                << name << " " << path << ": " << Outcome(result);
         }
     }
     EXPECT_EQ(Read(dir.Path() / "outside.txt"), "outside");

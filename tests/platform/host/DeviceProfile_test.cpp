@@ -70,12 +70,15 @@ TEST(DeviceProfile, BadPluginSectionNamesWhereAndWhatWasExpected)
         {R"({"screen": [540, 960]})", "/screen", "expected an object with width, height and safeArea"},
         {R"({"screen": {"size": 5}})", "/screen/size", "expected one of width, height, safeArea"},
         // 2^32 + 1 would be read as 1 through a 32-bit integer.
-        {R"({"screen": {"width": 4294967297}})", "/screen/width", "expected a size in pixels, a whole number from 1 to 4096"},
+        {R"({"screen": {"width": 4294967297}})", "/screen/width",
+         "expected a size in pixels, a whole number from 1 to 4096"},
         {R"({"screen": {"width": 18446744073709551615}})", "/screen/width",
          "expected a size in pixels, a whole number from 1 to 4096"},
-        {R"({"screen": {"height": 16384}})", "/screen/height", "expected a size in pixels, a whole number from 1 to 4096"},
+        {R"({"screen": {"height": 16384}})", "/screen/height",
+         "expected a size in pixels, a whole number from 1 to 4096"},
         {R"({"screen": {"height": 0}})", "/screen/height", "expected a size in pixels, a whole number from 1 to 4096"},
-        {R"({"screen": {"width": 540.5}})", "/screen/width", "expected a size in pixels, a whole number from 1 to 4096"},
+        {R"({"screen": {"width": 540.5}})", "/screen/width",
+         "expected a size in pixels, a whole number from 1 to 4096"},
         {R"({"screen": {"width": 100, "height": 100, "safeArea": [0, 0, 1e39, 100]}})", "/screen/safeArea",
          "expected [x, y, width, height] in pixels from the bottom left, within the screen"},
         {R"({"screen": {"width": 100, "height": 100, "safeArea": [-1e9, 0, 10, 10]}})", "/screen/safeArea",
@@ -108,7 +111,8 @@ TEST(DeviceProfile, SomethingOtherThanAFileIsRefusedUnreadNamingWhatItIs)
         Status loaded = DeviceProfile::Load((dir.Path() / "device.json").string(), profile);
         ASSERT_FALSE(loaded);
         EXPECT_EQ(loaded.GetError().Message(), (dir.Path() / "device.json").string() +
-                                                   ": (top): expected a readable file of at most 1048576 bytes; " + cause);
+                                                   ": (top): expected a readable file of at most 1048576 bytes; " +
+                                                   cause);
     }
 }
 

@@ -35,7 +35,8 @@ TEST(WindowAppState, OnlyLeavingTheScreenAndComingBackAreMoves)
          {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED},
          {B, std::nullopt, F, std::nullopt}},
         {"minimised while maximised, back maximised", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED}, {B, F}},
-        {"a restore from maximised is no return", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED},
+        {"a restore from maximised is no return",
+         {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED},
          {std::nullopt, std::nullopt}},
     };
     for (const Case& c : cases) {

@@ -164,9 +164,8 @@ TEST(Scheduler, SecondsResumeInFirstFrameWhoseScaledTimeReachedTheDueTime)
         int framesLater;
     };
     const Case cases[] = {
-        {0, 1, false, 1},     {0, 1, true, 1},       {0.01, 1, false, 1}, {0.02, 1, false, 2},
-        {0.5, 1, false, 30},  {0.5, 1, true, 30},    {1, 1, false, 60},   {0.5, 2, false, 15},
-        {0.5, 0.5f, false, 60}, {0.1, 0, false, 0},
+        {0, 1, false, 1},   {0, 1, true, 1},   {0.01, 1, false, 1}, {0.02, 1, false, 2},    {0.5, 1, false, 30},
+        {0.5, 1, true, 30}, {1, 1, false, 60}, {0.5, 2, false, 15}, {0.5, 0.5f, false, 60}, {0.1, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "Seconds(" << c.seconds << ") at time scale " << c.timeScale
@@ -256,8 +255,8 @@ TEST(Scheduler, EndOfFrameJobStartedDuringUpdateResumesInSameFrame)
     for (int i = 0; i < 3; ++i)
         engine.RunFrame(Frame);
 
-    EXPECT_THAT(log, ElementsAre("update@0", "frame job@0",                  //
-                                 "update@1", "frame job@1", "end@1",         //
+    EXPECT_THAT(log, ElementsAre("update@0", "frame job@0", //
+                                 "update@1", "frame job@1", "end@1", //
                                  "update@2", "frame job@2", "end again@2"));
 }
 

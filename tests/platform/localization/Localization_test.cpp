@@ -145,7 +145,8 @@ TEST(Localization, GetStringReadsTheSelectedLocalesTableAndFallsBackOtherwise)
     };
     for (const auto& c : cases) {
         l10n.SetSelectedLocale(c.locale ? l10n.LocaleByCode(*c.locale) : std::nullopt);
-        EXPECT_EQ(l10n.GetString(c.table, c.key), c.expected) << c.locale.value_or("-") << " " << c.table << "/" << c.key;
+        EXPECT_EQ(l10n.GetString(c.table, c.key), c.expected)
+            << c.locale.value_or("-") << " " << c.table << "/" << c.key;
     }
 }
 
@@ -192,18 +193,10 @@ TEST(Localization, ChooseStartLocalePrefersRegionThenLanguageThenFirst)
                                               {"code": "es-MX", "name": "Español (México)"}])json");
 
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"pt_BR.UTF-8", "pt-BR"},
-        {"pt_PT.UTF-8", "pt"},
-        {"pt", "pt"},
-        {"en_US.UTF-8", "en"},
-        {"en_GB@euro", "en"},
-        {"de_AT.UTF-8", "de"},
-        {"es_ES.UTF-8", "es-MX"},
-        {"es", "es-MX"},
-        {"fr_FR.UTF-8", "de"},
-        {"POSIX", "de"},
-        {"C.UTF-8", "de"},
-        {"", "de"},
+        {"pt_BR.UTF-8", "pt-BR"}, {"pt_PT.UTF-8", "pt"}, {"pt", "pt"},
+        {"en_US.UTF-8", "en"},    {"en_GB@euro", "en"},  {"de_AT.UTF-8", "de"},
+        {"es_ES.UTF-8", "es-MX"}, {"es", "es-MX"},       {"fr_FR.UTF-8", "de"},
+        {"POSIX", "de"},          {"C.UTF-8", "de"},     {"", "de"},
     };
     for (const auto& [lang, expected] : cases) {
         Localization l10n;
@@ -220,11 +213,20 @@ TEST(Localization, ChooseStartLocaleFallsBackToAnotherRegionOfTheLanguage)
     dir.Write("localization/locales.json", R"json([{"code": "en", "name": "English"}, {"code": "de", "name": "Deutsch"},
                                               {"code": "ru", "name": "Русский"}, {"code": "es", "name": "Español"},
                                               {"code": "pt-BR", "name": "Português (Brasil)"}])json");
-    const std::pair<std::string, std::string> cases[] = {
-        {"pt_PT.UTF-8", "pt-BR"}, {"pt_BR", "pt-BR"}, {"pt", "pt-BR"},         {"PT_pt", "pt-BR"},
-        {"es_MX.UTF-8", "es"},    {"es_AR", "es"},    {"de_AT.UTF-8", "de"},   {"de_CH@euro", "de"},
-        {"ru_UA.UTF-8", "ru"},    {"en_IN", "en"},    {"fr_FR.UTF-8", "en"},   {"ja_JP", "en"},
-        {"C", "en"},              {"", "en"}};
+    const std::pair<std::string, std::string> cases[] = {{"pt_PT.UTF-8", "pt-BR"},
+                                                         {"pt_BR", "pt-BR"},
+                                                         {"pt", "pt-BR"},
+                                                         {"PT_pt", "pt-BR"},
+                                                         {"es_MX.UTF-8", "es"},
+                                                         {"es_AR", "es"},
+                                                         {"de_AT.UTF-8", "de"},
+                                                         {"de_CH@euro", "de"},
+                                                         {"ru_UA.UTF-8", "ru"},
+                                                         {"en_IN", "en"},
+                                                         {"fr_FR.UTF-8", "en"},
+                                                         {"ja_JP", "en"},
+                                                         {"C", "en"},
+                                                         {"", "en"}};
     for (const auto& [lang, expected] : cases) {
         Localization l10n;
         l10n.Load(dir.Path());

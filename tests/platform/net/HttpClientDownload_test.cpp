@@ -70,8 +70,11 @@ TEST(HttpClientDownload, TakesUpACutDownloadOnlyWhileTheServerHasTheSameFile)
         {"the same file, with ranges", {Served{Body}}, Body, Half, 2},
         {"a server that ignores Range", {Served{Body, "\"v1\"", false}}, Body, 0, 2},
         {"a changed file, If-Range compared", {Served{NewBody, "\"v2\""}}, NewBody, 0, 2},
-        {"a changed file, If-Range ignored", {Served{.body = NewBody, .etag = "\"v2\"", .comparesIfRange = false}},
-         NewBody, 0, 3},
+        {"a changed file, If-Range ignored",
+         {Served{.body = NewBody, .etag = "\"v2\"", .comparesIfRange = false}},
+         NewBody,
+         0,
+         3},
         {"a range answer from the wrong byte", {Served{.body = Body, .misplacedRange = true}}, Body, 0, 3},
     };
     for (const Case& c : cases) {
@@ -128,7 +131,8 @@ bool Eventually(Condition done)
 TEST(HttpClientDownload, ProgressShowsWhileItRunsAndCancelKeepsThePartialForTheNext)
 {
     // Half the file, then nothing until the client gives up; then the whole file, with ranges.
-    LocalHttpServer server({{"/addon.mcaddon", {{}, true, Sequence{{Served{Body, "\"v1\"", true, Half}, Served{Body}}}}}});
+    LocalHttpServer server(
+        {{"/addon.mcaddon", {{}, true, Sequence{{Served{Body, "\"v1\"", true, Half}, Served{Body}}}}}});
     TempDir folder;
     HttpClient client(Delivery::AsItArrives, Tries(1));
     auto request = client.Download(server.Url("/addon.mcaddon"), folder.Path());

@@ -25,10 +25,7 @@ const size_t Half = Body.size() / 2;
 const platform::HttpSettings Settings{
     .silenceTimeout = std::chrono::seconds(1), .attempts = 2, .firstRetryDelay = std::chrono::milliseconds(1)};
 
-LocalHttpServer::Route Raw(std::string response)
-{
-    return {std::move(response)};
-}
+LocalHttpServer::Route Raw(std::string response) { return {std::move(response)}; }
 
 std::map<std::string, LocalHttpServer::Route> FaultRoutes()
 {

@@ -23,8 +23,8 @@ std::string IndexJson()
 {
     std::string json = "{\"version\": 1, \"addons\": [";
     for (int i = 0; i < 200; ++i)
-        json += std::string(i ? ", " : "") + "{\"id\": \"addon-" + std::to_string(i) +
-                "\", \"file\": \"addons/addon-" + std::to_string(i) + ".mcaddon\", \"size\": 1048576}";
+        json += std::string(i ? ", " : "") + "{\"id\": \"addon-" + std::to_string(i) + "\", \"file\": \"addons/addon-" +
+                std::to_string(i) + ".mcaddon\", \"size\": 1048576}";
     return json + "]}\n";
 }
 

@@ -35,10 +35,7 @@ std::string Patterned(size_t size)
 
 const std::string LargeBody = Patterned(1024 * 1024 + 3);
 
-LocalHttpServer::Route Answer(std::string response)
-{
-    return {std::move(response), false};
-}
+LocalHttpServer::Route Answer(std::string response) { return {std::move(response), false}; }
 
 std::map<std::string, LocalHttpServer::Route> Routes()
 {
@@ -60,10 +57,7 @@ std::map<std::string, LocalHttpServer::Route> Routes()
     };
 }
 
-const char* Name(Delivery delivery)
-{
-    return delivery == Delivery::AsItArrives ? "as it arrives" : "at WaitForIdle";
-}
+const char* Name(Delivery delivery) { return delivery == Delivery::AsItArrives ? "as it arrives" : "at WaitForIdle"; }
 
 TEST(HttpClient, GetDeliversEachKindOfAnswer)
 {

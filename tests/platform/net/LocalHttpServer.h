@@ -164,8 +164,7 @@ private:
         if (route == routes.end() || !route->second.hold)
             ::shutdown(connection, SHUT_WR);
         // Until the client closes: closing first with its bytes unread would reset the connection.
-        while (Readable(connection) && ::recv(connection, buffer, sizeof buffer, 0) > 0) {
-        }
+        while (Readable(connection) && ::recv(connection, buffer, sizeof buffer, 0) > 0) {}
     }
 
     static void Send(int connection, const std::string& bytes)

@@ -8,8 +8,8 @@
 
 #include "tests/support/RunProgram.h"
 
-#include <netinet/in.h>
 #include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -148,8 +148,8 @@ private:
         std::filesystem::path conf = prefix / "nginx.conf";
         std::ofstream(conf) << Configuration();
         std::string output = (prefix / "output.log").string();
-        std::vector<std::string> args{binary.string(), "-p", prefix.string() + "/", "-e", (prefix / "error.log").string(),
-                                      "-c", conf.string()};
+        std::vector<std::string> args{
+            binary.string(), "-p", prefix.string() + "/", "-e", (prefix / "error.log").string(), "-c", conf.string()};
         pid_t started = StartProgram(args, output, output);
         if (started < 0) {
             error = "nginx could not be started";

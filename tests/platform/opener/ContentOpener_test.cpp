@@ -214,8 +214,8 @@ TEST(ContentOpener, AProgramThatOutlastsTheWaitIsLeftRunningWhenTheOpenerGoes)
     TempDir dir;
     fs::path pidFile = dir.Path() / "pid";
     fs::path stub = dir.Path() / "xdg-open";
-    std::ofstream(stub) << "#!/bin/sh\necho $$ >'" << pidFile.string() << ".new'; mv '" << pidFile.string()
-                        << ".new' '" << pidFile.string() << "'\nexec sleep 120\n";
+    std::ofstream(stub) << "#!/bin/sh\necho $$ >'" << pidFile.string() << ".new'; mv '" << pidFile.string() << ".new' '"
+                        << pidFile.string() << "'\nexec sleep 120\n";
     fs::permissions(stub, fs::perms::owner_all);
     ScopedEnv path("PATH", dir.Path().string() + ":" + std::getenv("PATH"));
     LogCapture log;

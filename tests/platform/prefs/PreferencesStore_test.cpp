@@ -113,12 +113,9 @@ TEST(PreferencesStore, ReadingAKeyAsTheOtherTypeGivesTheDefault)
         std::string asString;
     };
     const std::vector<Case> cases{
-        {"level", true, 0.5f, "default"},
-        {"count", true, 2.0f, "default"},
-        {"name", true, -1.0f, "de"},
-        {"numeric text", true, -1.0f, "0.75"},
-        {"absent", false, -1.0f, "default"},
-        {"Name", false, -1.0f, "default"}, // Keys are case-sensitive.
+        {"level", true, 0.5f, "default"},    {"count", true, 2.0f, "default"},
+        {"name", true, -1.0f, "de"},         {"numeric text", true, -1.0f, "0.75"},
+        {"absent", false, -1.0f, "default"}, {"Name", false, -1.0f, "default"}, // Keys are case-sensitive.
     };
     PreferencesStore store(dir.Path() / "prefs.json");
     for (const auto& c : cases) {

@@ -9,7 +9,10 @@ namespace platform::testing {
 
 class ReviewTestRig : public UiRig {
 public:
-    explicit ReviewTestRig(review::ReviewProfile profile = {}) : service(engine, profile) { service.InstallFrameStages(); }
+    explicit ReviewTestRig(review::ReviewProfile profile = {}) : service(engine, profile)
+    {
+        service.InstallFrameStages();
+    }
 
     review::ReviewService service;
 };

@@ -20,8 +20,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAre;
 using testing::Recorder;
+using ::testing::UnorderedElementsAre;
 using testing::UpdateHook;
 
 constexpr double Frame = 1.0 / 60;
@@ -40,8 +40,8 @@ TEST(Engine, HooksRunInLifecycleOrderAndStartOnceBeforeFirstUpdate)
     engine.RunFrame(Frame);
     engine.RunFrame(Frame);
 
-    EXPECT_THAT(log, ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.Update", "c.OnDisable",
-                                 "c.OnDestroy"));
+    EXPECT_THAT(log,
+                ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.Update", "c.OnDisable", "c.OnDestroy"));
 }
 
 TEST(Engine, DeactivatingParentDisablesActiveDescendantsAndReactivatingEnablesThem)
@@ -273,8 +273,12 @@ TEST(Engine, FrameStageRunsWhileItsHandleLives)
     const Case cases[] = {
         {"kept", [](FrameStageHandle&, FrameStageHandle&) {}, {"a", "b", "a", "b"}},
         {"removed", [](FrameStageHandle& b, FrameStageHandle&) { b.Remove(); }, {"a", "b", "a"}},
-        {"destroyed by a new one", [](FrameStageHandle& b, FrameStageHandle&) { b = FrameStageHandle(); }, {"a", "b", "a"}},
-        {"moved away", [](FrameStageHandle& b, FrameStageHandle& moved) { moved = std::move(b); }, {"a", "b", "a", "b"}},
+        {"destroyed by a new one",
+         [](FrameStageHandle& b, FrameStageHandle&) { b = FrameStageHandle(); },
+         {"a", "b", "a"}},
+        {"moved away",
+         [](FrameStageHandle& b, FrameStageHandle& moved) { moved = std::move(b); },
+         {"a", "b", "a", "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,9 +421,9 @@ TEST(Engine, ComponentWhoseAwakeThrewGetsNoLaterHooks)
     engine.RunFrame(Frame);
 
     EXPECT_EQ(capture.Count(LogLevel::Exception, "could not wake"), 1u);
-    EXPECT_THAT(log, ElementsAre("sibling.Awake", "sibling.OnEnable", "sibling.Start", "sibling.Update",
-                                 "sibling.OnDisable", "sibling.OnEnable", "sibling.Update", "sibling.OnDisable",
-                                 "sibling.OnDestroy"));
+    EXPECT_THAT(log,
+                ElementsAre("sibling.Awake", "sibling.OnEnable", "sibling.Start", "sibling.Update", "sibling.OnDisable",
+                            "sibling.OnEnable", "sibling.Update", "sibling.OnDisable", "sibling.OnDestroy"));
 }
 
 } // namespace

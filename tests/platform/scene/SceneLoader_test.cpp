@@ -116,9 +116,11 @@ TEST_F(SceneLoaderTest, SetsEveryKindOfFieldAndResolvesPaths)
 
 TEST_F(SceneLoaderTest, InstantiatingGivesAFreshCopyEachTime)
 {
-    assets.Write("prefabs/item.json", R"({"name": "Item", "components": [{"type": "Probe", "count": 4, "other": "Item/Inner"}],
+    assets.Write("prefabs/item.json",
+                 R"({"name": "Item", "components": [{"type": "Probe", "count": 4, "other": "Item/Inner"}],
         "children": [{"name": "Inner"}]})");
-    Status loaded = Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "prefabs/item.json"}]}]})");
+    Status loaded =
+        Load(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "prefabs/item.json"}]}]})");
     ASSERT_TRUE(loaded) << loaded.GetError().Message();
     engine.StartScene(std::move(roots));
     GameObject& a = engine.Root(0);
@@ -142,7 +144,8 @@ TEST_F(SceneLoaderTest, RejectsBadFilesWithOneClearLine)
         const char* message;
     };
     const Case cases[] = {
-        {"not JSON", "{\"objects\": [\n  {\"name\": }]}", "scene.json: line 2, column 12: expected JSON text, found a syntax error while parsing value"},
+        {"not JSON", "{\"objects\": [\n  {\"name\": }]}",
+         "scene.json: line 2, column 12: expected JSON text, found a syntax error while parsing value"},
         {"no objects", R"({})", "scene.json: /objects: expected an array of objects, found an unknown key"},
         {"extra top key", R"({"objects": [], "x": 1})", "scene.json: /x: expected only \"objects\""},
         {"unnamed object", R"({"objects": [{}]})", "scene.json: /objects/0/name: expected the object's name"},
@@ -158,17 +161,20 @@ TEST_F(SceneLoaderTest, RejectsBadFilesWithOneClearLine)
          "scene.json: /objects/0/components/0/count: expected a 32-bit integer, found 4294967296"},
         {"bad enum", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mood": "Sleepy"}]}]})",
          "scene.json: /objects/0/components/0/mood: expected one of Calm, Busy, or a number, found \"Sleepy\""},
-        {"bad record field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "entries": [{"weight": true}]}]}]})",
+        {"bad record field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "entries": [{"weight": true}]}]}]})",
          "scene.json: /objects/0/components/0/entries/0/weight: expected a 32-bit integer, found true"},
         {"missing object", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "A/Gone"}]}]})",
          "scene.json: /objects/0/components/0/other: expected the path of an object in this file, found \"A/Gone\""},
         {"component missing", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "A"}]}]})",
-         "scene.json: /objects/0/components/0/target: expected the path of an object carrying a (anonymous namespace)::Target"},
+         "scene.json: /objects/0/components/0/target: expected the path of an object carrying a (anonymous "
+         "namespace)::Target"},
         {"missing prefab", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "nope.json"}]}]})",
          "scene.json: /objects/0/components/0/prefab: expected the path of a prefab file under"},
         {"bad prefab", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "bad.json"}]}]})",
          "bad.json: /components/0/type: expected a known component type, found \"Gone\""},
-        {"self-containing prefab", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "loop.json"}]}]})",
+        {"self-containing prefab",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "prefab": "loop.json"}]}]})",
          "loop.json: (top): expected a prefab that does not contain itself"},
     };
     assets.Write("bad.json", R"({"name": "Bad", "components": [{"type": "Gone"}]})");
@@ -188,8 +194,9 @@ TEST_F(SceneLoaderTest, RequiredServiceMayComeFromThePlatformAndIsRefusedWhenNot
     const std::string scene = R"({"objects": [{"name": "A", "components": [{"type": "Timed"}]}]})";
     Status loaded = Load(scene);
     ASSERT_FALSE(loaded);
-    EXPECT_NE(loaded.GetError().Message().find("scene.json: /objects/0/components/0/clock: expected a (anonymous namespace)::Clock "
-                                     "bound by an installer of the scene, found none"),
+    EXPECT_NE(loaded.GetError().Message().find(
+                  "scene.json: /objects/0/components/0/clock: expected a (anonymous namespace)::Clock "
+                  "bound by an installer of the scene, found none"),
               std::string::npos)
         << loaded.GetError().Message();
 

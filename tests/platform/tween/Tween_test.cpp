@@ -69,16 +69,17 @@ TEST_P(TweenFade, FadeAlphaFollowsScaledTimeLinearly)
 
 const std::vector<double> FortyFiveFrames(45, Frame);
 
-INSTANTIATE_TEST_SUITE_P(, TweenFade, ::testing::Values(
-    FadeCase{"HalfTheDuration", 0.8f, 0.2f, 1.0f, 1, 1, {0.5}, 0.5f, true},
-    FadeCase{"HalfTheDurationInFrames", 1, 0, 1.5f, 1, 1, FortyFiveFrames, 0.5f, true},
-    FadeCase{"ScaledTime", 1, 0, 1.0f, 1, 0.5f, {1.0}, 0.5f, true},
-    FadeCase{"EndsAtTheTarget", 1, 0, 1.5f, 1, 1, {7.0}, 0, false},
-    FadeCase{"LoopRestartsFromTheStartValue", 1, 0, 1.5f, -1, 1, {1.5, 0.375}, 0.75f, true},
-    FadeCase{"EndlessLoopAfterALongFrame", 1, 0, 1.5f, -1, 1, {7.0}, 1 - 1.0f / 1.5f, true},
-    FadeCase{"CountedLoopsPlayEachLoop", 1, 0, 1.5f, 2, 1, {2.25}, 0.5f, true},
-    FadeCase{"CountedLoopsEndAtTheTarget", 1, 0, 1.5f, 2, 1, {3.0}, 0, false},
-    FadeCase{"ZeroDurationJumpsToTheTarget", 1, 0.3f, 0, -1, 1, {Frame}, 0.3f, false}),
+INSTANTIATE_TEST_SUITE_P(
+    , TweenFade,
+    ::testing::Values(FadeCase{"HalfTheDuration", 0.8f, 0.2f, 1.0f, 1, 1, {0.5}, 0.5f, true},
+                      FadeCase{"HalfTheDurationInFrames", 1, 0, 1.5f, 1, 1, FortyFiveFrames, 0.5f, true},
+                      FadeCase{"ScaledTime", 1, 0, 1.0f, 1, 0.5f, {1.0}, 0.5f, true},
+                      FadeCase{"EndsAtTheTarget", 1, 0, 1.5f, 1, 1, {7.0}, 0, false},
+                      FadeCase{"LoopRestartsFromTheStartValue", 1, 0, 1.5f, -1, 1, {1.5, 0.375}, 0.75f, true},
+                      FadeCase{"EndlessLoopAfterALongFrame", 1, 0, 1.5f, -1, 1, {7.0}, 1 - 1.0f / 1.5f, true},
+                      FadeCase{"CountedLoopsPlayEachLoop", 1, 0, 1.5f, 2, 1, {2.25}, 0.5f, true},
+                      FadeCase{"CountedLoopsEndAtTheTarget", 1, 0, 1.5f, 2, 1, {3.0}, 0, false},
+                      FadeCase{"ZeroDurationJumpsToTheTarget", 1, 0.3f, 0, -1, 1, {Frame}, 0.3f, false}),
     [](const ::testing::TestParamInfo<FadeCase>& tested) { return tested.param.name; });
 
 TEST_F(TweenTest, FirstStepComesInTheFrameAfterCreation)

@@ -56,7 +56,8 @@ public:
 
     GameObject& AddPanel()
     {
-        GameObject& panel = engine.CreateObject("Panel" + std::to_string(content->Owner().ChildCount()), &content->Owner());
+        GameObject& panel =
+            engine.CreateObject("Panel" + std::to_string(content->Owner().ChildCount()), &content->Owner());
         panel.AddComponent<RectTransform>().sizeDelta = {800, 1200};
         panel.AddComponent<Image>();
         return panel;

@@ -35,7 +35,10 @@ TEST(Label, PreferredSizeFollowsEveryChangeOfTextFormatAndWidth)
     std::vector<Change> changes = {
         {"longer text", [&] { label.SetText("Two words and a good many more words"); },
          [](Vec2 before, Vec2 after) { return after.x > before.x && after.y > before.y; }},
-        {"narrower box", [&] { rect.sizeDelta = {200, 100}; },
+        {"narrower box",
+         [&] {
+             rect.sizeDelta = {200, 100};
+         },
          [](Vec2 before, Vec2 after) { return after.x == before.x && after.y > before.y; }},
         {"bigger font", [&] { label.fontSize = 60; },
          [](Vec2 before, Vec2 after) { return after.x > before.x && after.y > before.y; }},
@@ -46,8 +49,8 @@ TEST(Label, PreferredSizeFollowsEveryChangeOfTextFormatAndWidth)
     for (const Change& change : changes) {
         change.apply();
         Vec2 after = label.PreferredSize();
-        EXPECT_TRUE(change.holds(before, after)) << change.what << ": " << before.x << "x" << before.y << " then "
-                                                 << after.x << "x" << after.y;
+        EXPECT_TRUE(change.holds(before, after))
+            << change.what << ": " << before.x << "x" << before.y << " then " << after.x << "x" << after.y;
         before = after;
     }
 }
@@ -62,8 +65,8 @@ TEST(Label, TextFitsOnlyWhenTheWholeTextShowsInTheBox)
     const Case cases[] = {
         {"Two words", {400, 100}, true},
         {"", {1, 1}, true},
-        {"Two words", {400, 20}, false},                                  // taller than the box
-        {"Two words and a good many more words", {400, 100}, false},      // wraps onto a line the box lacks
+        {"Two words", {400, 20}, false}, // taller than the box
+        {"Two words and a good many more words", {400, 100}, false}, // wraps onto a line the box lacks
         {"Two words and a good many more words", {400, 300}, true},
         {"Unbreakablewordthatisfarwiderthanitsbox", {400, 300}, true}, // broken, but whole
         {"<size=300%>Two words</size>", {400, 100}, false},

@@ -15,10 +15,10 @@
 namespace platform {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing::CarouselScene;
 using testing::CentredLog;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Reports = std::vector<std::pair<int, int>>;
 
 constexpr double Frame = CarouselScene::Frame;
@@ -39,9 +39,9 @@ TEST_P(ScrollSnapPlacement, PlacesPanelsOneSpacingApartAroundTheStartingPanel)
 {
     const PlacementCase& c = GetParam();
     ScrollSnap& carousel = MakeCarousel(3, std::function<void(ScrollSnap&)>([&](ScrollSnap& s) {
-        s.startingPanel = c.startingPanel;
-        s.panelSpacing = c.panelSpacing;
-    }));
+                                            s.startingPanel = c.startingPanel;
+                                            s.panelSpacing = c.panelSpacing;
+                                        }));
     CentredLog log(carousel);
     for (int frame = 0; frame < 2; ++frame) {
         EXPECT_EQ(carousel.CenteredPanel(), c.centred);
@@ -52,12 +52,11 @@ TEST_P(ScrollSnapPlacement, PlacesPanelsOneSpacingApartAroundTheStartingPanel)
     EXPECT_THAT(log.reports, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, ScrollSnapPlacement, ::testing::Values(
-    PlacementCase{0, 0, 0, {0, W, 2 * W}},
-    PlacementCase{1, 0, 1, {-W, 0, W}},
-    PlacementCase{2, 900, 2, {-900, -450, 0}},
-    PlacementCase{7, 0, 2, {-2 * W, -W, 0}},
-    PlacementCase{-3, 0, 0, {0, W, 2 * W}}));
+INSTANTIATE_TEST_SUITE_P(, ScrollSnapPlacement,
+                         ::testing::Values(PlacementCase{0, 0, 0, {0, W, 2 * W}}, PlacementCase{1, 0, 1, {-W, 0, W}},
+                                           PlacementCase{2, 900, 2, {-900, -450, 0}},
+                                           PlacementCase{7, 0, 2, {-2 * W, -W, 0}},
+                                           PlacementCase{-3, 0, 0, {0, W, 2 * W}}));
 
 struct DragCase {
     int startingPanel;
@@ -84,13 +83,10 @@ TEST_P(ScrollSnapDrag, ReleasedDragSnapsToTheNearestPanelAndReportsItOnce)
     EXPECT_EQ(log.reports, c.reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ScrollSnapDrag, ::testing::Values(
-    DragCase{0, -300, 1, {{1, 0}}},
-    DragCase{0, -200, 0, {}},
-    DragCase{1, 300, 0, {{0, 1}}},
-    DragCase{0, 400, 0, {}},
-    DragCase{0, -1300, 2, {{2, 0}}},
-    DragCase{0, -5000, 2, {{2, 0}}}));
+INSTANTIATE_TEST_SUITE_P(, ScrollSnapDrag,
+                         ::testing::Values(DragCase{0, -300, 1, {{1, 0}}}, DragCase{0, -200, 0, {}},
+                                           DragCase{1, 300, 0, {{0, 1}}}, DragCase{0, 400, 0, {}},
+                                           DragCase{0, -1300, 2, {{2, 0}}}, DragCase{0, -5000, 2, {{2, 0}}}));
 
 TEST_F(ScrollSnapTest, DraggedPanelsFollowTheFingerUntilReleased)
 {
@@ -163,8 +159,8 @@ TEST_F(ScrollSnapTest, LongFrameNeitherOvershootsTheSnapNorBreaksADrag)
 TEST_F(ScrollSnapTest, AddsAndRemovesPanelsAtTheBack)
 {
     ScrollSnap& carousel = MakeCarousel(2);
-    GameObject& copy =
-        carousel.AddToBack(Template(R"({"name": "Copy", "components": [{"type": "RectTransform"}, {"type": "Image"}]})"));
+    GameObject& copy = carousel.AddToBack(
+        Template(R"({"name": "Copy", "components": [{"type": "RectTransform"}, {"type": "Image"}]})"));
     EXPECT_EQ(carousel.NumberOfPanels(), 3);
     EXPECT_EQ(carousel.Panel(2), &copy);
     EXPECT_NEAR(Offset(copy), 2 * W, 1e-3);
@@ -205,7 +201,8 @@ TEST_F(ScrollSnapTest, AddingAnObjectOutsideTheContentIsLoggedAndIgnored)
 
 TEST_F(ScrollSnapTest, RemovingTheCentredBackPanelGlidesToTheNewBackAndReportsIt)
 {
-    ScrollSnap& carousel = MakeCarousel(3, std::function<void(ScrollSnap&)>([](ScrollSnap& s) { s.startingPanel = 2; }));
+    ScrollSnap& carousel =
+        MakeCarousel(3, std::function<void(ScrollSnap&)>([](ScrollSnap& s) { s.startingPanel = 2; }));
     CentredLog log(carousel);
     carousel.RemoveFromBack();
     Settle();
@@ -218,10 +215,12 @@ TEST_F(ScrollSnapTest, PaginationHasOneDotPerPanelAndSelectsTheCentredOnesDot)
 {
     GameObject& dotsObject = engine.CreateObject("Pagination", viewport);
     auto& dots = dotsObject.AddComponent<RectTransform>();
-    ScrollSnap& carousel = MakeCarousel(3, std::function<void(ScrollSnap&)>([&](ScrollSnap& s) {
-        s.pagination = &dots;
-        s.paginationDotTemplate = Template(R"({"name": "Dot", "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
-    }));
+    ScrollSnap& carousel =
+        MakeCarousel(3, std::function<void(ScrollSnap&)>([&](ScrollSnap& s) {
+                         s.pagination = &dots;
+                         s.paginationDotTemplate = Template(
+                             R"({"name": "Dot", "components": [{"type": "RectTransform"}, {"type": "Image"}]})");
+                     }));
     auto alphas = [&] {
         std::vector<float> result;
         for (size_t i = 0; i < dotsObject.ChildCount(); ++i)
@@ -247,10 +246,11 @@ TEST_F(ScrollSnapTest, PaginationDotsWithAToggleAreSwitchedOnForTheCentredPanelO
     GameObject& dotsObject = engine.CreateObject("Pagination", viewport);
     auto& dots = dotsObject.AddComponent<RectTransform>();
     ScrollSnap& carousel = MakeCarousel(3, std::function<void(ScrollSnap&)>([&](ScrollSnap& s) {
-        s.pagination = &dots;
-        s.paginationDotTemplate = Template(R"({"name": "Dot", "components": [{"type": "RectTransform"},
+                                            s.pagination = &dots;
+                                            s.paginationDotTemplate =
+                                                Template(R"({"name": "Dot", "components": [{"type": "RectTransform"},
             {"type": "Image", "color": "#ffffff80"}, {"type": "Toggle"}]})");
-    }));
+                                        }));
     auto states = [&] {
         std::vector<bool> result;
         for (size_t i = 0; i < dotsObject.ChildCount(); ++i)
@@ -270,10 +270,11 @@ TEST_F(ScrollSnapTest, TappingADotWithAButtonGlidesToItsPanel)
     GameObject& dotsObject = engine.CreateObject("Pagination", viewport);
     auto& dots = dotsObject.AddComponent<RectTransform>();
     ScrollSnap& carousel = MakeCarousel(3, std::function<void(ScrollSnap&)>([&](ScrollSnap& s) {
-        s.pagination = &dots;
-        s.paginationDotTemplate = Template(R"({"name": "Dot", "components": [{"type": "RectTransform"},
+                                            s.pagination = &dots;
+                                            s.paginationDotTemplate =
+                                                Template(R"({"name": "Dot", "components": [{"type": "RectTransform"},
             {"type": "Image"}, {"type": "Button"}, {"type": "Toggle"}]})");
-    }));
+                                        }));
     CentredLog centred(carousel);
     dotsObject.Child(2).GetComponent<Button>()->Press();
     Settle();
@@ -320,7 +321,8 @@ public:
 
 TEST_F(ScrollSnapTest, TransitionEffectsGetEachPanelsGraphicWithItsDistanceEveryFrame)
 {
-    ScrollSnap& carousel = MakeCarousel(3, std::function<void(ScrollSnap&)>([](ScrollSnap& s) { s.startingPanel = 1; }));
+    ScrollSnap& carousel =
+        MakeCarousel(3, std::function<void(ScrollSnap&)>([](ScrollSnap& s) { s.startingPanel = 1; }));
     viewport->AddComponent<AlphaProbe>();
     auto alphas = [&] {
         std::vector<float> result;

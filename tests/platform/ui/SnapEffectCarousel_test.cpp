@@ -14,10 +14,10 @@
 namespace platform {
 namespace {
 
+using testing::CarouselScene;
 using ::testing::FloatNear;
 using ::testing::Pair;
 using ::testing::UnorderedElementsAre;
-using testing::CarouselScene;
 
 constexpr double Frame = CarouselScene::Frame;
 
@@ -42,9 +42,9 @@ TEST_F(SnapEffectCarouselTest, HandsEachItemItsSignedDisplacementEveryFrame)
     // A quarter of an item to the left.
     Press(-Width / 4);
     engine.RunFrame(Frame);
-    EXPECT_THAT(probe.seen, UnorderedElementsAre(Pair("Panel0", FloatNear(-1.25f, 1e-4)),
-                                                 Pair("Panel1", FloatNear(-0.25f, 1e-4)),
-                                                 Pair("Panel2", FloatNear(0.75f, 1e-4))));
+    EXPECT_THAT(probe.seen,
+                UnorderedElementsAre(Pair("Panel0", FloatNear(-1.25f, 1e-4)), Pair("Panel1", FloatNear(-0.25f, 1e-4)),
+                                     Pair("Panel2", FloatNear(0.75f, 1e-4))));
 
     probe.SetEnabled(false);
     probe.seen.clear();

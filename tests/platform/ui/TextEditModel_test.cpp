@@ -111,7 +111,9 @@ TEST(TextEditModel, TextFromOutsideIsOneValidLine)
     };
     const Case cases[] = {
         {"line breaks and tabs become spaces", "a\nb\r\nc\td", "a b  c d"},
-        {"other control characters are dropped", std::string("a\x01\x7F") + '\0' + "b", "a\xEF\xBF\xBD" "b"},
+        {"other control characters are dropped", std::string("a\x01\x7F") + '\0' + "b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"malformed bytes become the replacement character", "x\xC3(\xFFy", "x\xEF\xBF\xBD(\xEF\xBF\xBDy"},
     };
     for (const Case& c : cases) {

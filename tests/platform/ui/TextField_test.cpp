@@ -103,7 +103,11 @@ TEST_F(TextFieldScene, ATapOpensTheInputAndEachWayOutClosesIt)
         std::function<void(TextFieldScene&)> leave;
     };
     const Case cases[] = {
-        {"the back key", [](TextFieldScene& s) { s.events.KeyDown(Key::Back); s.Deliver(); }},
+        {"the back key",
+         [](TextFieldScene& s) {
+             s.events.KeyDown(Key::Back);
+             s.Deliver();
+         }},
         {"a tap elsewhere", [](TextFieldScene& s) { s.Tap("Canvas/Elsewhere"); }},
         {"the field going away", [](TextFieldScene& s) { s.engine.Find("Canvas/Field")->SetActive(false); }},
     };

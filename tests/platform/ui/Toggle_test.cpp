@@ -72,12 +72,9 @@ TEST(Toggle, SettersReportOnlyRealChangesAndOnlyWhenAskedTo)
         std::vector<bool> reports;
     };
     const Case cases[] = {
-        {"on, notified", false, true, true, {true}},
-        {"off, notified", true, false, true, {false}},
-        {"on, quietly", false, true, false, {}},
-        {"off, quietly", true, false, false, {}},
-        {"unchanged on", true, true, true, {}},
-        {"unchanged off", false, false, true, {}},
+        {"on, notified", false, true, true, {true}}, {"off, notified", true, false, true, {false}},
+        {"on, quietly", false, true, false, {}},     {"off, quietly", true, false, false, {}},
+        {"unchanged on", true, true, true, {}},      {"unchanged off", false, false, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

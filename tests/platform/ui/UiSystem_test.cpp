@@ -82,9 +82,18 @@ TEST(UiSystem, DrawsAgainOnlyWhenWhatShowsChanged)
         std::function<void()> apply;
     };
     const Change changes[] = {
-        {"colour", [&] { image.SetColor({0, 1, 0, 1}); }},
-        {"tint", [&] { image.SetTint({1, 1, 1, 0.5f}); }},
-        {"position", [&] { box.anchoredPosition = {10, 0}; }},
+        {"colour",
+         [&] {
+             image.SetColor({0, 1, 0, 1});
+         }},
+        {"tint",
+         [&] {
+             image.SetTint({1, 1, 1, 0.5f});
+         }},
+        {"position",
+         [&] {
+             box.anchoredPosition = {10, 0};
+         }},
         {"shape", [&] { image.type = ImageType::Rounded, image.cornerRadius = 20; }},
         {"hidden", [&] { box.Owner().SetActive(false); }},
     };

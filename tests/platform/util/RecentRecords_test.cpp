@@ -15,11 +15,7 @@ TEST(RecentRecords, KeepsTheLatestUpToItsCapacityAndCountsThemAll)
         std::vector<int> kept;
     };
     const Case cases[] = {
-        {0, {}},
-        {2, {0, 1}},
-        {3, {0, 1, 2}},
-        {4, {1, 2, 3}},
-        {1000, {997, 998, 999}},
+        {0, {}}, {2, {0, 1}}, {3, {0, 1, 2}}, {4, {1, 2, 3}}, {1000, {997, 998, 999}},
     };
     for (const Case& c : cases) {
         RecentRecords<int> records(3);

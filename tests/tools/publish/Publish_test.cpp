@@ -60,8 +60,8 @@ protected:
 
     ToolRun PublishTo(const fs::path& folder, std::vector<std::string> more = {})
     {
-        std::vector<std::string> arguments = {"--in", in.Path().string(), "--out", folder.string(), "--sign",
-                                              key.secretFile.string()};
+        std::vector<std::string> arguments = {"--in",          in.Path().string(), "--out",
+                                              folder.string(), "--sign",           key.secretFile.string()};
         arguments.insert(arguments.end(), more.begin(), more.end());
         return Publish(logs, arguments);
     }
@@ -71,7 +71,8 @@ protected:
         auto publicKey = platform::MinisignPublicKey::Parse(key.PublicText());
         EXPECT_TRUE(publicKey);
         CatalogueStore store(data.Path() / "catalogue", publicKey.Value());
-        auto accepted = store.Accept(minisign::Read(folder / "index.json"), minisign::Read(folder / "index.json.minisig"));
+        auto accepted =
+            store.Accept(minisign::Read(folder / "index.json"), minisign::Read(folder / "index.json.minisig"));
         EXPECT_TRUE(accepted) << accepted.GetError().Message();
         return store.Held();
     }
@@ -166,7 +167,8 @@ TEST_F(PublishTool, WithoutASequenceTheNextIndexCountsOnFromThePublishedOne)
 
 TEST_F(PublishTool, ADamagedAddonIsRefusedWithItsReasonAndNothingIsWritten)
 {
-    fs::copy_file(fs::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/bad_uuid.mcaddon", in.Path() / "broken.mcaddon");
+    fs::copy_file(fs::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/bad_uuid.mcaddon",
+                  in.Path() / "broken.mcaddon");
     in.Write("broken.txt", "author: Someone\n");
     ToolRun run = PublishTo(out.Path());
     EXPECT_EQ(run.status, 1);
@@ -182,10 +184,10 @@ TEST_F(PublishTool, AnAddonWithoutItsSheetOrAuthorIsRefused)
         const char* sheet;
         const char* error;
     };
-    for (const Case& c : {Case{nullptr, "its sheet castle.txt cannot be read"},
-                          Case{"title.en: Castle\n", "its sheet gives no author"},
-                          Case{"author: A\nscreenshots: ../dragons_1.png\n", "is not a file name beside the sheet"},
-                          Case{"author: A\nscreenshots: castle.txt\n", "the screenshot castle.txt: "}}) {
+    for (const Case& c :
+         {Case{nullptr, "its sheet castle.txt cannot be read"}, Case{"title.en: Castle\n", "its sheet gives no author"},
+          Case{"author: A\nscreenshots: ../dragons_1.png\n", "is not a file name beside the sheet"},
+          Case{"author: A\nscreenshots: castle.txt\n", "the screenshot castle.txt: "}}) {
         SCOPED_TRACE(c.error);
         fs::remove(in.Path() / "castle.txt");
         if (c.sheet)

@@ -36,17 +36,13 @@ void ConsentScreenController::Awake()
     currentView = dynamic_cast<ConsentScreenView*>(view);
     if (!currentView || !currentView->AdmobToggle() || !currentView->UnityAdsToggle() ||
         !currentView->SettingsButton() || !currentView->AcceptButton() || !currentView->AcceptAllButton() ||
-        !currentView->RejectAllButton() || !currentView->AdmobPolicyButton() ||
-        !currentView->UnityPolicyButton() || !currentView->MainSubPage() || !currentView->SettingsSubPage() ||
-        !currentView->SettingsTextHeader())
+        !currentView->RejectAllButton() || !currentView->AdmobPolicyButton() || !currentView->UnityPolicyButton() ||
+        !currentView->MainSubPage() || !currentView->SettingsSubPage() || !currentView->SettingsTextHeader())
         throw std::logic_error("The consent page on " + Owner().Path() +
                                " needs a consent view with both toggles, its six buttons and both sub pages.");
 }
 
-void ConsentScreenController::Start()
-{
-    ShowConsentText(true);
-}
+void ConsentScreenController::Start() { ShowConsentText(true); }
 
 void ConsentScreenController::Init(const PageConfig& cfg)
 {

@@ -11,7 +11,7 @@ namespace platform {
 class Button;
 class GameObject;
 class Toggle;
-}
+} // namespace platform
 
 namespace CoreV2::UI::ConsentScreen {
 

@@ -33,8 +33,7 @@ InstallScreenResultController* ResultPage(WindowsManager& windows)
 InstallFlow::InstallFlow(platform::Engine& e, WindowsManager& w, Core::SoundsManager& s, Core::AppCore& a,
                          MinecraftPlugin& b)
     : engine(e), windowsManager(w), soundsManager(s), appCore(a), bridge(b)
-{
-}
+{}
 
 void InstallFlow::OnInstallAutoButtonClick(int modId)
 {
@@ -91,8 +90,8 @@ platform::Job InstallFlow::InstalModManuallyJob(MinecraftPlugin& bridge, Core::A
                                                 std::string saveName)
 {
     co_await platform::Wait::Seconds(0.1);
-    bridge.AddModFromAppManually(
-        fileName, saveName, [&appCore](const std::string& problem) { appCore.SavingRefusedAsDamaged(problem); });
+    bridge.AddModFromAppManually(fileName, saveName,
+                                 [&appCore](const std::string& problem) { appCore.SavingRefusedAsDamaged(problem); });
 }
 
 } // namespace CoreV2::UI::InstallScreen

@@ -30,25 +30,17 @@ const char* TextKey(const AddonDownload& download)
 {
     using Failure = AddonDownload::Failure;
     switch (download.CurrentState()) {
-    case AddonDownload::State::Checking:
-        return "download_checking";
+    case AddonDownload::State::Checking: return "download_checking";
     case AddonDownload::State::Failed:
         switch (download.LastFailure()) {
-        case Failure::NoNetwork:
-            return "download_no_network";
-        case Failure::ServerRefused:
-            return "download_refused";
-        case Failure::NotAsPromised:
-            return "download_not_as_promised";
-        case Failure::CutShort:
-            return "download_cut_short";
-        case Failure::NotStored:
-            return "download_not_stored";
-        default:
-            return "download_failed";
+        case Failure::NoNetwork: return "download_no_network";
+        case Failure::ServerRefused: return "download_refused";
+        case Failure::NotAsPromised: return "download_not_as_promised";
+        case Failure::CutShort: return "download_cut_short";
+        case Failure::NotStored: return "download_not_stored";
+        default: return "download_failed";
         }
-    default:
-        return "download_running";
+    default: return "download_running";
     }
 }
 
@@ -117,7 +109,8 @@ void InstallScreenController::Update()
     download->Poll();
     // A checked file is the one both ways install, from now on.
     if (!wasReady && download->CurrentState() == AddonDownload::State::Ready)
-        bridge->UseDownloaded(appCore->GetModDescription(modId).fileName, download->File(), download->Expected().sha256);
+        bridge->UseDownloaded(appCore->GetModDescription(modId).fileName, download->File(),
+                              download->Expected().sha256);
     ShowDownload();
 }
 

@@ -56,7 +56,8 @@ void InstallScreenResultController::Init(const PageConfig& cfg)
     const std::string* code = OptionalData(cfg, "failure");
     std::optional<InstallFailure> failure = code ? InstallFailureOfCode(*code) : std::nullopt;
     if (code && !failure)
-        platform::Log::Warning("The install result page does not know the failure \"" + *code + "\"; it shows one of a save.");
+        platform::Log::Warning("The install result page does not know the failure \"" + *code +
+                               "\"; it shows one of a save.");
     ShowOutcome(code ? failure.value_or(InstallFailure::NotSaved) : std::optional<InstallFailure>(), saved, needsMore);
 }
 
@@ -88,7 +89,9 @@ void InstallScreenResultController::ShowOutcome(std::optional<InstallFailure> fa
             label->SetKey(key);
     };
     // A saved file has not reached the game yet: the page says "Saved", as the list's badge does.
-    setKey(currentView->Title(), texts ? "title_install_failed" : saved ? "title_install_saved" : "title_install_result");
+    setKey(currentView->Title(), texts   ? "title_install_failed"
+                                 : saved ? "title_install_saved"
+                                         : "title_install_result");
     setKey(currentView->Heading(), texts ? texts->heading : "result_title");
     if (texts)
         setKey(currentView->FailedText(), texts->whatToTry);

@@ -9,7 +9,7 @@ namespace platform {
 class Button;
 class ScrollSnap;
 class Toggle;
-}
+} // namespace platform
 
 namespace CoreV2::UI::LanguagePopup {
 

@@ -13,7 +13,7 @@ class Button;
 class ContentSizeFitter;
 class LocalizedLabel;
 class ScrollRect;
-}
+} // namespace platform
 
 namespace CoreV2::UI::PrivacyScreen {
 

@@ -33,7 +33,8 @@ void VersionsPopupController::Awake()
     BaseScreenControllerWithHeader::Awake();
     currentView = dynamic_cast<VersionsPopupView*>(view);
     if (!currentView)
-        throw std::logic_error("The versions popup on " + Owner().Path() + " needs a versions view on the same object.");
+        throw std::logic_error("The versions popup on " + Owner().Path() +
+                               " needs a versions view on the same object.");
 }
 
 void VersionsPopupController::Subscribe()

@@ -21,7 +21,8 @@ void WatchAdScreenController::Awake()
     BaseScreenController::Awake();
     currentView = dynamic_cast<WatchAdScreenView*>(view);
     if (!currentView)
-        throw std::logic_error("The watch-ad popup on " + Owner().Path() + " needs a watch-ad view on the same object.");
+        throw std::logic_error("The watch-ad popup on " + Owner().Path() +
+                               " needs a watch-ad view on the same object.");
 }
 
 void WatchAdScreenController::Subscribe()

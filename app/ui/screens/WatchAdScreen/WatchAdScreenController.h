@@ -7,8 +7,8 @@
 // that outcome may arrive on an ad network's thread, where it only runs the "onOk" it was started with. UI thread otherwise.
 
 #include "app/ui/windows/BaseScreenController.h"
-#include "app/ui/windows/Subscriptions.h"
 #include "app/ui/windows/PageConfig.h"
+#include "app/ui/windows/Subscriptions.h"
 
 #include <string_view>
 

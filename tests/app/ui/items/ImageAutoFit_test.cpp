@@ -44,14 +44,11 @@ TEST_P(ImageAutoFitDefaultBox, FillsTheBoxAlongOneAxisAndStaysInsideItAlongTheOt
     EXPECT_LE(rect.Size().y, 266.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(, ImageAutoFitDefaultBox, ::testing::Values(
-    Fit{1920, 1080, 456, 256.5f},
-    Fit{1000, 500, 456, 228},
-    Fit{1080, 1920, 149.625f, 266},
-    Fit{800, 800, 266, 266},
-    // Exactly the box's aspect: both branches agree.
-    Fit{912, 532, 456, 266},
-    Fit{456, 266, 456, 266}));
+INSTANTIATE_TEST_SUITE_P(, ImageAutoFitDefaultBox,
+                         ::testing::Values(Fit{1920, 1080, 456, 256.5f}, Fit{1000, 500, 456, 228},
+                                           Fit{1080, 1920, 149.625f, 266}, Fit{800, 800, 266, 266},
+                                           // Exactly the box's aspect: both branches agree.
+                                           Fit{912, 532, 456, 266}, Fit{456, 266, 456, 266}));
 
 TEST(ImageAutoFit, LeavesTheRectangleAloneWithoutAPictureToFit)
 {

@@ -16,8 +16,7 @@ namespace {
 // An item with a graphic of its own and a label child, both replaced whatever colour they had.
 struct Item {
     explicit Item(platform::Engine& engine)
-        : object(engine.CreateObject("Item")),
-          rect(object.AddComponent<platform::RectTransform>()),
+        : object(engine.CreateObject("Item")), rect(object.AddComponent<platform::RectTransform>()),
           image(object.AddComponent<platform::Image>())
     {
         text = &engine.CreateObject("Label", &object).AddComponent<platform::Label>();

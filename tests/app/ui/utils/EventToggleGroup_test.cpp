@@ -58,28 +58,38 @@ TEST(EventToggleGroup, ReportsTheToggleSwitchedOnAndNothingElse)
     };
     const Case cases[] = {
         {"B on while A is on: A's off report is ignored", false, [](ToggleScene& s) { s[1].SetIsOn(true); }, {"B"}},
-        {"one after another", false, [](ToggleScene& s) { s[1].SetIsOn(true); s[2].SetIsOn(true); }, {"B", "C"}},
+        {"one after another",
+         false,
+         [](ToggleScene& s) {
+             s[1].SetIsOn(true);
+             s[2].SetIsOn(true);
+         },
+         {"B", "C"}},
         {"the active one switched off", true, [](ToggleScene& s) { s[0].SetIsOn(false); }, {}},
         {"a listed toggle added again", false, [](ToggleScene& s) { s.events->AddToggle(s[0]); }, {}},
-        {"a former toggle after ClearToggles", false,
+        {"a former toggle after ClearToggles",
+         false,
          [](ToggleScene& s) {
              s.events->ClearToggles();
              s[2].SetIsOn(true);
          },
          {"C"}},
-        {"a former toggle after RemoveAllToggles", false,
+        {"a former toggle after RemoveAllToggles",
+         false,
          [](ToggleScene& s) {
              s.events->RemoveAllToggles();
              s[2].SetIsOn(true);
          },
          {}},
-        {"a toggle of the disabled component", false,
+        {"a toggle of the disabled component",
+         false,
          [](ToggleScene& s) {
              s.group.SetActive(false);
              s[2].SetIsOn(true);
          },
          {}},
-        {"a toggle added later", false,
+        {"a toggle added later",
+         false,
          [](ToggleScene& s) {
              s.events->AddToggle(s[3]);
              s[3].SetIsOn(true);

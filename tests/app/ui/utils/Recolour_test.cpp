@@ -25,7 +25,8 @@ public:
     ComponentField(std::string field, platform::Component& value) : name(std::move(field)), component(value) {}
 
 protected:
-    void OnComponent(std::string_view field, std::string_view, std::function<bool(platform::Component*)> assign) override
+    void OnComponent(std::string_view field, std::string_view,
+                     std::function<bool(platform::Component*)> assign) override
     {
         if (field == name)
             assign(&component);

@@ -25,10 +25,12 @@ std::string Rect()
 std::string ClosablePage(const std::string& name, bool closeButton = true, bool withBanner = true)
 {
     std::string view = R"({"type": "BaseScreenViewWithClose", "withBanner": )" +
-                       std::string(withBanner ? "true" : "false") + (closeButton ? R"(, "closeButton": ")" + name + R"(/CloseButton"})" : "}");
+                       std::string(withBanner ? "true" : "false") +
+                       (closeButton ? R"(, "closeButton": ")" + name + R"(/CloseButton"})" : "}");
     return R"({"name": ")" + name + R"(", "components": [)" + Rect() +
            R"(, {"type": "BaseScreenControllerWithClose"}, )" + view + R"(], "children": [
-        {"name": "CloseButton", "components": [)" + Rect() + R"(, {"type": "Image"}, {"type": "Button"}]}]})";
+        {"name": "CloseButton", "components": [)" +
+           Rect() + R"(, {"type": "Image"}, {"type": "Button"}]}]})";
 }
 
 struct ScreensScene : apptest::AdsScene {

@@ -12,16 +12,17 @@ TEST(PageConfig, RepeatedKeyKeepsTheLaterValueAndWarnsOnce)
     LogCapture log;
     int called = 0;
     PageConfig cfg = PageConfigBuilder(PageType::Install)
-                          .AddData("id", 1)
-                          .AddData("id", 2)
-                          .AddCallback("onOk", [&] { called = 1; })
-                          .AddCallback("onOk", [&] { called = 2; })
-                          .Build();
+                         .AddData("id", 1)
+                         .AddData("id", 2)
+                         .AddCallback("onOk", [&] { called = 1; })
+                         .AddCallback("onOk", [&] { called = 2; })
+                         .Build();
     EXPECT_EQ(std::any_cast<std::int32_t>(cfg.PageData().at("id")), 2);
     cfg.CallbackData().at("onOk")();
     EXPECT_EQ(called, 2);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[warning] Key id already present in window data! Rewriting.",
-                                                     "[warning] Key onOk already present in window callbacks! Rewriting."}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{"[warning] Key id already present in window data! Rewriting.",
+                                        "[warning] Key onOk already present in window callbacks! Rewriting."}));
 }
 
 TEST(PageConfig, BuildReturnsTheSameConfigWhichLaterKeysStillReach)

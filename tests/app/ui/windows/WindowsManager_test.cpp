@@ -85,8 +85,9 @@ protected:
         assets.Write("prefabs/OtherMods.json", PagePrefab("Mods", "OtherMods"));
         pages += R"({"type": "Mods", "prefab": "prefabs/OtherMods.json"}, {"type": "Consent"})";
         assets.Write("scene.json", R"({"objects": [
-            {"name": "Core", "components": [{"type": "WindowsManager", "pagesRoot": "Pages", "pages": [)" + pages +
-                                           R"(]}]},
+            {"name": "Core", "components": [{"type": "WindowsManager", "pagesRoot": "Pages", "pages": [)" +
+                                       pages +
+                                       R"(]}]},
             {"name": "Pages"}]})");
 
         platform::SceneLoader loader(engine, registry, assets.Path());
@@ -137,11 +138,23 @@ TEST_F(WindowsManagerTest, InstallFlowLeavesTheStackAndPagesOfEachStep)
     const Step steps[] = {
         {"main menu", [](auto& m) { m.ShowMainScreen(); }, {"MainMenu"}, {"MainMenu"}},
         {"mods", [](auto& m) { m.ShowModsScreen(); }, {"MainMenu", "Mods"}, {"Mods"}},
-        {"description", [](auto& m) { m.ShowModDescriptionScreen(4); }, {"MainMenu", "Mods", "ModDescription"}, {"ModDescription"}},
-        {"watch ad", [](auto& m) { m.ShowWatchAdPopup(nullptr, nullptr); }, {"MainMenu", "Mods", "ModDescription", "WatchAds"}, {"WatchAds"}},
+        {"description",
+         [](auto& m) { m.ShowModDescriptionScreen(4); },
+         {"MainMenu", "Mods", "ModDescription"},
+         {"ModDescription"}},
+        {"watch ad",
+         [](auto& m) { m.ShowWatchAdPopup(nullptr, nullptr); },
+         {"MainMenu", "Mods", "ModDescription", "WatchAds"},
+         {"WatchAds"}},
         {"popup back", [](auto& m) { m.GoBack(); }, {"MainMenu", "Mods", "ModDescription"}, {"ModDescription"}},
-        {"install", [](auto& m) { m.ShowInstallModScreen(4); }, {"MainMenu", "Mods", "ModDescription", "Install"}, {"Install"}},
-        {"saving", [](auto& m) { m.ShowSavingPopup(); }, {"MainMenu", "Mods", "ModDescription", "Install", "Saving"}, {"Install", "Saving"}},
+        {"install",
+         [](auto& m) { m.ShowInstallModScreen(4); },
+         {"MainMenu", "Mods", "ModDescription", "Install"},
+         {"Install"}},
+        {"saving",
+         [](auto& m) { m.ShowSavingPopup(); },
+         {"MainMenu", "Mods", "ModDescription", "Install", "Saving"},
+         {"Install", "Saving"}},
         {"save report",
          [](auto& m) {
              m.HideSavingPopup();
@@ -150,8 +163,10 @@ TEST_F(WindowsManagerTest, InstallFlowLeavesTheStackAndPagesOfEachStep)
          },
          {"MainMenu", "Mods", "ModDescription", "Install", "InstallResult", "Message"},
          {"Message", "InstallResult"}},
-        {"message confirm", [](auto& m) { m.HideWindow(PageType::Message); },
-         {"MainMenu", "Mods", "ModDescription", "Install", "InstallResult"}, {"InstallResult"}},
+        {"message confirm",
+         [](auto& m) { m.HideWindow(PageType::Message); },
+         {"MainMenu", "Mods", "ModDescription", "Install", "InstallResult"},
+         {"InstallResult"}},
     };
     for (auto& step : steps) {
         step.call(*wm);
@@ -163,7 +178,8 @@ TEST_F(WindowsManagerTest, InstallFlowLeavesTheStackAndPagesOfEachStep)
 TEST_F(WindowsManagerTest, NewPageWakesInjectedThenInitsAndStartsLater)
 {
     wm->ShowModDescriptionScreen(7);
-    EXPECT_EQ(TakeEvents(), (Strings{"ModDescription Awake injected", "ModDescription OnEnable", "ModDescription Init 7"}));
+    EXPECT_EQ(TakeEvents(),
+              (Strings{"ModDescription Awake injected", "ModDescription OnEnable", "ModDescription Init 7"}));
     engine.RunFrame(1.0 / 60);
     EXPECT_EQ(TakeEvents(), Strings{"ModDescription Start"});
 

@@ -23,10 +23,10 @@
 namespace platform::admob {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using platform::testing::AdTestRig;
 using platform::testing::QuickAds;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // Loads a full-screen ad of `format`; the outcome lands in the returned slot when the callback runs.
 struct Loaded {

@@ -1,8 +1,8 @@
 #include "platform/ads/admob/NextFrameExecutor.h"
 
 #include "platform/ads/admob/MobileAdsEventExecutor.h"
-#include "tests/platform/ads/AdTestRig.h"
 #include "support/LogCapture.h"
+#include "tests/platform/ads/AdTestRig.h"
 #include "tests/platform/support/UpdateHook.h"
 
 #include <gmock/gmock.h>
@@ -18,8 +18,8 @@
 namespace platform::admob {
 namespace {
 
-using ::testing::ElementsAre;
 using platform::testing::AdTestRig;
+using ::testing::ElementsAre;
 
 TEST(MobileAdsEventExecutor, RunsAfterTheDispatcherAndBeforeUpdatesInPostingOrder)
 {

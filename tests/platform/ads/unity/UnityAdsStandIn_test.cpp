@@ -14,13 +14,13 @@
 namespace platform::unityads {
 namespace {
 
+using platform::testing::AdTestRig;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using platform::testing::AdTestRig;
 
 const char* Name(UnityAdsShowCompletionState state)
 {
-    return state == UnityAdsShowCompletionState::Skipped ? "skipped"
+    return state == UnityAdsShowCompletionState::Skipped     ? "skipped"
            : state == UnityAdsShowCompletionState::Completed ? "completed"
                                                              : "unknown";
 }

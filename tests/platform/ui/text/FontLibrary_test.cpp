@@ -16,7 +16,6 @@
 namespace platform {
 namespace {
 
-
 const std::filesystem::path Dejavu{std::string(FontLibrary::DefaultDirectory)};
 
 int OpaquePixels(SDL_Surface* surface)

@@ -116,8 +116,12 @@ TEST(RichText, RelativeSizesResolveAgainstTheBaseWithinRange)
         int base;
         int pixels;
     } cases[] = {
-        {"<size=150%>x", 20, 30},   {"<size=50%>x", 32, 16},      {"<size=40>x", 10, 40},
-        {"<size=200%>x", 400, 512}, {"<size=1%>x", 10, 1},        {"x", 0, 1},
+        {"<size=150%>x", 20, 30},
+        {"<size=50%>x", 32, 16},
+        {"<size=40>x", 10, 40},
+        {"<size=200%>x", 400, 512},
+        {"<size=1%>x", 10, 1},
+        {"x", 0, 1},
         {"<size=999999999999999999999999%><size=999999999999%>x", 32, 512},
     };
     for (const Case& c : cases) {
@@ -129,7 +133,9 @@ TEST(RichText, RelativeSizesResolveAgainstTheBaseWithinRange)
 
 TEST(RichText, ReplacesMalformedUtf8AndNulWithReplacementCharacter)
 {
-    const char bytes[] = "a\xff" "b\0c\xe2\x82" "<b>\xed\xa0\x80</b>\xc3\xa9";
+    const char bytes[] = "a\xff"
+                         "b\0c\xe2\x82"
+                         "<b>\xed\xa0\x80</b>\xc3\xa9";
     const std::string markup(bytes, sizeof bytes - 1);
     RichText parsed = ParseRichText(markup);
     const std::string r(Utf8::ReplacementCharacter);

@@ -64,7 +64,8 @@ TEST_F(TextLayoutWrap, BreaksAtSpacesAndInsideWordsTooLongForALine)
         {"", "a", {}},
         {"xxxxxxxxxx", "xxxx", {"xxxx", "xxxx", "xx"}},
         {"ab xxxxxxxxxx ab", "xxxx", {"ab", "xxxx", "xxxx", "xx", "ab"}},
-        {"\xd0\xb6\xd0\xb6\xd0\xb6\xd0\xb6\xd0\xb6\xd0\xb6", "\xd0\xb6\xd0\xb6\xd0\xb6",
+        {"\xd0\xb6\xd0\xb6\xd0\xb6\xd0\xb6\xd0\xb6\xd0\xb6",
+         "\xd0\xb6\xd0\xb6\xd0\xb6",
          {"\xd0\xb6\xd0\xb6\xd0\xb6", "\xd0\xb6\xd0\xb6\xd0\xb6"}},
         // A word split between runs is still one word.
         {"wo<b>rd</b> word", "wordx", {"word", "word"}},

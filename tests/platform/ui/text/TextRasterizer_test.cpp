@@ -51,7 +51,7 @@ TEST(TextRasterizer, DrawsEachPieceInItsColourAndAlpha)
         const char* markup;
         std::uint32_t argb;
     } cases[] = {
-        {"\xe2\x96\x88", 0xFF0000FF},                                // U+2588 full block, in the base colour
+        {"\xe2\x96\x88", 0xFF0000FF}, // U+2588 full block, in the base colour
         {"<color=#ff0000>\xe2\x96\x88</color>", 0xFFFF0000},
         {"<color=#00ff0080>\xe2\x96\x88</color>", 0x8000FF00},
         {"<b><color=#ffffff40>\xe2\x96\x88</color></b>", 0x40FFFFFF},

@@ -14,15 +14,15 @@ TEST(Utf8, SequenceLengthAcceptsOnlyWellFormedSequences)
         size_t length;
     } cases[] = {
         {"a", 1},
-        {"\xc3\xa9", 2},         // é
-        {"\xe2\x82\xac", 3},     // €
+        {"\xc3\xa9", 2}, // é
+        {"\xe2\x82\xac", 3}, // €
         {"\xf0\x9d\x84\x9e", 4}, // U+1D11E
-        {"\x80", 0},             // stray continuation
-        {"\xc0\xaf", 0},         // overlong '/'
-        {"\xe0\x80\xaf", 0},     // overlong '/'
-        {"\xed\xa0\x80", 0},     // surrogate
+        {"\x80", 0}, // stray continuation
+        {"\xc0\xaf", 0}, // overlong '/'
+        {"\xe0\x80\xaf", 0}, // overlong '/'
+        {"\xed\xa0\x80", 0}, // surrogate
         {"\xf4\x90\x80\x80", 0}, // beyond U+10FFFF
-        {"\xe2\x82", 0},         // cut off
+        {"\xe2\x82", 0}, // cut off
         {"\xff", 0},
     };
     for (const Case& c : cases)

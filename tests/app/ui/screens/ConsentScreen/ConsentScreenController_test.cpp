@@ -202,7 +202,8 @@ TEST(ConsentScreenController, AcceptThatCannotBeStoredSaysSo)
         }
         s.Show([] {});
         s.view->RejectAllButton()->Press();
-        EXPECT_EQ(s.windows->PagesStack(), writable ? std::vector<PageType>{} : std::vector<PageType>{PageType::Message});
+        EXPECT_EQ(s.windows->PagesStack(),
+                  writable ? std::vector<PageType>{} : std::vector<PageType>{PageType::Message});
     }
 }
 

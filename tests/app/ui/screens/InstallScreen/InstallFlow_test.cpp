@@ -15,9 +15,6 @@
 
 namespace {
 
-using ::testing::Contains;
-using ::testing::Not;
-using ::testing::StartsWith;
 using apptest::AddonBytes;
 using apptest::CoreScene;
 using apptest::FilesUnder;
@@ -25,6 +22,9 @@ using apptest::HeadlessRun;
 using apptest::ReadFile;
 using CoreV2::UI::InstallScreen::InstallFlow;
 using platform::Time;
+using ::testing::Contains;
+using ::testing::Not;
+using ::testing::StartsWith;
 using Strings = std::vector<std::string>;
 
 // The core scene with three mods, the last of which has no save name, then any `more` (not packaged); the install
@@ -73,8 +73,7 @@ TEST(InstallFlow, AutomaticWithTheGameCopiesOnTheWorkerThenShowsTheResultAndOpen
     EXPECT_EQ(app.scene.Stack(), (Strings{"MainMenu", "InstallResult"}));
     EXPECT_EQ(app.scene.Active(), Strings{"InstallResult"});
     EXPECT_EQ(ReadFile(app.run.PrivateAddon("01_Dragons.mcaddon")), app.run.Packaged("01_Dragons.mcaddon"));
-    EXPECT_EQ(app.run.opener.OpenedFiles(),
-              Strings{app.scene.bridge->AddonsPath() + "01_Dragons.mcaddon"});
+    EXPECT_EQ(app.run.opener.OpenedFiles(), Strings{app.scene.bridge->AddonsPath() + "01_Dragons.mcaddon"});
     EXPECT_EQ(app.scene.bridge->Preparing(), nullptr);
 }
 
@@ -208,8 +207,7 @@ TEST(InstallFlow, ACopyThatFailsEndsWithAMessageSayingSoAndTheCauseInTheLog)
             const std::string reason = automatic ? "[error] The add-on could not be handed to the game: "
                                                  : "[error] The add-on could not be saved: ";
             EXPECT_THAT(log.Lines(), Contains(StartsWith(reason + c.cause)));
-            EXPECT_EQ(app.scene.Inits(PageType::Message).back(),
-                      automatic ? "msg_not_copied" : "file_save_failed");
+            EXPECT_EQ(app.scene.Inits(PageType::Message).back(), automatic ? "msg_not_copied" : "file_save_failed");
             EXPECT_THAT(app.scene.Active(), Contains("Message"));
             EXPECT_THAT(app.scene.Active(), Not(Contains("Saving"))) << "the saving popup stays up";
             EXPECT_TRUE(app.run.opener.OpenedFiles().empty());

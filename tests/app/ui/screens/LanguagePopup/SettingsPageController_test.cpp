@@ -23,7 +23,8 @@ using ::testing::Contains;
 std::string Widget(const std::string& name, const std::string& extra)
 {
     return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
-        {"type": "Image"})" + extra + "]}";
+        {"type": "Image"})" +
+           extra + "]}";
 }
 
 // A settings page whose carousel holds `items` language items, jumping straight to the panel it is sent to.
@@ -37,9 +38,9 @@ std::string SettingsPage(int items)
          "soundButton": "Settings/SoundButton", "nextButton": "Settings/NextButton",
          "prevButton": "Settings/PrevButton", "policyButton": "Settings/PolicyButton"}],
       "children": [)" +
-           Widget("CloseButton", R"(, {"type": "Button"})") + "," +
-           Widget("NextButton", R"(, {"type": "Button"})") + "," + Widget("PrevButton", R"(, {"type": "Button"})") +
-           "," + Widget("PolicyButton", R"(, {"type": "Button"})") + "," +
+           Widget("CloseButton", R"(, {"type": "Button"})") + "," + Widget("NextButton", R"(, {"type": "Button"})") +
+           "," + Widget("PrevButton", R"(, {"type": "Button"})") + "," +
+           Widget("PolicyButton", R"(, {"type": "Button"})") + "," +
            Widget("SoundButton", R"(, {"type": "Toggle", "isOn": true})") + "," +
            R"({"name": "ScrollSnap", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
               {"type": "ScrollSnap", "content": "Settings/ScrollSnap/Content", "panelSpacing": 400, "snapSpeed": 0}],
@@ -64,7 +65,10 @@ struct SettingsScene {
         windows = scene.run.engine.Container().Resolve<WindowsManager>();
     }
 
-    void Select(int index) { scene.run.localization.SetSelectedLocale(scene.run.localization.AvailableLocales()[index]); }
+    void Select(int index)
+    {
+        scene.run.localization.SetSelectedLocale(scene.run.localization.AvailableLocales()[index]);
+    }
     void Show()
     {
         windows->ShowSettingsPopup();

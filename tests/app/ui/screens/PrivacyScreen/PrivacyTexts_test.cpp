@@ -51,8 +51,8 @@ const nlohmann::json* FindComponent(const nlohmann::json& node, const Match& mat
 
 TEST(PrivacyTexts, EveryLocaleSpeaksInWordsNamesTheContactAndSaysTheAppIsUnofficial)
 {
-    const std::string_view keys[] = {Keys::SoundLvKey,      Keys::SoundOnKey,           Keys::LocaleKey,
-                                     Keys::IsAdmobNpaKey,   Keys::IsUnityAdsConsentKey, Keys::LastModNameKey};
+    const std::string_view keys[] = {Keys::SoundLvKey,    Keys::SoundOnKey,           Keys::LocaleKey,
+                                     Keys::IsAdmobNpaKey, Keys::IsUnityAdsConsentKey, Keys::LastModNameKey};
     for (const auto& locale : Read(Assets / "localization/locales.json")) {
         std::string code = locale.at("code");
         SCOPED_TRACE(code);
