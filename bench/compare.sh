@@ -238,6 +238,29 @@ held = medians.get("BM_CatalogueHeld/iterations:3")
 if held and "held_mb" in held:
     print(f"10 000 parsed entries held = {held['held_mb']:.1f} MB of heap, {held['per_entry_bytes']:.0f} bytes per entry"
           f" (parsed in {ms(ns('BM_CatalogueHeld/iterations:3'))})")
+# The start on a data folder holding 10 000 accepted entries, against the start with the built-in catalogue alone.
+cold = ns("BM_StartFirstFrame/cached:0/manual_time")
+cached = ns("BM_StartFirstFrame/cached:10000/manual_time")
+if cold and cached:
+    ratio = cached / cold
+    print(f"start to the first frame with 10 000 cached entries / built-in only = {ratio:.2f}x"
+          f" ({verdict(ratio <= 1.2)}: at most 1.2x); {ms(cached)} against {ms(cold)}, workers running as in a window")
+for arg in (0, 10000):
+    b = medians.get(f"BM_StartFirstFrame/cached:{arg}/manual_time", {})
+    if "whole_run_ms" in b:
+        print(f"  {arg:>5} cached: whole run {b['whole_run_ms']:.1f} ms; headless, first frame waiting for the worker:"
+              f" {b['headless_run_ms']:.1f} ms")
+few = ns("BM_ModsPageOpen/cached:0")
+many = ns("BM_ModsPageOpen/cached:10000")
+if few and many:
+    print(f"mods page opened with 10 000 entries / with the eight built-in = {many / few:.1f}x ({verdict(many <= 2 * few)}: at most 2x);"
+          f" tap to the page drawn {ms(many)} against {ms(few)}")
+peaks = {arg: medians.get(f"BM_PeakMemoryModsList/cached:{arg}/iterations:1", {}).get("mods_list_mib")
+         for arg in (0, 10000)}
+if peaks[10000] is not None:
+    mb = peaks[10000] * 1.048576
+    print(f"peak resident memory, 10 000 cached entries and the mods list open = {peaks[10000]:.1f} MiB ({mb:.1f} MB)"
+          f" ({verdict(mb < 60)}: under 60 MB)" + (f"; built-in only: {peaks[0]:.1f} MiB" if peaks[0] else ""))
 # The mods page's search on 10 000 generated entries, against SQLite's FTS5 answering the text match alone.
 keystroke = ns("BM_SearchKeystroke")
 fts_keystroke = ns("BM_Fts5Keystroke")

@@ -22,5 +22,5 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake make g++ pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev libzip-dev libssl-dev fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev python3 xvfb xdotool openbox x11-utils minisign nginx)
-BENCH_PACKAGES=(libbenchmark-dev python3 nginx minisign libsqlite3-dev)
+BENCH_PACKAGES=(libbenchmark-dev python3 nginx minisign libsqlite3-dev time)
 FUZZ_PACKAGES=(clang libclang-rt-dev)

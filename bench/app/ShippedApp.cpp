@@ -9,13 +9,18 @@
 #include "platform/runtime/Engine.h"
 #include "platform/ui/UiSystem.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
+#include <spawn.h>
 #include <stdexcept>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace bench {
 
@@ -113,6 +118,10 @@ int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra, const Ap
                                      "--assets", options.assets.string()};
     if (options.liveWorkers)
         args.push_back("--live-workers");
+    if (!options.dataDir.empty())
+        args.insert(args.end(), {"--data-dir", options.dataDir.string()});
+    if (!options.device.empty())
+        args.insert(args.end(), {"--device", options.device.string()});
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -122,20 +131,70 @@ int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra, const Ap
 }
 
 void MeasureInShippedApp(benchmark::State& state, const std::string& script, const Measure& measure,
-                         const ExtraCommands& extra)
+                         const ExtraCommands& extra, const AppOptions& options)
 {
     ScriptFile file(script + "bench measure\n");
     bool measured = false;
-    int status = RunShippedApp(file, [&](platform::ScriptRunner& runner, platform::Engine& engine) {
-        if (extra)
-            extra(runner, engine);
-        runner.AddCommand("bench measure", [&](const platform::ScriptCommand&) {
-            measured = true;
-            measure(state, runner, engine);
-        });
-    });
+    int status = RunShippedApp(
+        file,
+        [&](platform::ScriptRunner& runner, platform::Engine& engine) {
+            if (extra)
+                extra(runner, engine);
+            runner.AddCommand("bench measure", [&](const platform::ScriptCommand&) {
+                measured = true;
+                measure(state, runner, engine);
+            });
+        },
+        options);
     if (status != 0 || !measured)
         state.SkipWithError(("the app's script stopped with status " + std::to_string(status)).c_str());
+}
+
+double PeakMiBOfApp(const ScriptFile& script, const std::vector<std::string>& options)
+{
+    // Through GNU time, whose own fork is the app's parent: a process spawned straight from this one inherits this
+    // process's high-water mark at exec (the kernel keeps the larger of the two in ru_maxrss), so a benchmark that
+    // ran before would show as the app's peak.
+    ScriptFile report("");
+    std::vector<std::string> args = {"/usr/bin/time",
+                                     "-f",
+                                     "%M",
+                                     "-o",
+                                     report.Path().string(),
+                                     MODSHELF_BENCH_APP,
+                                     "--headless",
+                                     "--script",
+                                     script.Path().string(),
+                                     "--assets",
+                                     MODSHELF_ASSETS_DIR};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (char** variable = environ; *variable; ++variable)
+        variables.emplace_back(*variable);
+    std::vector<char*> env;
+    for (std::string& variable : variables)
+        env.push_back(variable.data());
+    env.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    double kib = -1;
+    std::ifstream(report.Path()) >> kib;
+    return kib < 0 ? -1 : kib / 1024;
 }
 
 bool DrawnFrame(platform::Engine& engine)

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Engine;
@@ -45,10 +46,13 @@ private:
 };
 
 // How the app is started: on the shipped assets or another folder of them; with its workers taken in before each
-// frame (the scenarios' determinism) or running at once, as in a window.
+// frame (the scenarios' determinism) or running at once, as in a window; on a data folder and a device profile of
+// the benchmark's (empty: a temporary folder of the run's own, the shipped profile).
 struct AppOptions {
     std::filesystem::path assets = MODSHELF_ASSETS_DIR;
     bool liveWorkers = false;
+    std::filesystem::path dataDir;
+    std::filesystem::path device;
 };
 
 // The run's exit status: 0 when every line of the script held.
@@ -58,7 +62,12 @@ int RunShippedApp(const ScriptFile& script, const ExtraCommands& extra = {}, con
 // the benchmark's loop runs there. A script that fails, or never reaches the command, fails the benchmark.
 using Measure = std::function<void(benchmark::State&, platform::ScriptRunner&, platform::Engine&)>;
 void MeasureInShippedApp(benchmark::State& state, const std::string& script, const Measure& measure,
-                         const ExtraCommands& extra = {});
+                         const ExtraCommands& extra = {}, const AppOptions& options = {});
+
+// The peak resident memory in MiB of the modshelf binary of this build run headless through `script` in a process
+// of its own (the kernel's high-water mark, as GNU time reports it), with `options` after the usual ones;
+// negative when it could not start or its script failed.
+double PeakMiBOfApp(const ScriptFile& script, const std::vector<std::string>& options = {});
 
 // One frame as the window loop runs it, without presenting: the frame's stages (layout among them), then drawing.
 // True when the frame drew.

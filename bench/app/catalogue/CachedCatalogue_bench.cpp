@@ -1,0 +1,176 @@
+// The app started on a data folder that already holds an accepted online catalogue (bench::SignedCatalogue, stored
+// with CatalogueStore::Accept under a key made for the run), with a device profile that names that key and an
+// address that refuses connections, so no network is involved: the start loads the stored pair on the worker and
+// the request that follows ends offline. Against the start with the built-in catalogue alone (no stored pair, no
+// catalogue named), as the app starts today.
+// BM_StartFirstFrame times a launch to its first drawn frame with the workers running at once, as in a window (the
+// load does not hold the frame back), and counts the whole headless run beside it, whose first frame waits for the
+// workers. BM_ModsPageOpen times the tap on "Mods" to the page drawn, with the built-in entries alone (eight) or 10 000 stored ones beside them.
+// BM_PeakMemoryModsList is the peak resident memory of the app in a process of its own with the mods list open.
+
+#include "app/catalogue/CatalogueStore.h"
+#include "app/catalogue/LiveCatalogue.h"
+#include "bench/app/ShippedApp.h"
+#include "bench/app/catalogue/SignedCatalogue.h"
+#include "platform/automation/ScriptCommand.h"
+#include "platform/automation/ScriptRunner.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A data folder and a device profile; with a stored catalogue of `entries` when there are any, else as a first
+// start with the built-in catalogue alone. One per entry count and process, made on first use.
+class CachedStart {
+public:
+    static CachedStart& For(int entries)
+    {
+        static std::map<int, std::unique_ptr<CachedStart>> made;
+        auto& start = made[entries];
+        if (!start)
+            start.reset(new CachedStart(entries));
+        return *start;
+    }
+    ~CachedStart()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    CachedStart(const CachedStart&) = delete;
+    CachedStart& operator=(const CachedStart&) = delete;
+
+    const std::string& Error() const { return error; }
+    bench::AppOptions Options(bool liveWorkers) const
+    {
+        return {.liveWorkers = liveWorkers, .dataDir = root / "data", .device = root / "device.json"};
+    }
+    std::vector<std::string> Arguments() const
+    {
+        return {"--data-dir", (root / "data").string(), "--device", (root / "device.json").string()};
+    }
+
+private:
+    explicit CachedStart(int entries)
+        : root(fs::temp_directory_path() /
+               ("modshelf-bench-cached-" + std::to_string(::getpid()) + "-" + std::to_string(entries)))
+    {
+        fs::create_directories(root / "data");
+        std::string catalogue;
+        if (entries > 0) {
+            bench::SignedCatalogue signedIndex(entries);
+            error = signedIndex.Error();
+            if (!error.empty())
+                return;
+            CatalogueStore store(root / "data" / LiveCatalogue::Folder, signedIndex.Key());
+            if (auto accepted = store.Accept(signedIndex.IndexText(), signedIndex.SignatureText()); !accepted) {
+                error = "the made index was refused: " + accepted.GetError().Message();
+                return;
+            }
+            catalogue = R"(, "catalogue": { "url": "http://127.0.0.1:1/index.json", "publicKey": ")" +
+                        signedIndex.PublicKeyLine() + "\" }";
+        }
+        std::ofstream(root / "device.json")
+            << R"({ "screen": { "width": 540, "height": 960, "safeArea": [0, 0, 540, 960] })" << catalogue << "}\n";
+    }
+
+    fs::path root;
+    std::string error;
+};
+
+double Ms(Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); }
+
+void BM_StartFirstFrame(benchmark::State& state)
+{
+    const CachedStart& start = CachedStart::For(static_cast<int>(state.range(0)));
+    if (!start.Error().empty()) {
+        state.SkipWithError(start.Error().c_str());
+        return;
+    }
+    bench::ScriptFile script("frames 1\ndraw\nbench mark\n");
+    Clock::time_point drawn;
+    auto mark = [&drawn](platform::ScriptRunner& runner, platform::Engine&) {
+        runner.AddCommand("bench mark", [&drawn](const platform::ScriptCommand&) { drawn = Clock::now(); });
+    };
+    double wholeLive = 0, wholeWaited = 0;
+    for (auto _ : state) {
+        auto begin = Clock::now();
+        drawn = {};
+        int status = bench::RunShippedApp(script, mark, start.Options(true));
+        wholeLive += Ms(Clock::now() - begin);
+        if (status != 0 || drawn == Clock::time_point{}) {
+            state.SkipWithError("the launch did not draw its first frame");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(drawn - begin).count());
+        begin = Clock::now();
+        if (bench::RunShippedApp(script, mark, start.Options(false)) != 0) {
+            state.SkipWithError("the headless launch did not draw its first frame");
+            return;
+        }
+        wholeWaited += Ms(Clock::now() - begin);
+    }
+    state.counters["whole_run_ms"] = benchmark::Counter(wholeLive, benchmark::Counter::kAvgIterations);
+    state.counters["headless_run_ms"] = benchmark::Counter(wholeWaited, benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StartFirstFrame)->ArgName("cached")->Arg(0)->Arg(10'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ModsPageOpen(benchmark::State& state)
+{
+    const CachedStart& start = CachedStart::For(static_cast<int>(state.range(0)));
+    if (!start.Error().empty()) {
+        state.SkipWithError(start.Error().c_str());
+        return;
+    }
+    const std::string launch = std::string(bench::NoInterstitials) + bench::LaunchToMainMenu + "draw\n";
+    bench::MeasureInShippedApp(
+        state, launch,
+        [](benchmark::State& s, platform::ScriptRunner& runner, platform::Engine&) {
+            for (auto _ : s) {
+                if (runner.RunText("tap MainMenu/ModsButton\ndraw\n", "open") != 0)
+                    throw platform::ScriptFailure("the mods page did not open");
+                s.PauseTiming();
+                if (runner.RunText("tap Mods/CloseButton\nwait 1\nexpect active MainMenu\n", "close") != 0)
+                    throw platform::ScriptFailure("the mods page did not close");
+                s.ResumeTiming();
+            }
+            s.SetItemsProcessed(s.iterations());
+        },
+        {}, start.Options(false));
+}
+BENCHMARK(BM_ModsPageOpen)->ArgName("cached")->Arg(0)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryModsList(benchmark::State& state)
+{
+    const CachedStart& start = CachedStart::For(static_cast<int>(state.range(0)));
+    if (!start.Error().empty()) {
+        state.SkipWithError(start.Error().c_str());
+        return;
+    }
+    bench::ScriptFile script(std::string(bench::NoInterstitials) + bench::LaunchToMainMenu +
+                             "draw\ntap MainMenu/ModsButton\nframes 2\ndraw\n");
+    double peak = 0;
+    for (auto _ : state) {
+        peak = bench::PeakMiBOfApp(script, start.Arguments());
+        if (peak < 0) {
+            state.SkipWithError("a run of " MODSHELF_BENCH_APP " failed");
+            return;
+        }
+    }
+    state.counters["mods_list_mib"] = peak;
+}
+BENCHMARK(BM_PeakMemoryModsList)->ArgName("cached")->Arg(0)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
