@@ -9,6 +9,7 @@
 #include "platform/jobs/BackgroundWorker.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/SpriteCache.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Fields.h"
 
@@ -21,6 +22,8 @@ void LiveCatalogue::Visit(platform::Fields& f)
     f.InjectRequired("http", http);
     // Optional: a run that names no catalogue of its own keeps the assets'.
     f.Inject("override", over);
+    // Optional: without a renderer (tests) no picture is shown, though the cache still fills.
+    f.Inject("sprites", sprites);
 }
 
 CatalogueSettings LiveCatalogue::ReadSettings() const
@@ -45,8 +48,15 @@ CatalogueSettings LiveCatalogue::ReadSettings() const
 void LiveCatalogue::Awake()
 {
     model.SetBuiltIn(modDescriptions->Data());
+    CatalogueSettings settings = ReadSettings();
+    if (settings.IsOnline()) {
+        std::filesystem::path folder = storage->Root() / PicturesFolder;
+        pictures.emplace(folder, *http, settings.thumbnailCacheBytes);
+        if (sprites)
+            sprites->AddFolder(PicturesFolder, folder);
+    }
     updater.emplace(
-        ReadSettings(), storage->Root() / Folder, *http, OffloadTo(*worker, GetEngine().Dispatcher(), *this),
+        std::move(settings), storage->Root() / Folder, *http, OffloadTo(*worker, GetEngine().Dispatcher(), *this),
         [] { return platform::Time::Realtime(); },
         [this](std::shared_ptr<const CatalogueIndex> index, const std::string& address) {
             model.SetOnline(std::move(index), address);
@@ -55,4 +65,19 @@ void LiveCatalogue::Awake()
 
 void LiveCatalogue::Start() { updater->Start(); }
 
-void LiveCatalogue::Update() { updater->Poll(); }
+void LiveCatalogue::Update()
+{
+    updater->Poll();
+    if (pictures)
+        pictures->Poll();
+}
+
+std::optional<platform::SpriteRef> LiveCatalogue::Picture(const CatalogueFile& file)
+{
+    if (!pictures || file.url.empty())
+        return std::nullopt;
+    std::optional<std::filesystem::path> stored = pictures->Request(model.AddressOf(file), file);
+    if (!stored)
+        return std::nullopt;
+    return platform::SpriteRef{std::string(PicturesFolder) + ":" + stored->filename().string(), std::nullopt};
+}

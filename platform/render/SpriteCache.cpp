@@ -49,6 +49,24 @@ std::optional<std::pair<int, int>> ReadPngSize(const std::filesystem::path& path
 
 SpriteCache::SpriteCache(std::filesystem::path root) : assetsRoot(std::move(root)) {}
 
+void SpriteCache::AddFolder(const std::string& name, std::filesystem::path folder)
+{
+    folders[name] = std::move(folder);
+}
+
+std::filesystem::path SpriteCache::PathOf(const std::string& file) const
+{
+    auto colon = file.find(':');
+    if (colon == std::string::npos)
+        return assetsRoot / file;
+    auto folder = folders.find(file.substr(0, colon));
+    std::string leaf = file.substr(colon + 1);
+    if (folder == folders.end() || leaf.empty() || leaf == "." || leaf == ".." ||
+        leaf.find_first_of("/\\:") != std::string::npos || leaf.find('\0') != std::string::npos)
+        return {};
+    return folder->second / leaf;
+}
+
 SpriteCache::~SpriteCache()
 {
     for (auto& [file, picture] : pictures)
@@ -61,9 +79,10 @@ SDL_Surface* SpriteCache::Surface(const std::string& file)
     if (picture.surface)
         return picture.surface;
     ++decodes;
-    std::string path = (assetsRoot / file).string();
-    std::string why;
-    const ImageLibrary* image = OpenImageLibrary(&why);
+    std::filesystem::path where = PathOf(file);
+    std::string path = where.empty() ? file : where.string();
+    std::string why = where.empty() ? "no such picture folder, or not a plain file name" : "";
+    const ImageLibrary* image = where.empty() ? nullptr : OpenImageLibrary(&why);
     SDL_Surface* loaded = image ? image->Load(path.c_str()) : nullptr;
     if (loaded) {
         picture.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -86,7 +105,8 @@ Rect SpriteCache::PixelRect(const SpriteRef& sprite)
     // The size alone is read from the file's header: a picture that is laid out but never drawn (a gallery
     // panel off screen) is not decoded for it.
     if (!pictures.count(sprite.file)) {
-        if (auto size = ReadPngSize(assetsRoot / sprite.file))
+        std::filesystem::path where = PathOf(sprite.file);
+        if (auto size = where.empty() ? std::nullopt : ReadPngSize(where))
             pictures[sprite.file] = {nullptr, size->first, size->second, false};
         else
             Surface(sprite.file);

@@ -6,6 +6,8 @@
 // screen. A renderer that has copied a picture into a texture of its own releases the pixels
 // here, so that a picture on screen is held once, not twice; its size stays known without decoding it again.
 // DecodeCount tells how often a file was read and decoded, so a caller can see that a page shown again hits only.
+// A file named "<folder>:<leaf>" is read from a folder given with AddFolder instead, `leaf` a plain file name (no
+// separator, not "." or ".."), so a name made elsewhere never reaches outside that folder.
 
 #include "platform/math/Vec2.h"
 #include "platform/runtime/SpriteRef.h"
@@ -33,6 +35,8 @@ public:
     Rect PixelRect(const SpriteRef& sprite);
     // Frees the file's pixels, for a caller that keeps a copy of them; the checker of an unreadable file stays.
     void ReleasePixels(const std::string& file);
+    // Pictures outside the assets, such as those the app keeps in its data folder, named "<name>:<leaf>".
+    void AddFolder(const std::string& name, std::filesystem::path folder);
     // Files read and decoded since the cache was made, an unreadable one included; a hit adds nothing.
     unsigned DecodeCount() const { return decodes; }
 
@@ -43,7 +47,11 @@ private:
         int height = 0;
         bool unreadable = false;
     };
+    // Empty when the name is not allowed.
+    std::filesystem::path PathOf(const std::string& file) const;
+
     std::filesystem::path assetsRoot;
+    std::map<std::string, std::filesystem::path> folders;
     std::map<std::string, Picture> pictures;
     unsigned decodes = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Prefab.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LocalizedLabel.h"
 
@@ -36,6 +37,8 @@ void OnlineModList::Awake()
         changedListener = catalogue->Changed.AddListener([this] { Rebuild(); });
     if (live && live->Updater())
         outcomeListener = live->Updater()->OutcomeChanged.AddListener([this] { ShowStatus(); });
+    if (live && live->Pictures())
+        pictureListener = live->Pictures()->Arrived.AddListener([this](const std::string&) { ShowPictures(); });
     Rebuild();
 }
 
@@ -45,6 +48,8 @@ void OnlineModList::OnDestroy()
         catalogue->Changed.RemoveListener(changedListener);
     if (live && live->Updater())
         live->Updater()->OutcomeChanged.RemoveListener(outcomeListener);
+    if (live && live->Pictures())
+        live->Pictures()->Arrived.RemoveListener(pictureListener);
 }
 
 void OnlineModList::OnEnable()
@@ -56,7 +61,7 @@ void OnlineModList::OnEnable()
 
 void OnlineModList::Rebuild()
 {
-    for (auto& item : items)
+    for (auto& [item, id] : items)
         if (auto* object = item.Get())
             GetEngine().Destroy(*object);
     items.clear();
@@ -74,12 +79,28 @@ void OnlineModList::Rebuild()
                 localized->SetArgument("versions", texts.versions);
             }
         }
-        // NOTE: the picture stays the template's placeholder; this is where the picture cache will hand in the thumbnail.
         if (auto* entry = item.GetComponent<ModSelectScrollViewItem>())
             entry->SetModId(id);
         else
             throw std::logic_error("The mods list entry template has no ModSelectScrollViewItem.");
-        items.emplace_back(&item);
+        items.emplace_back(&item, id);
+    }
+    ShowPictures();
+}
+
+void OnlineModList::ShowPictures()
+{
+    if (!live || !catalogue)
+        return;
+    for (auto& [item, id] : items) {
+        auto* object = item.Get();
+        const CatalogueEntry* entry = catalogue->Online(id);
+        auto* picture = object ? object->Find("DescriptionButton/Picture") : nullptr;
+        auto* image = picture ? picture->GetComponent<platform::Image>() : nullptr;
+        if (!entry || !image)
+            continue;
+        if (auto sprite = live->Picture(entry->thumbnail))
+            image->SetSprite(*sprite);
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -54,6 +56,25 @@ TEST(SpriteCache, SizesNeedNoDecodingAndReleasedPixelsAreDecodedAgainOnlyWhenAsk
     EXPECT_EQ(sprites.Surface("no-such-picture.png"), checker);
     EXPECT_EQ(sprites.DecodeCount(), 3u);
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(SpriteCache, AFolderPictureIsReadFromItsFolderAndANameLeavingItIsRefused)
+{
+    LogCapture log;
+    std::filesystem::path assets = std::filesystem::path(MODSHELF_ASSETS_DIR);
+    SpriteCache sprites(std::filesystem::temp_directory_path());
+    sprites.AddFolder("kept", assets / "images/mods");
+    EXPECT_EQ(sprites.Surface("kept:01_Dragons_1.png")->w, SpriteCache(assets).Surface(Picture)->w);
+    EXPECT_TRUE(log.Lines().empty());
+
+    for (const std::string name : {"kept:../mods/01_Dragons_1.png", "kept:..", "kept:", "kept:a:b",
+                                   "other:01_Dragons_1.png", "kept:/etc/passwd", "kept:sub\\01_Dragons_1.png"}) {
+        LogCapture refused;
+        SDL_Surface* checker = sprites.Surface(name);
+        EXPECT_EQ(checker->w, 32) << name;
+        EXPECT_EQ(sprites.PixelRect({name, std::nullopt}).width, 32.0f) << name;
+        EXPECT_EQ(refused.Lines().size(), 1u) << name;
+    }
 }
 
 } // namespace

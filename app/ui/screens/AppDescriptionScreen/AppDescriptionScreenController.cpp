@@ -54,6 +54,15 @@ void AppDescriptionScreenController::Awake()
     if (!currentView || !currentView->ScrollSnap())
         throw std::logic_error("The description page on " + Owner().Path() +
                                " needs a description view with its gallery carousel.");
+    if (live && live->Pictures())
+        pictureListener = live->Pictures()->Arrived.AddListener([this](const std::string&) { ShowScreenshots(); });
+}
+
+void AppDescriptionScreenController::OnDestroy()
+{
+    if (live && live->Pictures())
+        live->Pictures()->Arrived.RemoveListener(pictureListener);
+    BaseScreenControllerWithHeader::OnDestroy();
 }
 
 void AppDescriptionScreenController::Subscribe()
@@ -152,10 +161,9 @@ void AppDescriptionScreenController::InitializeScrollSnap()
 {
     platform::ScrollSnap& gallery = *currentView->ScrollSnap();
     if (const CatalogueEntry* online = catalogue ? catalogue->Online(modId) : nullptr) {
-        // NOTE: each panel keeps the template's placeholder; this is where the picture cache will hand in the
-        // screenshot once it has arrived.
         for (size_t i = 0; i < online->screenshots.size(); ++i)
-            gallery.AddToBack(currentView->ItemPrefab());
+            onlinePanels.emplace_back(&gallery.AddToBack(currentView->ItemPrefab()));
+        ShowScreenshots();
         return;
     }
     // Only an id that was never valid leaves no image set; the gallery then stays empty.
@@ -175,8 +183,24 @@ void AppDescriptionScreenController::CleanScrollSnap()
     platform::ScrollSnap& gallery = *currentView->ScrollSnap();
     while (gallery.NumberOfPanels() > 0)
         gallery.RemoveFromBack();
+    onlinePanels.clear();
     // NOTE: description_page.script and back_after_install.script match it (0: the gallery was emptied); keep its form.
     Log::Warning("CLEAN -> " + std::to_string(gallery.NumberOfPanels()));
+}
+
+void AppDescriptionScreenController::ShowScreenshots()
+{
+    const CatalogueEntry* online = catalogue ? catalogue->Online(modId) : nullptr;
+    if (!online || !live)
+        return;
+    for (size_t i = 0; i < onlinePanels.size() && i < online->screenshots.size(); ++i) {
+        auto* panel = onlinePanels[i].Get();
+        auto* item = panel ? panel->GetComponent<Items::ScrollSnapImage>() : nullptr;
+        if (!item)
+            continue;
+        if (auto sprite = live->Picture(online->screenshots[i]))
+            item->SetImage(*sprite);
+    }
 }
 
 void AppDescriptionScreenController::SetTexts()

@@ -4,7 +4,7 @@
 // install page (watch-ad popup, then a 3-second wait behind an overlay) or to the versions popup. Init builds the
 // gallery from empty with the image set of the page's "id"; an id without an image set keeps the set used before
 // (an empty gallery when there was none). An online entry (Catalogue) shows its own texts, its details and one
-// placeholder panel per screenshot. Returning by going back keeps gallery and texts; closing empties the
+// panel per screenshot, a placeholder until the picture cache has the screenshot (and for good when it fails). Returning by going back keeps gallery and texts; closing empties the
 // gallery, and a closed page shown again by going back builds it anew from the set it showed. The wait is modal
 // (its overlay takes the taps, the back key does nothing) and shows its progress; it opens the install page of the
 // mod the ad was watched for, whatever the page shows by then.
@@ -12,7 +12,12 @@
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
 #include "app/ui/windows/Subscriptions.h"
+#include "platform/base/Event.h"
 #include "platform/jobs/Job.h"
+#include "platform/runtime/GameObject.h"
+
+#include <string>
+#include <vector>
 
 class Catalogue;
 class LiveCatalogue;
@@ -41,6 +46,7 @@ public:
 protected:
     void CheckNeeds(const platform::Needs& need) const override;
     void Awake() override;
+    void OnDestroy() override;
     void Enabled() override;
     void Update() override;
     void Subscribe() override;
@@ -51,6 +57,8 @@ private:
     void OnVersionsButtonClick();
     void InitializeScrollSnap();
     void CleanScrollSnap();
+    // Hands each online panel its screenshot if it is stored by now.
+    void ShowScreenshots();
     void SetTexts();
     // An online entry's author, version, size, date and what is new; hidden for a built-in one.
     void SetDetails();
@@ -67,6 +75,9 @@ private:
     bool waiting = false;
     bool galleryOwed = false;
     Subscriptions listeners;
+    // An online entry's panels, in its screenshots' order.
+    std::vector<platform::Weak<platform::GameObject>> onlinePanels;
+    platform::Event<const std::string&>::ListenerId pictureListener = 0;
     Core::AppCore* appCore = nullptr;
     // Optional: without it every id is a built-in one.
     Catalogue* catalogue = nullptr;
