@@ -25,9 +25,10 @@ while [ ! -s "$dir/display" ]; do sleep 0.1; done
 export DISPLAY=:$(cat "$dir/display")
 openbox >/dev/null 2>&1 &
 pids+=($!)
-# The manager is up once it names its check window on the root.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# The manager is up once it lists what it supports on the root, window activation among it (it names its check
+# window a little before that list, and xdotool refuses to activate until it is there).
+for _ in $(seq 300); do
+  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW' && break
   sleep 0.1
 done
 
