@@ -1,8 +1,8 @@
 #pragma once
 
-// An online catalogue's index.json (format 1, see docs/catalogue.md), read strictly: a field of the wrong type, a
-// required field missing or a value out of its form refuses the whole index with an Error naming the field
-// ("addons[3].file.sha256: not 64 hex digits"), since it shows a publisher's tool gone wrong. One exception: an
+// An online catalogue's index.json (format 1, see docs/catalogue.md), read strictly: a field of the wrong type or
+// given twice, a required field missing or a value out of its form refuses the whole index with an Error naming
+// the field ("addons[3].file.sha256: not 64 hex digits"), since it shows a publisher's tool gone wrong. One exception: an
 // entry whose url is not allowed (CatalogueUrl.h) is dropped with a warning and the rest is kept, so one bad
 // address does not take the whole catalogue away. Unknown fields are ignored, so later formats can add some.
 // Parse and ToJson run on any thread; the value is plain and can be handed between threads.

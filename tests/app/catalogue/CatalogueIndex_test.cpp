@@ -121,9 +121,11 @@ TEST(CatalogueIndex, RefusesAWrongFieldNamingWhere)
         {"/addons/0/screenshots/0", "images/a.png", "addons[0].screenshots[0]", "not an object"},
         {"/addons/0/screenshots", Json::array({File("a.png"), File("b.png"), File("c.png")}), "addons[0].screenshots",
          "more than 2 items"},
+        {"/addons/2", Entry("castle"), "addons", "more than 2 items"},
     };
     CatalogueLimits limits;
     limits.maxListItems = 2;
+    limits.maxEntries = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
         Json index = Index();
@@ -157,7 +159,8 @@ TEST(CatalogueIndex, OptionalAndUnknownFieldsMayBeLeftOutOrAdded)
     index["addons"][0].erase("downloads");
     index["addons"][0]["texts"]["en"].erase("changes");
     index["addons"][0]["texts"]["de"].erase("title");
-    index["addons"][0]["rating"] = {{"stars", 5}};
+    // Whatever an unknown field holds is not read, even what looks like a known field.
+    index["addons"][0]["rating"] = {{"stars", 5}, {"id", "Not An Id"}, {"file", Json::array({1, {{"url", "../x"}}})}};
     index["mirror"] = "somewhere";
     auto parsed = Parse(index);
     ASSERT_TRUE(parsed) << parsed.GetError().Message();
@@ -207,6 +210,41 @@ TEST(CatalogueIndex, AWrongFieldRefusesEvenBesideABadUrl)
     auto parsed = Parse(index);
     ASSERT_FALSE(parsed);
     EXPECT_EQ(parsed.GetError().where, "addons[0].screenshots[1].size");
+}
+
+TEST(CatalogueIndex, RefusesAFieldGivenTwiceAndSaysFirstWhatRefusesTheWholeText)
+{
+    // Written as text: JSON values can hold neither a key given twice nor the order of keys.
+    std::string entry = Entry("dragons").dump();
+    std::string addons = "\"addons\": [" + entry + "]";
+    std::string twiceGerman = addons;
+    twiceGerman.insert(twiceGerman.find("\"texts\":{") + 9, "\"de\":{\"title\":\"Drachen\"},");
+    std::string rest = "\"sequence\": 1, \"generated\": \"2024-05-02T08:30:00Z\"";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* where;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a field twice", "{\"format\": 1, \"format\": 1, " + rest + ", " + addons + "}", "format", "given twice"},
+        {"an entry's field twice",
+         "{\"format\": 1, " + rest + ", \"addons\": [" + entry.substr(0, entry.size() - 1) +
+             ", \"texts\": {\"en\": {}}}]}",
+         "addons[0].texts", "given twice"},
+        {"a locale twice", "{\"format\": 1, " + rest + ", " + twiceGerman + "}", "addons[0].texts.de", "given twice"},
+        {"another format after a wrong field", "{\"addons\": 3, \"format\": 2, " + rest + "}", "format",
+         "2 is not the format"},
+        {"the format missing after a wrong field", "{\"addons\": 3, " + rest + "}", "format", "missing"},
+        {"not JSON after a wrong field", "{\"format\": 1, \"addons\": 3, " + rest, "", "not JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parsed = CatalogueIndex::Parse(c.text);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.GetError().where, c.where);
+        EXPECT_NE(parsed.GetError().Message().find(c.cause), std::string::npos) << parsed.GetError().Message();
+    }
 }
 
 TEST(CatalogueIndex, RefusesWhatIsNotJsonOrTooLargeBeforeParsing)
