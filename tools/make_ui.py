@@ -407,18 +407,19 @@ def bottom_bar_rect(x, width, anchor_x=0.5, pivot_x=0.5):
     return rect((anchor_x, 0), (anchor_x, 0), (pivot_x, 0), (x, BANNER_RESERVE + 30), (width, BUTTON_HEIGHT))
 
 
-def scroll_view(page, name, bottom, body_children, spacing=30, padding=48):
-    """A vertically scrolling column between the header and `bottom`: the column sizes itself to what it holds."""
+def scroll_view(page, name, bottom, body_children, spacing=30, padding=48, body_layout=None):
+    """A vertically scrolling column between the header and `bottom`: the column sizes itself to what it holds,
+    or `body_layout` places and sizes it."""
     content = f"{page}/{name}/Body"
+    layout = body_layout or [
+        {"type": "VerticalLayoutGroup", "spacing": spacing, "paddingTop": padding, "paddingBottom": padding,
+         "paddingLeft": padding, "paddingRight": padding},
+        {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]
     # The clear image makes the whole view a place to drag, not only where its rows have graphics.
     return obj(
         name, between_header_and(bottom), image("#00000000"), {"type": "RectMask2D"},
         {"type": "ScrollRect", "content": content, "horizontal": False, "vertical": True},
-        children=[obj("Body", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)),
-                      {"type": "VerticalLayoutGroup", "spacing": spacing, "paddingTop": padding,
-                       "paddingBottom": padding, "paddingLeft": padding, "paddingRight": padding},
-                      {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"},
-                      children=body_children)])
+        children=[obj("Body", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 0)), *layout, children=body_children)])
 
 
 def paragraph(name, key, size=BODY_SIZE, color=TEXT):
@@ -442,50 +443,55 @@ def installed_badge(name, placement):
                children=[text_object("Label", "badge_installed", 34, TEXT, rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-24, 0)))])
 
 
-def mod_item_card(path, picture, caption, versions, update_badge=False):
-    """A list entry's card: the picture, the title and the supported versions, the whole card one button."""
+# A mods list entry's height; the list's rows are this and MOD_LIST_SPACING apart.
+MOD_ITEM_HEIGHT = 260
+MOD_LIST_SPACING = 30
+MOD_LIST_PADDING = 48
+# The quiet line about the online catalogue: two lines of its text, for the longer languages.
+CATALOGUE_STATUS_HEIGHT = 120
+
+
+def mod_item():
+    """The mods list's entry template: the list names each copy ModItem<id> and hands in its texts and picture; the
+    picture stands on a plain placeholder, which shows alone until an online entry's picture has arrived."""
+    path = "ModItem"
     # The screenshot at three quarters of its size leaves the texts room for long titles in every language.
     text_left = 24 + 342 + 30
+    picture_rect = rect((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (342, 200))
     children = [
-        obj("Picture", rect((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (342, 200)), picture),
+        obj("Placeholder", picture_rect, image(SURFACE_RAISED, 16, raycast=False)),
+        obj("Picture", picture_rect, {"type": "Image", "raycastTarget": False}, active=False),
         # Two lines of it fit, for the longer titles of other languages.
         obj("Caption", rect((0, 0.45), (1, 1), (0, 0.5), (text_left, -12), (-text_left - 80, -24)),
-            label(HEADING_SIZE - 14, TEXT, horizontal="Left"), *caption),
+            label(HEADING_SIZE - 14, TEXT, horizontal="Left")),
         obj("Versions", rect((0, 0), (1, 0.45), (0, 0.5), (text_left, 16), (-text_left - 80, -20)),
-            label(36, TEXT_MUTED, horizontal="Left"), *versions),
+            label(36, TEXT_MUTED, horizontal="Left"), localized("supported_versions")),
         obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (60, 120)), label(80, TEXT_MUTED, "\u203a")),
         # Over the foot of the screenshot, clear of the texts beside it.
         installed_badge("InstalledBadge", rect((0, 0), (0, 0), (0, 0), (36, 42), (280, 56))),
-    ]
-    if update_badge:
         # Over the top of the picture, so that it never covers the "installed" one.
-        children.append(obj("UpdateBadge", rect((0, 1), (0, 1), (0, 1), (36, -36), (300, 56)),
-                            image(WARNING, 28, raycast=False), active=False,
-                            children=[text_object("Label", "badge_update_available", 30, SURFACE,
-                                                  rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-24, 0)))]))
+        obj("UpdateBadge", rect((0, 1), (0, 1), (0, 1), (36, -36), (300, 56)),
+            image(WARNING, 28, raycast=False), active=False,
+            children=[text_object("Label", "badge_update_available", 30, SURFACE,
+                                  rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-24, 0)))]),
+    ]
     component = {"type": "ModSelectScrollViewItem", "descriptionButton": path + "/DescriptionButton",
-                 "installedBadge": path + "/DescriptionButton/InstalledBadge"}
-    if update_badge:
-        component["updateBadge"] = path + "/DescriptionButton/UpdateBadge"
-    return component, [obj("DescriptionButton", rect(), image(SURFACE, CORNER), {"type": "Button"}, children=children)]
+                 "installedBadge": path + "/DescriptionButton/InstalledBadge",
+                 "updateBadge": path + "/DescriptionButton/UpdateBadge"}
+    return obj(path, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, MOD_ITEM_HEIGHT)), component,
+               children=[obj("DescriptionButton", rect(), image(SURFACE, CORNER), {"type": "Button"},
+                             children=children)])
 
 
-def mod_item(mod_id, stem):
-    item = f"ModItem{mod_id}"
-    number = mod_id + 1
-    component, children = mod_item_card(
-        f"Mods/List/Body/{item}", {"type": "Image", "sprite": first_screenshot(stem), "raycastTarget": False},
-        [localized(f"mod_title_{number}")], [localized(f"versions_{number}")])
-    component["modId"] = mod_id
-    return obj(item, rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 260)), component, children=children)
-
-
-def online_mod_item():
-    """An online entry's template: the list names each copy ModItem<id>; its texts and picture come at run time,
-    the picture a plain placeholder until it has arrived."""
-    component, children = mod_item_card("ModItem", image(SURFACE_RAISED, 16, raycast=False), [],
-                                        [localized("supported_versions")], update_badge=True)
-    return obj("ModItem", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 260)), component, children=children)
+def mod_list(page, bottom):
+    """The mods list: only the entries near the screen have objects, bound to entries as the list scrolls."""
+    status = obj("CatalogueStatus",
+                 rect((0, 1), (1, 1), (0.5, 1), (0, -MOD_LIST_PADDING), (-2 * MOD_LIST_PADDING, CATALOGUE_STATUS_HEIGHT)),
+                 label(BODY_SIZE - 8, TEXT_MUTED, horizontal="Left"), localized("catalogue_offline"), active=False)
+    return scroll_view(page, "List", bottom, [status], body_layout=[
+        {"type": "RecyclingList", "scrollRect": f"{page}/List", "itemTemplate": "prefabs/mod_item.prefab.json",
+         "itemHeight": MOD_ITEM_HEIGHT, "spacing": MOD_LIST_SPACING, "paddingTop": MOD_LIST_PADDING,
+         "paddingBottom": MOD_LIST_PADDING, "paddingLeft": MOD_LIST_PADDING, "paddingRight": MOD_LIST_PADDING}])
 
 
 def mods():
@@ -493,14 +499,10 @@ def mods():
         "Mods", image(BACKGROUND),
         {"type": "BaseScreenControllerWithClose"},
         {"type": "BaseScreenViewWithClose", "closeButton": "Mods/CloseButton"},
-        {"type": "OnlineModList", "body": "Mods/List/Body", "itemPrefab": "prefabs/mod_item.prefab.json",
-         "status": "Mods/List/Body/CatalogueStatus"},
-        children=top_bar("CloseButton", localized_title("main_mods")) + [
-            scroll_view("Mods", "List", BANNER_RESERVE,
-                        # The one quiet line about the online catalogue, hidden while all is well.
-                        [paragraph_hidden("CatalogueStatus", "catalogue_offline")]
-                        + [mod_item(i, stem) for i, (stem, *_rest) in enumerate(MODS)]),
-        ])
+        {"type": "ModList", "list": "Mods/List/Body",
+         "builtInPictures": [{"sprite": first_screenshot(stem)} for stem, *_rest in MODS],
+         "status": "Mods/List/Body/CatalogueStatus", "statusHeight": CATALOGUE_STATUS_HEIGHT + MOD_LIST_SPACING},
+        children=top_bar("CloseButton", localized_title("main_mods")) + [mod_list("Mods", BANNER_RESERVE)])
 
 
 # The gallery's box: the screenshots' own proportions (456 x 266), as wide as the page allows.
@@ -812,7 +814,7 @@ def main():
         write_json(pages / (template["name"] + ".prefab.json"), template)
     write_json(ASSETS / "prefabs" / "gallery_panel.prefab.json", gallery_panel())
     write_json(ASSETS / "prefabs" / "gallery_dot.prefab.json", gallery_dot())
-    write_json(ASSETS / "prefabs" / "mod_item.prefab.json", online_mod_item())
+    write_json(ASSETS / "prefabs" / "mod_item.prefab.json", mod_item())
 
     scene_file = ASSETS / "scenes" / "main.scene.json"
     scene = json.loads(scene_file.read_text(encoding="utf-8"))

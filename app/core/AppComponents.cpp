@@ -11,8 +11,8 @@
 #include "app/mods/ModImagesSO.h"
 #include "app/ui/items/AddonProgress.h"
 #include "app/ui/items/ImageAutoFit.h"
+#include "app/ui/items/ModList.h"
 #include "app/ui/items/ModSelectScrollViewItem.h"
-#include "app/ui/items/OnlineModList.h"
 #include "app/ui/items/PaginItem.h"
 #include "app/ui/items/ScrollSnapImage.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenController.h"
@@ -81,7 +81,7 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<Items::AddonProgress>("AddonProgress");
     registry.Register<Items::ImageAutoFit>("ImageAutoFit");
     registry.Register<Items::ModSelectScrollViewItem>("ModSelectScrollViewItem");
-    registry.Register<Items::OnlineModList>("OnlineModList");
+    registry.Register<Items::ModList>("ModList");
     registry.Register<Items::PaginItem>("PaginItem");
     registry.Register<Items::ScrollSnapImage>("ScrollSnapImage");
     registry.Register<AppDescriptionScreen::AppDescriptionScreenController>("AppDescriptionScreenController");

@@ -14,7 +14,6 @@ namespace CoreV2::UI::Items {
 
 void ModSelectScrollViewItem::Visit(platform::Fields& f)
 {
-    f.Field("modId", modId);
     f.Required("descriptionButton", descriptionButton);
     f.Field("installedBadge", installedBadge);
     f.Field("updateBadge", updateBadge);
@@ -25,7 +24,7 @@ void ModSelectScrollViewItem::Visit(platform::Fields& f)
 
 void ModSelectScrollViewItem::OnEnable() { ShowBadges(); }
 
-void ModSelectScrollViewItem::SetModId(int id)
+void ModSelectScrollViewItem::Bind(int id)
 {
     modId = id;
     ShowBadges();
@@ -38,7 +37,7 @@ void ModSelectScrollViewItem::ShowBadges()
         updateBadge->SetActive(appCore && appCore->ModUpdateAvailable(modId));
 }
 
-void ModSelectScrollViewItem::Start()
+void ModSelectScrollViewItem::Awake()
 {
     if (descriptionButton)
         clickListener = descriptionButton->onClick.AddListener([this] { OnDescriptionButtonClick(); });

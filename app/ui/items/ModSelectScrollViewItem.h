@@ -1,11 +1,10 @@
 #pragma once
 
-// One entry of the mods list: its button opens the description page of the entry's mod. The entry listens from
-// its first frame until it is destroyed, also while its page is hidden (pages live for the whole run). The mod id,
-// the picture and the caption are the template's; the badge shows, each time the list is shown, whether the mod's
-// file as packaged now was installed from the app, and how (saved or handed to the game); an online entry's second
-// badge, whether the catalogue has a newer file than the one installed. Entries made at run time are given their id
-// with SetModId. UI thread only.
+// One item of the mods list: its button opens the description page of the mod the item shows now. The item listens
+// from its creation until it is destroyed, also while its page is hidden (pages live for the whole run), and is
+// given a mod id by the list each time it comes to show an entry (Bind). The badge shows, on each bind and each time
+// the list is shown, whether the mod's file as packaged now was installed from the app, and how (saved or handed to
+// the game); the second badge, whether the catalogue has a newer file than the one installed. UI thread only.
 
 #include "platform/base/Event.h"
 #include "platform/runtime/Component.h"
@@ -29,11 +28,11 @@ public:
     void Visit(platform::Fields& f) override;
 
     int ModId() const { return modId; }
-    void SetModId(int id);
+    void Bind(int id);
 
 protected:
     void OnEnable() override;
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
 
 private:

@@ -2,7 +2,7 @@
 #include "app/mods/ModDescriptionsSO.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/mods/ModTextKeys.h"
-#include "app/ui/items/ModSelectScrollViewItem.h"
+#include "app/ui/items/ModList.h"
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenView.h"
 #include "platform/host/PlatformComponents.h"
 #include "platform/localization/Localization.h"
@@ -165,21 +165,15 @@ TEST_F(ShippedCatalogueTest, EveryModHasAnImageSetOfExistingPictures)
     }
 }
 
-TEST_F(ShippedCatalogueTest, TheModsListHasOneEntryPerModInCatalogueOrder)
+TEST_F(ShippedCatalogueTest, TheModsListShowsEachBuiltInModWithItsFirstScreenshot)
 {
-    std::vector<const CoreV2::UI::Items::ModSelectScrollViewItem*> entries;
-    std::function<void(const platform::GameObject&)> collect = [&](const platform::GameObject& object) {
-        if (auto* entry = object.GetComponent<CoreV2::UI::Items::ModSelectScrollViewItem>()) {
-            EXPECT_EQ(object.Name(), "ModItem" + std::to_string(entry->ModId()));
-            entries.push_back(entry);
-        }
-        for (size_t i = 0; i < object.ChildCount(); ++i)
-            collect(object.Child(i));
-    };
-    collect(Page("Mods"));
-    ASSERT_EQ(entries.size(), catalogue->Data().size());
-    for (size_t id = 0; id < entries.size(); ++id)
-        EXPECT_EQ(entries[id]->ModId(), static_cast<int>(id));
+    auto* list = Page("Mods").GetComponent<CoreV2::UI::Items::ModList>();
+    ASSERT_NE(list, nullptr) << "the mods page carries no mods list";
+    auto sets = ImageSets();
+    const auto& pictures = list->BuiltInPictures();
+    ASSERT_EQ(pictures.size(), catalogue->Data().size()) << "one picture per built-in mod id";
+    for (size_t id = 0; id < pictures.size(); ++id)
+        EXPECT_EQ(pictures[id].sprite, sets[id]->GetByID(0)) << id;
 }
 
 // Every text a page template shows through a key is there in every locale, so no page shows a key's fallback.

@@ -1,0 +1,65 @@
+#pragma once
+
+// The mods list: every catalogue entry, built in and online, in the catalogue's order, on a recycling list, so that
+// only the entries near the screen have objects, each named ModItem<id> (its button DescriptionButton) while it
+// shows that entry. An entry shows its title and game versions in the selected language, its picture (built in: its
+// first screenshot; online: a placeholder) and its badges. A new index or another language binds the entries again,
+// also while the list is on screen, and leaves the list scrolled where it was. Each time the list shows it asks the
+// updater for an update (at most once per interval) and shows at most one quiet line above the entries: "You are
+// offline" when the server could not be reached (online entries cannot be installed until it can), "Could not update
+// the catalogue" when an update failed. UI thread only.
+
+#include "app/mods/ModImagesSO.h"
+#include "platform/base/Event.h"
+#include "platform/localization/Locale.h"
+#include "platform/runtime/Component.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class Catalogue;
+class LiveCatalogue;
+
+namespace platform {
+class GameObject;
+class Localization;
+class RecyclingList;
+} // namespace platform
+
+namespace CoreV2::UI::Items {
+
+class ModList : public platform::Component {
+public:
+    static constexpr const char* OfflineKey = "catalogue_offline";
+
+    void Visit(platform::Fields& f) override;
+
+    // The built-in entries' pictures, by mod id.
+    const std::vector<ModImagesSO::Screenshot>& BuiltInPictures() const { return builtInPictures; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void Bind(platform::GameObject& item, size_t index);
+    void ShowStatus();
+
+    platform::RecyclingList* list = nullptr;
+    std::vector<ModImagesSO::Screenshot> builtInPictures;
+    platform::GameObject* status = nullptr;
+    // The list's top padding while the status line is hidden; a shown line takes statusHeight more.
+    float paddingTop = 0;
+    float statusHeight = 0;
+    Catalogue* catalogue = nullptr;
+    LiveCatalogue* live = nullptr;
+    platform::Localization* localization = nullptr;
+    platform::Event<>::ListenerId changedListener = 0;
+    platform::Event<>::ListenerId outcomeListener = 0;
+    platform::Event<const std::string&>::ListenerId pictureListener = 0;
+    platform::Event<const std::optional<platform::Locale>&>::ListenerId localeListener = 0;
+};
+
+} // namespace CoreV2::UI::Items
