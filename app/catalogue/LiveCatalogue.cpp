@@ -51,7 +51,8 @@ void LiveCatalogue::Awake()
     CatalogueSettings settings = ReadSettings();
     if (settings.IsOnline()) {
         std::filesystem::path folder = storage->Root() / PicturesFolder;
-        pictures.emplace(folder, *http, settings.thumbnailCacheBytes);
+        pictures.emplace(folder, *http, settings.thumbnailCacheBytes,
+                         OffloadTo(*worker, GetEngine().Dispatcher(), *this));
         if (sprites)
             sprites->AddFolder(PicturesFolder, folder);
     }

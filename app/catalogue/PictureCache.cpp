@@ -35,8 +35,10 @@ bool MayPass(platform::HttpResult result)
 
 } // namespace
 
-PictureCache::PictureCache(std::filesystem::path cacheFolder, platform::HttpClient& client, std::uint64_t bound)
-    : folder(std::move(cacheFolder)), partialFolder(folder / "partial"), http(client), maxBytes(bound)
+PictureCache::PictureCache(std::filesystem::path cacheFolder, platform::HttpClient& client, std::uint64_t bound,
+                           WorkerOffload worker)
+    : folder(std::move(cacheFolder)), partialFolder(folder / "partial"), http(client), maxBytes(bound),
+      offload(std::move(worker))
 {
     Load();
 }
@@ -46,8 +48,9 @@ PictureCache::~PictureCache()
     MODSHELF_ASSERT_UI_THREAD(uiThread);
     for (auto& [url, fetch] : fetches)
         http.Cancel(fetch.request);
+    // At the end of the run the worker may be gone: the last order is written here.
     if (orderChanged)
-        WriteOrder();
+        WriteOrderNow(folder / OrderName, OrderText());
 }
 
 void PictureCache::Load()
@@ -147,7 +150,7 @@ std::optional<std::filesystem::path> PictureCache::Request(const std::string& ab
         }
         Forget(expected.sha256);
     }
-    if (refused.contains(absoluteUrl) || fetches.contains(absoluteUrl))
+    if (refused.contains(absoluteUrl) || fetches.contains(absoluteUrl) || checking.contains(absoluteUrl))
         return std::nullopt;
     if (expected.size > maxBytes) {
         Refuse(absoluteUrl,
@@ -161,25 +164,21 @@ std::optional<std::filesystem::path> PictureCache::Request(const std::string& ab
 void PictureCache::Poll()
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    std::vector<std::string> arrived;
+    // Taken out of the list first: a listener of Arrived may start fetches of its own.
+    std::vector<std::pair<std::string, Fetch>> ended;
     for (auto fetch = fetches.begin(); fetch != fetches.end();) {
         if (!fetch->second.request->IsDone()) {
             ++fetch;
             continue;
         }
-        if (Take(fetch->first, fetch->second))
-            arrived.push_back(fetch->first);
+        ended.emplace_back(fetch->first, std::move(fetch->second));
         fetch = fetches.erase(fetch);
     }
-    if (arrived.empty())
-        return;
-    WriteOrder();
-    // Last, from a list of its own: a listener may well ask for the picture, or for another, at once.
-    for (const std::string& url : arrived)
-        Arrived.Invoke(url);
+    for (auto& [url, fetch] : ended)
+        Take(url, fetch);
 }
 
-bool PictureCache::Take(const std::string& url, const Fetch& fetch)
+void PictureCache::Take(const std::string& url, const Fetch& fetch)
 {
     const platform::HttpRequest& request = *fetch.request;
     if (request.Result() != platform::HttpResult::Success) {
@@ -187,30 +186,46 @@ bool PictureCache::Take(const std::string& url, const Fetch& fetch)
             platform::Log::Info("The picture " + url + " did not arrive: " + request.Outcome().GetError().Message());
         else
             Refuse(url, request.Outcome().GetError().Message());
-        return false;
+        return;
     }
-    std::error_code error;
-    if (platform::Status checked = DownloadCheck::File(fetch.expected, request.File()); !checked) {
-        std::filesystem::remove(request.File(), error);
+    // Hashing the picture and moving it into place are the worker's: a frame never waits for the disk.
+    checking.insert(url);
+    auto checked = std::make_shared<platform::Status>();
+    offload(
+        [checked, expected = fetch.expected, file = request.File(), target = folder / fetch.expected.sha256] {
+            std::error_code error;
+            *checked = DownloadCheck::File(expected, file);
+            if (*checked) {
+                std::filesystem::rename(file, target, error);
+                if (error)
+                    *checked = platform::Error{platform::ErrorKind::Failed, "Cannot keep the picture in",
+                                               target.parent_path().string(), error.message()};
+            }
+            if (!*checked)
+                std::filesystem::remove(file, error);
+        },
+        [this, checked, url, expected = fetch.expected] { Stored(url, expected, *checked); });
+}
+
+void PictureCache::Stored(const std::string& url, const CatalogueFile& expected, const platform::Status& checked)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    checking.erase(url);
+    if (!checked) {
         if (checked.GetError().kind == platform::ErrorKind::Invalid)
             Refuse(url, checked.GetError().Message());
         else
-            platform::Log::Warning(checked.GetError().Message());
-        return false;
+            platform::Log::Warning("The picture " + url + " is not kept: " + checked.GetError().Message());
+        return;
     }
-    const std::string& sha256 = fetch.expected.sha256;
-    std::filesystem::rename(request.File(), folder / sha256, error);
-    if (error) {
-        platform::Log::Warning("Cannot keep the picture " + url + " in " + folder.string() + ": " + error.message());
-        std::filesystem::remove(request.File(), error);
-        return false;
-    }
+    const std::string& sha256 = expected.sha256;
     if (pictures.contains(sha256))
         Forget(sha256);
-    pictures[sha256] = Picture{fetch.expected.size, ++uses};
-    storedBytes += fetch.expected.size;
+    pictures[sha256] = Picture{expected.size, ++uses};
+    storedBytes += expected.size;
     Evict(sha256);
-    return true;
+    WriteOrder();
+    Arrived.Invoke(url);
 }
 
 void PictureCache::Refuse(const std::string& url, const std::string& why)
@@ -245,7 +260,7 @@ void PictureCache::Forget(const std::string& sha256)
     orderChanged = true;
 }
 
-void PictureCache::WriteOrder()
+std::string PictureCache::OrderText() const
 {
     std::vector<std::pair<std::uint64_t, const std::string*>> byUse;
     for (const auto& [sha256, picture] : pictures)
@@ -254,9 +269,18 @@ void PictureCache::WriteOrder()
     std::string text = std::string(OrderHeading) + "\n";
     for (const auto& [use, sha256] : byUse)
         text += *sha256 + "\n";
-    if (platform::Status written = platform::WriteFileAtomically(folder / OrderName, text); !written) {
+    return text;
+}
+
+void PictureCache::WriteOrderNow(const std::filesystem::path& file, const std::string& text)
+{
+    if (platform::Status written = platform::WriteFileAtomically(file, text); !written)
         platform::Log::Warning("Cannot keep the picture cache's order: " + written.GetError().Message());
-        return;
-    }
+}
+
+void PictureCache::WriteOrder()
+{
+    // The worker runs what it is given in order, so the last order written is the newest.
+    offload([file = folder / OrderName, text = OrderText()] { WriteOrderNow(file, text); }, [] {});
     orderChanged = false;
 }

@@ -2,10 +2,11 @@
 
 // The online catalogue's pictures (thumbnails, screenshots) kept on disk for the list and the gallery, at most
 // maxBytes of them, the least recently used going first. Request answers from the folder at once or starts one
-// download of the address on the HTTP client's worker; Poll, once a frame, takes in the downloads that ended. A
-// picture whose size and SHA-256 are the index's is moved into place and Arrived is raised with its address; one
-// that is not is removed, logged with why, and not asked for again in this run. UI thread only; the client must
-// outlive the cache.
+// download of the address on the HTTP client's worker; Poll, once a frame, takes in the downloads that ended and
+// hands each to the background worker, which checks it and moves it into place. A picture whose size and SHA-256
+// are the index's is stored and Arrived is raised with its address when the worker is done; one that is not is
+// removed, logged with why, and not asked for again in this run. The order file is written on the worker too.
+// UI thread only; the client must outlive the cache.
 //
 // On disk: FOLDER/<sha256> per picture, so a new index's picture never takes an old one's name, renamed there from
 // FOLDER/partial/ only once the client has flushed it whole and it passed its check: a crash never leaves a
@@ -16,7 +17,9 @@
 // whose file is gone is dropped; an order file that cannot be read is rebuilt from the folder alone.
 
 #include "app/catalogue/CatalogueEntry.h"
+#include "app/catalogue/WorkerOffload.h"
 #include "platform/base/Event.h"
+#include "platform/base/Result.h"
 #include "platform/base/ThreadChecker.h"
 
 #include <cstdint>
@@ -37,7 +40,9 @@ public:
     // The app's bound for the folder.
     static constexpr std::uint64_t DefaultMaxBytes = std::uint64_t{64} << 20;
 
-    PictureCache(std::filesystem::path folder, platform::HttpClient& http, std::uint64_t maxBytes);
+    // `offload` runs the disk work: the checks of arrived pictures and the order's writes, in the order given.
+    PictureCache(std::filesystem::path folder, platform::HttpClient& http, std::uint64_t maxBytes,
+                 WorkerOffload offload);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -67,19 +72,23 @@ private:
     };
 
     void Load();
-    // Stores a finished download; false when it was refused or could not be moved into place.
-    bool Take(const std::string& url, const Fetch& fetch);
+    // Hands a finished download to the worker for its check; Stored takes the answer.
+    void Take(const std::string& url, const Fetch& fetch);
+    void Stored(const std::string& url, const CatalogueFile& expected, const platform::Status& checked);
     void Refuse(const std::string& url, const std::string& why);
     // Evicts the least recently used pictures, never `kept`, until the folder is within the bound.
     void Evict(const std::string& kept);
     void Forget(const std::string& sha256);
+    std::string OrderText() const;
     void WriteOrder();
+    static void WriteOrderNow(const std::filesystem::path& file, const std::string& text);
 
     platform::ThreadChecker uiThread;
     const std::filesystem::path folder;
     const std::filesystem::path partialFolder;
     platform::HttpClient& http;
     const std::uint64_t maxBytes;
+    WorkerOffload offload;
     // By SHA-256.
     std::map<std::string, Picture> pictures;
     std::uint64_t storedBytes = 0;
@@ -88,4 +97,6 @@ private:
     // By address.
     std::map<std::string, Fetch> fetches;
     std::set<std::string> refused;
+    // Addresses whose picture the worker is checking.
+    std::set<std::string> checking;
 };

@@ -19,6 +19,13 @@
 
 namespace {
 
+// The disk work at once, on the test's thread, so that a Poll ends with everything it took in.
+void RightAway(std::function<void()> work, std::function<void()> then)
+{
+    work();
+    then();
+}
+
 using platform::LogLevel;
 
 constexpr std::uint64_t PictureSize = 100;
@@ -55,7 +62,7 @@ protected:
 
     std::unique_ptr<PictureCache> Open(std::uint64_t maxBytes = PictureCache::DefaultMaxBytes)
     {
-        auto cache = std::make_unique<PictureCache>(data.Path() / "pictures", http, maxBytes);
+        auto cache = std::make_unique<PictureCache>(data.Path() / "pictures", http, maxBytes, RightAway);
         cache->Arrived.AddListener([this](const std::string& url) { arrived.push_back(url); });
         return cache;
     }
@@ -142,7 +149,7 @@ TEST_F(PictureCacheTest, APictureThatIsNotTheIndexsIsRefusedLoggedAndNotFetchedA
         TempDir folder;
         LogCapture log;
         int before = server.RequestsSeen();
-        PictureCache cache(folder.Path(), http, PictureCache::DefaultMaxBytes);
+        PictureCache cache(folder.Path(), http, PictureCache::DefaultMaxBytes, RightAway);
         std::string url = server.Url(test.path);
         for (int frame = 0; frame < 3; ++frame) {
             EXPECT_FALSE(cache.Request(url, test.expected));
@@ -221,7 +228,7 @@ TEST_F(PictureCacheTest, ADamagedOrderIsRebuiltFromTheFolderInTheOrderThePicture
         SCOPED_TRACE(test.name);
         TempDir folder;
         {
-            PictureCache cache(folder.Path(), http, 3 * PictureSize);
+            PictureCache cache(folder.Path(), http, 3 * PictureSize, RightAway);
             for (char letter : std::string("abc")) {
                 EXPECT_FALSE(Ask(cache, letter));
                 NextFrame(cache);
@@ -238,7 +245,7 @@ TEST_F(PictureCacheTest, ADamagedOrderIsRebuiltFromTheFolderInTheOrderThePicture
         test.damage(folder.Path() / "order");
         {
             LogCapture log;
-            PictureCache cache(folder.Path(), http, 3 * PictureSize);
+            PictureCache cache(folder.Path(), http, 3 * PictureSize, RightAway);
             EXPECT_EQ(log.Count(LogLevel::Warning, "is rebuilt from the folder"), 1u);
             EXPECT_EQ(log.Count(LogLevel::Warning, test.logged), 1u);
             EXPECT_EQ(cache.StoredBytes(), 3 * PictureSize);
@@ -249,7 +256,7 @@ TEST_F(PictureCacheTest, ADamagedOrderIsRebuiltFromTheFolderInTheOrderThePicture
             EXPECT_TRUE(Ask(cache, 'c'));
         }
         LogCapture log;
-        PictureCache again(folder.Path(), http, 3 * PictureSize);
+        PictureCache again(folder.Path(), http, 3 * PictureSize, RightAway);
         EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
         EXPECT_EQ(again.StoredBytes(), 3 * PictureSize);
     }
