@@ -53,6 +53,15 @@ const CatalogueEntry* Catalogue::Online(int modId) const
     return &index->addons[static_cast<size_t>(modId - BuiltInCount())];
 }
 
+std::string Catalogue::IdOf(int modId) const
+{
+    if (modId >= 0 && modId < BuiltInCount())
+        return BuiltInId(builtIn[static_cast<size_t>(modId)]);
+    if (const CatalogueEntry* entry = Online(modId))
+        return entry->id;
+    throw std::out_of_range("No add-on has the mod id " + std::to_string(modId) + ".");
+}
+
 ModDescription Catalogue::Description(int modId) const
 {
     if (modId >= 0 && modId < BuiltInCount())

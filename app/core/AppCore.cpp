@@ -57,6 +57,23 @@ bool AppCore::ModUpdateAvailable(int id)
     return entry && entry->sha256 != online->file.sha256;
 }
 
+SearchIdSet AppCore::InstalledOrSavedIds() const
+{
+    SearchIdSet ids;
+    if (catalogue) {
+        for (int id = 0; id < catalogue->Count(); ++id) {
+            if (bridge->InstalledEntry(catalogue->Description(id).fileName))
+                ids.insert(catalogue->IdOf(id));
+        }
+        return ids;
+    }
+    for (const ModDescription& entry : modDescriptions->Data()) {
+        if (bridge->InstalledEntry(entry.fileName))
+            ids.insert(Catalogue::BuiltInId(entry));
+    }
+    return ids;
+}
+
 ModDescription AppCore::GetSubModDescription(int id) const { return modDescriptions->GetSubModByID(id); }
 
 void AppCore::Start() { StartJob(StartupRoutine()); }

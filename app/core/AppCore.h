@@ -5,6 +5,7 @@
 // report into the page changes that end a manual install. The bridge may report on any thread; the reports are
 // handed to the UI thread before any page changes. UI thread otherwise.
 
+#include "app/catalogue/SearchQuery.h"
 #include "app/core/SavingResult.h"
 #include "app/mods/InstalledAddons.h"
 #include "app/mods/ModDescription.h"
@@ -42,6 +43,9 @@ public:
     std::optional<InstalledAddons::Way> ModInstallWay(int id);
     // An online add-on installed from the app whose file in the catalogue is no longer the one installed.
     bool ModUpdateAvailable(int id);
+    // The catalogue ids (Catalogue::IdOf) of the add-ons installed or saved on this device from the app, whichever
+    // version: those the record of installs names.
+    SearchIdSet InstalledOrSavedIds() const;
 
     void SetSavingResult(SavingResult status);
     void SavingSucceful();

@@ -21,5 +21,8 @@ inline constexpr std::string_view IsAdmobNpaKey = "IsAdmobNpa";
 inline constexpr std::string_view IsUnityAdsConsentKey = "IsUnityAdsConsent";
 // string: the mod name of the last successful network download; written, never read.
 inline constexpr std::string_view LastModNameKey = "lastModName";
+// string: the user's favourite add-ons, a JSON array of catalogue ids; no favourites when absent. FavouriteAddons
+// reads and writes it, with a flush.
+inline constexpr std::string_view FavouriteAddonsKey = "favouriteAddons";
 
 } // namespace CoreV2::Core::PreferenceKeys
