@@ -3,10 +3,25 @@
 # catalogue folder built and signed by modshelf-publish from shipped add-ons and the sheets in SHEETS, nginx serving
 # it, and a device profile naming its index and public key. FIRST runs against the server; SECOND, when given,
 # runs after nginx is stopped on the same data, preferences and public folders (the offline restart).
-# In the scripts, @CATALOGUE_URL@ stands for the index's address and @CATALOGUE_ROOT@ for the served folder.
+# In the scripts, @CATALOGUE_URL@ stands for the index's address, @CATALOGUE_ROOT@ for the served folder and @NAME@
+# for each --set NAME=VALUE. The scripts run in a folder of their own, where `screenshot NAME.png` writes; with
+# MODSHELF_SCENARIO_SHOTS set, that folder is copied there at the end, to be looked at.
+# --at PATH points the app at PATH/index.json on the server instead of /index.json. The server's folders:
+#   slow/         the catalogue at 8 KB/s but for range requests, so a download is seen part way and taken up again
+#   faults/KIND/  the catalogue whose add-on files fail, until the script takes the screenshot fault-over.png (a
+#                 publisher mending the server): KIND 500 answers HTTP 500, wrong a file of the promised size with
+#                 other bytes, short the file's first half and then a closed connection
 # Skips with status 77, saying why, when nginx, minisign or python3 is missing.
-# Usage: run.sh APP ASSETS PUBLISH SHEETS FIRST.script [SECOND.script]
+# Usage: run.sh [--at PATH] [--set NAME=VALUE]... APP ASSETS PUBLISH SHEETS FIRST.script [SECOND.script]
 set -eu
+at="" sets=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --at) at=$2/; shift 2 ;;
+    --set) sets+=("$2"); shift 2 ;;
+    *) break ;;
+  esac
+done
 app=$1 assets=$2 publish=$3 sheets=$4 first=$5 second=${6:-}
 
 nginx=/usr/sbin/nginx
@@ -19,7 +34,7 @@ for need in "nginx:$nginx" "minisign:$(command -v minisign || true)" "python3:$(
 done
 
 dir=$(mktemp -d)
-nginx_pid=
+nginx_pid= short_pid=
 stop_nginx() {
   if [ -n "$nginx_pid" ]; then
     kill "$nginx_pid" 2>/dev/null || true
@@ -27,8 +42,21 @@ stop_nginx() {
     nginx_pid=
   fi
 }
-trap 'stop_nginx; rm -rf "$dir"' EXIT
-mkdir -p "$dir/keys" "$dir/in" "$dir/served" "$dir/nginx/temp" "$dir/data" "$dir/public"
+stop_short() {
+  if [ -n "$short_pid" ]; then
+    kill "$short_pid" 2>/dev/null || true
+    wait "$short_pid" 2>/dev/null || true
+    short_pid=
+  fi
+}
+keep_shots() {
+  if [ -n "${MODSHELF_SCENARIO_SHOTS:-}" ]; then
+    mkdir -p "$MODSHELF_SCENARIO_SHOTS"
+    cp -r "$dir/shots/." "$MODSHELF_SCENARIO_SHOTS/" 2>/dev/null || true
+  fi
+}
+trap 'stop_nginx; stop_short; keep_shots; rm -rf "$dir"' EXIT
+mkdir -p "$dir/keys" "$dir/in" "$dir/served" "$dir/wrong" "$dir/nginx/temp" "$dir/data" "$dir/public" "$dir/shots"
 
 minisign -G -W -p "$dir/keys/catalogue.pub" -s "$dir/keys/catalogue.key" >/dev/null
 public_key=$(sed -n 2p "$dir/keys/catalogue.pub")
@@ -42,6 +70,44 @@ for sheet in "$sheets"/*.txt; do
   done
 done
 "$publish" --in "$dir/in" --out "$dir/served" --sequence 1 --sign "$dir/keys/catalogue.key" >/dev/null
+
+# The wrong files: each add-on's size, its first byte changed.
+mkdir -p "$dir/wrong/addons"
+for file in "$dir/served/addons"/*; do
+  python3 - "$file" "$dir/wrong/addons/$(basename "$file")" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[0] ^= 0xff
+open(sys.argv[2], "wb").write(data)
+PY
+done
+
+# Behind nginx for faults/short/: the first half of the file asked for, announced whole, then the connection closed.
+python3 - "$dir/served" "$dir/short.port" <<'PY' &
+import http.server, os, sys
+served, port_file = sys.argv[1], sys.argv[2]
+class Short(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        path = os.path.join(served, self.path.split("/faults/short/", 1)[-1].split("?")[0])
+        data = open(path, "rb").read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data[: len(data) // 2])
+        self.wfile.flush()
+        self.close_connection = True
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(("127.0.0.1", 0), Short)
+with open(port_file + ".tmp", "w") as out:
+    out.write(str(server.server_address[1]))
+os.rename(port_file + ".tmp", port_file)
+server.serve_forever()
+PY
+short_pid=$!
+for _ in $(seq 500); do [ -e "$dir/short.port" ] && break; sleep 0.01; done
+[ -e "$dir/short.port" ] || { echo "the cut-short server would not start" >&2; exit 1; }
+short_port=$(cat "$dir/short.port")
 
 # A port can be taken between its choice and nginx's bind: a few tries with fresh ports.
 start_nginx() {
@@ -70,11 +136,27 @@ http {
   etag on;
   gzip on;
   gzip_types application/json;
+  map \$http_range \$whole_file_rate { "" 8k; default 0; }
   server {
     listen 127.0.0.1:$port;
     root $dir/served;
     location = /index.json         { add_header Cache-Control "no-cache"; }
     location = /index.json.minisig { add_header Cache-Control "no-cache"; }
+    location /slow/ { alias $dir/served/; limit_rate \$whole_file_rate; }
+    # Once the script has taken fault-over.png, the add-ons come as from the top.
+    location ~ ^/faults/500/addons/ {
+      if (-f $dir/shots/fault-over.png) { rewrite ^/faults/\w+/(.*)\$ /\$1 last; }
+      return 500;
+    }
+    location ~ ^/faults/wrong/(addons/.*)\$ {
+      if (-f $dir/shots/fault-over.png) { rewrite ^/faults/\w+/(.*)\$ /\$1 last; }
+      alias $dir/wrong/\$1;
+    }
+    location ~ ^/faults/short/addons/ {
+      if (-f $dir/shots/fault-over.png) { rewrite ^/faults/\w+/(.*)\$ /\$1 last; }
+      proxy_pass http://127.0.0.1:$short_port;
+    }
+    location ~ ^/faults/\w+/(.*)\$ { rewrite ^/faults/\w+/(.*)\$ /\$1 last; }
   }
 }
 CONF
@@ -107,7 +189,7 @@ PY
   exit 1
 }
 start_nginx
-url="http://127.0.0.1:$port/index.json"
+url="http://127.0.0.1:$port/${at}index.json"
 
 cat >"$dir/device.json" <<JSON
 {
@@ -122,11 +204,16 @@ if "$app" --help 2>&1 | grep -q -- '--catalogue'; then
   catalogue_option=(--catalogue "$url")
 fi
 
+substitutions=(-e "s|@CATALOGUE_URL@|$url|g" -e "s|@CATALOGUE_ROOT@|$dir/served|g")
+for set in ${sets[@]+"${sets[@]}"}; do
+  substitutions+=(-e "s|@${set%%=*}@|${set#*=}|g")
+done
+
 run() {
-  sed -e "s|@CATALOGUE_URL@|$url|g" -e "s|@CATALOGUE_ROOT@|$dir/served|g" "$1" >"$dir/script"
-  "$app" --headless --script "$dir/script" --assets "$assets" --device "$dir/device.json" \
+  sed "${substitutions[@]}" "$1" >"$dir/script"
+  (cd "$dir/shots" && "$app" --headless --script "$dir/script" --assets "$assets" --device "$dir/device.json" \
     ${catalogue_option[@]+"${catalogue_option[@]}"} --data-dir "$dir/data" --prefs "$dir/prefs.json" \
-    --public-dir "$dir/public"
+    --public-dir "$dir/public")
 }
 
 run "$first"

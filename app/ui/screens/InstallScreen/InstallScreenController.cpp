@@ -105,12 +105,13 @@ void InstallScreenController::Update()
 {
     if (!online)
         return;
-    bool wasReady = download->CurrentState() == AddonDownload::State::Ready;
     download->Poll();
-    // A checked file is the one both ways install, from now on.
-    if (!wasReady && download->CurrentState() == AddonDownload::State::Ready)
-        bridge->UseDownloaded(appCore->GetModDescription(modId).fileName, download->File(),
-                              download->Expected().sha256);
+    // A checked file is the one both ways install, from now on. The check's answer comes between two frames, so
+    // the hand-over goes by what was handed, not by a change seen within one Update.
+    if (download->CurrentState() == AddonDownload::State::Ready && handedFile != download->File()) {
+        handedFile = download->File();
+        bridge->UseDownloaded(appCore->GetModDescription(modId).fileName, handedFile, download->Expected().sha256);
+    }
     ShowDownload();
 }
 

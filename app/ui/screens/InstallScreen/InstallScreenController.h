@@ -12,6 +12,7 @@
 #include "app/ui/screens/InstallScreen/InstallFlow.h"
 #include "app/ui/screens/InstallScreen/InstallScreenBaseController.h"
 
+#include <filesystem>
 #include <optional>
 
 class Catalogue;
@@ -68,6 +69,8 @@ private:
     std::optional<AddonDownload> download;
     // Whether the page's entry is online, so that its file comes from `download`.
     bool online = false;
+    // The checked download last handed to the bridge.
+    std::filesystem::path handedFile;
     // The handlers themselves, built once the services are injected.
     std::optional<InstallFlow> flow;
 };
