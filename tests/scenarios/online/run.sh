@@ -5,20 +5,24 @@
 # runs after nginx is stopped on the same data, preferences and public folders (the offline restart).
 # In the scripts, @CATALOGUE_URL@ stands for the index's address, @CATALOGUE_ROOT@ for the served folder and @NAME@
 # for each --set NAME=VALUE. The scripts run in a folder of their own, where `screenshot NAME.png` writes; with
-# MODSHELF_SCENARIO_SHOTS set, that folder is copied there at the end, to be looked at.
+# MODSHELF_SCENARIO_SHOTS set, that folder and nginx's access log are copied there at the end, to be looked at.
 # --at PATH points the app at PATH/index.json on the server instead of /index.json. The server's folders:
 #   slow/         the catalogue at 8 KB/s but for range requests, so a download is seen part way and taken up again
 #   faults/KIND/  the catalogue whose add-on files fail, until the script takes the screenshot fault-over.png (a
 #                 publisher mending the server): KIND 500 answers HTTP 500, wrong a file of the promised size with
-#                 other bytes, short the file's first half and then a closed connection
+#                 other bytes, short the file's first half and then a closed connection; KIND offline sends every
+#                 request on to a port nothing listens on (no network, as the app sees it) from the screenshot
+#                 network-gone.png to network-back.png
+# --served REGEX fails the test unless a line of nginx's access log ("GET /PATH HTTP/1.1" STATUS BYTES ...) matches.
 # Skips with status 77, saying why, when nginx, minisign or python3 is missing.
-# Usage: run.sh [--at PATH] [--set NAME=VALUE]... APP ASSETS PUBLISH SHEETS FIRST.script [SECOND.script]
+# Usage: run.sh [--at PATH] [--set NAME=VALUE]... [--served REGEX]... APP ASSETS PUBLISH SHEETS FIRST [SECOND]
 set -eu
-at="" sets=()
+at="" sets=() served=()
 while [ $# -gt 0 ]; do
   case $1 in
     --at) at=$2/; shift 2 ;;
     --set) sets+=("$2"); shift 2 ;;
+    --served) served+=("$2"); shift 2 ;;
     *) break ;;
   esac
 done
@@ -52,7 +56,7 @@ stop_short() {
 keep_shots() {
   if [ -n "${MODSHELF_SCENARIO_SHOTS:-}" ]; then
     mkdir -p "$MODSHELF_SCENARIO_SHOTS"
-    cp -r "$dir/shots/." "$MODSHELF_SCENARIO_SHOTS/" 2>/dev/null || true
+    cp -r "$dir/shots/." "$dir/nginx/access.log" "$MODSHELF_SCENARIO_SHOTS/" 2>/dev/null || true
   fi
 }
 trap 'stop_nginx; stop_short; keep_shots; rm -rf "$dir"' EXIT
@@ -82,16 +86,20 @@ open(sys.argv[2], "wb").write(data)
 PY
 done
 
-# Behind nginx for faults/short/: the first half of the file asked for, announced whole, then the connection closed.
+# Behind nginx for faults/short/: the first half of the file asked for, announced whole with nginx's own validators
+# (so that the part may be taken up from nginx), then the connection closed.
 python3 - "$dir/served" "$dir/short.port" <<'PY' &
-import http.server, os, sys
+import email.utils, http.server, os, sys
 served, port_file = sys.argv[1], sys.argv[2]
 class Short(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         path = os.path.join(served, self.path.split("/faults/short/", 1)[-1].split("?")[0])
         data = open(path, "rb").read()
+        stat = os.stat(path)
         self.send_response(200)
         self.send_header("Content-Length", str(len(data)))
+        self.send_header("ETag", '"%x-%x"' % (int(stat.st_mtime), stat.st_size))
+        self.send_header("Last-Modified", email.utils.formatdate(int(stat.st_mtime), usegmt=True))
         self.end_headers()
         self.wfile.write(data[: len(data) // 2])
         self.wfile.flush()
@@ -108,6 +116,8 @@ short_pid=$!
 for _ in $(seq 500); do [ -e "$dir/short.port" ] && break; sleep 0.01; done
 [ -e "$dir/short.port" ] || { echo "the cut-short server would not start" >&2; exit 1; }
 short_port=$(cat "$dir/short.port")
+# Bound, then closed: connecting to it is refused.
+closed_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
 # A port can be taken between its choice and nginx's bind: a few tries with fresh ports.
 start_nginx() {
@@ -155,6 +165,13 @@ http {
     location ~ ^/faults/short/addons/ {
       if (-f $dir/shots/fault-over.png) { rewrite ^/faults/\w+/(.*)\$ /\$1 last; }
       proxy_pass http://127.0.0.1:$short_port;
+    }
+    location ~ ^/faults/offline/(.*)\$ {
+      set \$gone "";
+      if (-f $dir/shots/network-gone.png) { set \$gone yes; }
+      if (-f $dir/shots/network-back.png) { set \$gone ""; }
+      if (\$gone) { return 307 http://127.0.0.1:$closed_port/\$1; }
+      rewrite ^/faults/\w+/(.*)\$ /\$1 last;
     }
     location ~ ^/faults/\w+/(.*)\$ { rewrite ^/faults/\w+/(.*)\$ /\$1 last; }
   }
@@ -221,3 +238,10 @@ if [ -n "$second" ]; then
   stop_nginx
   run "$second"
 fi
+for regex in ${served[@]+"${served[@]}"}; do
+  if ! grep -Eq -- "$regex" "$dir/nginx/access.log"; then
+    echo "nginx served no request matching: $regex" >&2
+    cat "$dir/nginx/access.log" >&2
+    exit 1
+  fi
+done

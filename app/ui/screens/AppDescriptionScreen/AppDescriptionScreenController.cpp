@@ -69,9 +69,17 @@ void AppDescriptionScreenController::Subscribe()
 {
     listeners.Add(currentView->InstallButton(), [this] { OnInstallButtonClick(); });
     listeners.Add(currentView->VersionsButton(), [this] { OnVersionsButtonClick(); });
+    // The network may come back, or go, while the page shows: the install button follows each update's outcome.
+    if (live && live->Updater())
+        outcomeListener = live->Updater()->OutcomeChanged.AddListener([this] { ShowInstalledBadge(); });
 }
 
-void AppDescriptionScreenController::Unsubscribe() { listeners.RemoveAll(); }
+void AppDescriptionScreenController::Unsubscribe()
+{
+    listeners.RemoveAll();
+    if (live && live->Updater())
+        live->Updater()->OutcomeChanged.RemoveListener(outcomeListener);
+}
 
 void AppDescriptionScreenController::Enabled()
 {
