@@ -1,5 +1,6 @@
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenController.h"
 
+#include "app/catalogue/AddonDownload.h"
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueTime.h"
 #include "app/catalogue/LiveCatalogue.h"
@@ -13,6 +14,7 @@
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/base/Time.h"
 #include "platform/base/TypeName.h"
+#include "platform/files/PrivateStorage.h"
 #include "platform/localization/Localization.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
@@ -45,6 +47,7 @@ void AppDescriptionScreenController::Visit(platform::Fields& f)
     f.InjectRequired("localization", localization);
     f.Inject("catalogue", catalogue);
     f.Inject("live", live);
+    f.Inject("storage", storage);
 }
 
 void AppDescriptionScreenController::Awake()
@@ -130,9 +133,13 @@ void AppDescriptionScreenController::ShowInstalledBadge()
 {
     std::optional<InstalledAddons::Way> way = appCore ? appCore->ModInstallWay(modId) : std::nullopt;
     Items::ShowInstallBadge(currentView->InstalledBadge(), way);
-    // An online entry's file cannot be fetched while the server cannot be reached: the button says so and waits.
-    bool offline = catalogue && catalogue->IsOnline(modId) && live && live->Updater() &&
-                   live->Updater()->LastOutcome() == CatalogueUpdater::Outcome::Offline;
+    // An online entry's file cannot be fetched while the server cannot be reached: unless an earlier download
+    // brought it whole, the button says so and waits.
+    const CatalogueEntry* entry = catalogue ? catalogue->Online(modId) : nullptr;
+    bool offline =
+        entry && live && live->Updater() && live->Updater()->LastOutcome() == CatalogueUpdater::Outcome::Offline &&
+        !(storage &&
+          AddonDownload::IsFinished(storage->Root() / AddonDownload::Folder, catalogue->AddressOf(entry->file)));
     if (auto* install = currentView->InstallButton()) {
         install->SetInteractable(!offline);
         Items::SetLabelKey(install->Owner(), offline ? "install_needs_network"

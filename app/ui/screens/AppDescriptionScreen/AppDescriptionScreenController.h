@@ -5,8 +5,8 @@
 // gallery from empty with the image set of the page's "id"; an id without an image set keeps the set used before
 // (an empty gallery when there was none). An online entry (Catalogue) shows its own texts, its details and one
 // panel per screenshot, a placeholder until the picture cache has the screenshot (and for good when it fails); while
-// the catalogue's last update ended offline its install button is off ("Install when online"), and it follows each
-// later update's outcome while the page shows. Returning by going back keeps gallery and texts; closing empties the
+// the catalogue's last update ended offline its install button is off ("Install when online") unless an earlier
+// download brought the file whole, and it follows each later update's outcome while the page shows. Returning by going back keeps gallery and texts; closing empties the
 // gallery, and a closed page shown again by going back builds it anew from the set it showed. The wait is modal
 // (its overlay takes the taps, the back key does nothing) and shows its progress; it opens the install page of the
 // mod the ad was watched for, whatever the page shows by then.
@@ -27,7 +27,8 @@ class ModImagesSO;
 
 namespace platform {
 class Localization;
-}
+class PrivateStorage;
+} // namespace platform
 
 namespace CoreV2::Core {
 class AppCore;
@@ -85,6 +86,8 @@ private:
     // Optional: without it every id is a built-in one.
     Catalogue* catalogue = nullptr;
     LiveCatalogue* live = nullptr;
+    // Optional: where an online entry's earlier download would be.
+    platform::PrivateStorage* storage = nullptr;
     platform::Localization* localization = nullptr;
 };
 

@@ -73,7 +73,8 @@ void InstallScreenController::Awake()
         throw std::logic_error("The install page on " + Owner().Path() +
                                " needs the windows manager and the sound manager injected.");
     flow.emplace(GetEngine(), *windowsManager, *soundsManager, *appCore, *bridge);
-    download.emplace(*http, storage->Root() / DownloadsFolder, OffloadTo(*worker, GetEngine().Dispatcher(), *this));
+    download.emplace(*http, storage->Root() / AddonDownload::Folder,
+                     OffloadTo(*worker, GetEngine().Dispatcher(), *this));
 }
 
 void InstallScreenController::Subscribe()

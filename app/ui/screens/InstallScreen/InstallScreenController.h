@@ -34,9 +34,6 @@ class InstallScreenView;
 
 class InstallScreenController : public InstallScreenBaseController {
 public:
-    // The folder in private storage where online add-ons are downloaded to, partial files and all.
-    static constexpr const char* DownloadsFolder = "downloads";
-
     void Visit(platform::Fields& f) override;
     void Init(const PageConfig& cfg) override;
 
