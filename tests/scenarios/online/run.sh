@@ -7,7 +7,6 @@
 # for each --set NAME=VALUE. The scripts run in a folder of their own, where `screenshot NAME.png` writes; with
 # MODSHELF_SCENARIO_SHOTS set, that folder and nginx's access log are copied there at the end, to be looked at.
 # --at PATH points the app at PATH/index.json on the server instead of /index.json. The server's folders:
-#   slow/         the catalogue at 8 KB/s but for range requests, so a download is seen part way and taken up again
 #   faults/KIND/  the catalogue whose add-on files fail, until the script takes the screenshot fault-over.png (a
 #                 publisher mending the server): KIND 500 answers HTTP 500, wrong a file of the promised size with
 #                 other bytes, short the file's first half and then a closed connection; KIND offline sends every
@@ -146,13 +145,11 @@ http {
   etag on;
   gzip on;
   gzip_types application/json;
-  map \$http_range \$whole_file_rate { "" 8k; default 0; }
   server {
     listen 127.0.0.1:$port;
     root $dir/served;
     location = /index.json         { add_header Cache-Control "no-cache"; }
     location = /index.json.minisig { add_header Cache-Control "no-cache"; }
-    location /slow/ { alias $dir/served/; limit_rate \$whole_file_rate; }
     # Once the script has taken fault-over.png, the add-ons come as from the top.
     location ~ ^/faults/500/addons/ {
       if (-f $dir/shots/fault-over.png) { rewrite ^/faults/\w+/(.*)\$ /\$1 last; }
