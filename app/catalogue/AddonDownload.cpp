@@ -35,12 +35,16 @@ void AddonDownload::Start(std::string address, CatalogueFile promised)
     failure = Failure::None;
     status = 0;
     file.clear();
-    std::filesystem::path finished = platform::PartialDownload(folder, url).FinishedPath();
-    std::error_code error;
-    if (std::filesystem::exists(finished, error))
-        Check(finished, true);
+    if (IsFinished(folder, url))
+        Check(platform::PartialDownload(folder, url).FinishedPath(), true);
     else
         Fetch();
+}
+
+bool AddonDownload::IsFinished(const std::filesystem::path& folder, const std::string& url)
+{
+    std::error_code error;
+    return std::filesystem::exists(platform::PartialDownload(folder, url).FinishedPath(), error);
 }
 
 void AddonDownload::Fetch()

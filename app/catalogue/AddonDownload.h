@@ -23,6 +23,9 @@ class HttpRequest;
 
 class AddonDownload {
 public:
+    // The folder in private storage where online add-ons are downloaded to, partial files and all.
+    static constexpr const char* Folder = "downloads";
+
     enum class State { Idle, Downloading, Checking, Ready, Failed };
     // Why a download failed, as a person is told.
     enum class Failure { None, NoNetwork, ServerRefused, NotAsPromised, CutShort, NotStored, Other };
@@ -37,6 +40,9 @@ public:
     // Stops the transfer, keeping its partial file; the state goes back to Idle. A check under way is not stopped.
     void Cancel();
     void Poll();
+    // Whether a download of `url` into `folder` ended whole, so that Start checks it and fetches nothing. A stat;
+    // any thread.
+    static bool IsFinished(const std::filesystem::path& folder, const std::string& url);
 
     State CurrentState() const { return state; }
     Failure LastFailure() const { return failure; }

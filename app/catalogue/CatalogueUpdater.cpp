@@ -76,9 +76,14 @@ void CatalogueUpdater::RequestUpdate()
         wanted = true;
         return;
     }
-    if (lastEnded && clock() - *lastEnded < std::chrono::duration<double>(settings.updateInterval).count())
+    if (lastEnded && WithinInterval())
         return;
     Fetch();
+}
+
+bool CatalogueUpdater::WithinInterval() const
+{
+    return clock() - *lastEnded < std::chrono::duration<double>(settings.updateInterval).count();
 }
 
 void CatalogueUpdater::Fetch()
@@ -95,6 +100,10 @@ void CatalogueUpdater::Fetch()
 
 void CatalogueUpdater::Poll()
 {
+    if (!busy && lastEnded && !WithinInterval()) {
+        Fetch();
+        return;
+    }
     if (indexRequest && indexRequest->IsDone()) {
         std::shared_ptr<platform::HttpRequest> index = std::move(indexRequest);
         switch (index->Result()) {

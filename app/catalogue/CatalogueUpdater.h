@@ -2,7 +2,8 @@
 
 // Keeps the online catalogue current: Start loads the pair the store accepted last (so a start without network
 // shows it at once), then asks the server; RequestUpdate asks again unless a request is under way or one ended
-// less than the settings' interval ago. A request fetches index.json with the validators of the held copy (a 304
+// less than the settings' interval ago, and Poll asks by itself once the interval has passed, so a run left open
+// (or one that went offline) does not keep the last outcome for good. A request fetches index.json with the validators of the held copy (a 304
 // changes nothing) and, when the index is new, index.json.minisig; the store accepts the pair or refuses it, and a
 // refusal or a failure keeps what is held and is logged. Outcome() says how the last request ended, for the one
 // quiet line the mods page may show.
@@ -60,6 +61,8 @@ public:
 
 private:
     void Fetch();
+    // Whether the last request ended less than the interval ago; only once one has ended.
+    bool WithinInterval() const;
     void Finish(Outcome ended);
     void AcceptPair(std::string indexBytes, std::string signatureBytes, platform::HttpValidators validators);
     // The validators of the held index, kept beside the store's pair with the sequence they belong to.

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* OrderName = "order";
+constexpr const char* PartialName = "partial";
 constexpr const char* OrderHeading = "modshelf pictures 1";
 // Far above the order of a full cache of small thumbnails.
 constexpr size_t MaxOrderBytes = size_t{4} << 20;
@@ -37,10 +38,13 @@ bool MayPass(platform::HttpResult result)
 
 PictureCache::PictureCache(std::filesystem::path cacheFolder, platform::HttpClient& client, std::uint64_t bound,
                            WorkerOffload worker)
-    : folder(std::move(cacheFolder)), partialFolder(folder / "partial"), http(client), maxBytes(bound),
+    : folder(std::move(cacheFolder)), partialFolder(folder / PartialName), http(client), maxBytes(bound),
       offload(std::move(worker))
 {
-    Load();
+    // A folder of many pictures takes a while to list and stat: a start's frame never waits for it.
+    auto read = std::make_shared<Shelf>();
+    offload([read, folder = folder, bound] { *read = Load(folder, bound); },
+            [this, read] { Loaded(std::move(*read)); });
 }
 
 PictureCache::~PictureCache()
@@ -49,18 +53,18 @@ PictureCache::~PictureCache()
     for (auto& [url, fetch] : fetches)
         http.Cancel(fetch.request);
     // At the end of the run the worker may be gone: the last order is written here.
-    if (orderChanged)
-        WriteOrderNow(folder / OrderName, OrderText());
+    if (shelf.orderChanged)
+        WriteOrderNow(folder / OrderName, shelf.OrderText());
 }
 
-void PictureCache::Load()
+PictureCache::Shelf PictureCache::Load(const std::filesystem::path& folder, std::uint64_t maxBytes)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
         platform::Log::Warning("Cannot create the picture cache " + folder.string() + ": " + error.message());
     // A partial picture of an earlier run is not worth its room: pictures are small, and would escape the bound.
-    std::filesystem::remove_all(partialFolder, error);
+    std::filesystem::remove_all(folder / PartialName, error);
 
     struct Found {
         std::string name;
@@ -79,6 +83,7 @@ void PictureCache::Load()
             found[name] = Found{name, size, written};
     }
 
+    Shelf shelf;
     std::vector<std::string> named;
     std::string damage;
     auto order = platform::ReadWholeFile(folder / OrderName, "the picture cache's order", MaxOrderBytes);
@@ -102,17 +107,16 @@ void PictureCache::Load()
         // Ours, and written again below: whatever stands there (a folder, say) would stop that.
         std::filesystem::remove_all(folder / OrderName, error);
         named.clear();
-        orderChanged = true;
+        shelf.orderChanged = true;
     }
 
     for (const std::string& name : named) {
         auto file = found.find(name);
-        if (file == found.end() || pictures.contains(name)) {
-            orderChanged = true;
+        if (file == found.end() || shelf.pictures.contains(name)) {
+            shelf.orderChanged = true;
             continue;
         }
-        pictures[name] = Picture{file->second.size, ++uses};
-        storedBytes += file->second.size;
+        shelf.Add(name, file->second.size);
         found.erase(file);
     }
     std::vector<Found> unnamed;
@@ -121,13 +125,27 @@ void PictureCache::Load()
     std::stable_sort(unnamed.begin(), unnamed.end(),
                      [](const Found& a, const Found& b) { return a.written < b.written; });
     for (const Found& file : unnamed) {
-        pictures[file.name] = Picture{file.size, ++uses};
-        storedBytes += file.size;
-        orderChanged = true;
+        shelf.Add(file.name, file.size);
+        shelf.orderChanged = true;
     }
-    Evict("");
-    if (orderChanged)
-        WriteOrder();
+    shelf.Evict(folder, maxBytes, "");
+    if (shelf.orderChanged)
+        WriteOrderNow(folder / OrderName, shelf.OrderText());
+    shelf.orderChanged = false;
+    return shelf;
+}
+
+void PictureCache::Loaded(Shelf read)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    shelf = std::move(read);
+    loaded = true;
+    // Moved out first: a listener of Arrived may ask again.
+    std::map<std::string, CatalogueFile> asked = std::move(waiting);
+    waiting.clear();
+    for (const auto& [url, expected] : asked)
+        if (Request(url, expected))
+            Arrived.Invoke(url);
 }
 
 std::optional<std::filesystem::path> PictureCache::Request(const std::string& absoluteUrl,
@@ -138,17 +156,21 @@ std::optional<std::filesystem::path> PictureCache::Request(const std::string& ab
         Refuse(absoluteUrl, "its SHA-256 is not 64 lower-case hex digits");
         return std::nullopt;
     }
-    if (auto stored = pictures.find(expected.sha256);
-        stored != pictures.end() && stored->second.size == expected.size) {
+    if (!loaded) {
+        waiting[absoluteUrl] = expected;
+        return std::nullopt;
+    }
+    if (auto stored = shelf.pictures.find(expected.sha256);
+        stored != shelf.pictures.end() && stored->second.size == expected.size) {
         std::filesystem::path file = folder / expected.sha256;
         std::error_code error;
         // Gone behind the cache's back (a user clearing storage): fetched again below.
         if (std::filesystem::file_size(file, error) == expected.size && !error) {
-            stored->second.lastUse = ++uses;
-            orderChanged = true;
+            stored->second.lastUse = ++shelf.uses;
+            shelf.orderChanged = true;
             return file;
         }
-        Forget(expected.sha256);
+        shelf.Forget(expected.sha256);
     }
     if (refused.contains(absoluteUrl) || fetches.contains(absoluteUrl) || checking.contains(absoluteUrl))
         return std::nullopt;
@@ -219,11 +241,10 @@ void PictureCache::Stored(const std::string& url, const CatalogueFile& expected,
         return;
     }
     const std::string& sha256 = expected.sha256;
-    if (pictures.contains(sha256))
-        Forget(sha256);
-    pictures[sha256] = Picture{expected.size, ++uses};
-    storedBytes += expected.size;
-    Evict(sha256);
+    if (shelf.pictures.contains(sha256))
+        shelf.Forget(sha256);
+    shelf.Add(sha256, expected.size);
+    shelf.Evict(folder, maxBytes, sha256);
     WriteOrder();
     Arrived.Invoke(url);
 }
@@ -234,7 +255,13 @@ void PictureCache::Refuse(const std::string& url, const std::string& why)
         platform::Log::Warning("The picture " + url + " is not shown: " + why);
 }
 
-void PictureCache::Evict(const std::string& kept)
+void PictureCache::Shelf::Add(const std::string& sha256, std::uint64_t size)
+{
+    pictures[sha256] = Picture{size, ++uses};
+    storedBytes += size;
+}
+
+void PictureCache::Shelf::Evict(const std::filesystem::path& folder, std::uint64_t maxBytes, const std::string& kept)
 {
     while (storedBytes > maxBytes) {
         auto oldest = pictures.end();
@@ -252,7 +279,7 @@ void PictureCache::Evict(const std::string& kept)
     }
 }
 
-void PictureCache::Forget(const std::string& sha256)
+void PictureCache::Shelf::Forget(const std::string& sha256)
 {
     auto picture = pictures.find(sha256);
     storedBytes -= picture->second.size;
@@ -260,7 +287,7 @@ void PictureCache::Forget(const std::string& sha256)
     orderChanged = true;
 }
 
-std::string PictureCache::OrderText() const
+std::string PictureCache::Shelf::OrderText() const
 {
     std::vector<std::pair<std::uint64_t, const std::string*>> byUse;
     for (const auto& [sha256, picture] : pictures)
@@ -281,6 +308,6 @@ void PictureCache::WriteOrderNow(const std::filesystem::path& file, const std::s
 void PictureCache::WriteOrder()
 {
     // The worker runs what it is given in order, so the last order written is the newest.
-    offload([file = folder / OrderName, text = OrderText()] { WriteOrderNow(file, text); }, [] {});
-    orderChanged = false;
+    offload([file = folder / OrderName, text = shelf.OrderText()] { WriteOrderNow(file, text); }, [] {});
+    shelf.orderChanged = false;
 }

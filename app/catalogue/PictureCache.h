@@ -12,9 +12,11 @@
 // FOLDER/partial/ only once the client has flushed it whole and it passed its check: a crash never leaves a
 // half-written picture under a picture's name. FOLDER/order names the pictures from least to most recently used; it
 // is written atomically when Poll changed the set, and at destruction, never on a mere use, so a crash loses at
-// most the latest uses' order. At construction it is read against the folder: a picture it does not name (one that
-// arrived after its last write) counts as used after those it names, in the order the pictures were written; a name
-// whose file is gone is dropped; an order file that cannot be read is rebuilt from the folder alone.
+// most the latest uses' order. At construction the worker reads it against the folder: a picture it does not name
+// (one that arrived after its last write) counts as used after those it names, in the order the pictures were
+// written; a name whose file is gone is dropped; an order file that cannot be read is rebuilt from the folder alone.
+// Until that read is back, Request answers none and keeps the address: then a stored picture raises Arrived and a
+// missing one is fetched, so no download starts before the leftovers of an earlier run are cleared.
 
 #include "app/catalogue/CatalogueEntry.h"
 #include "app/catalogue/WorkerOffload.h"
@@ -40,7 +42,8 @@ public:
     // The app's bound for the folder.
     static constexpr std::uint64_t DefaultMaxBytes = std::uint64_t{64} << 20;
 
-    // `offload` runs the disk work: the checks of arrived pictures and the order's writes, in the order given.
+    // `offload` runs the disk work in the order given: the folder's first read, the checks of arrived pictures and
+    // the order's writes.
     PictureCache(std::filesystem::path folder, platform::HttpClient& http, std::uint64_t maxBytes,
                  WorkerOffload offload);
     ~PictureCache();
@@ -58,7 +61,7 @@ public:
     // The address given to Request, once its picture is stored.
     platform::Event<const std::string&> Arrived;
 
-    std::uint64_t StoredBytes() const { return storedBytes; }
+    std::uint64_t StoredBytes() const { return shelf.storedBytes; }
 
 private:
     struct Picture {
@@ -70,16 +73,27 @@ private:
         std::shared_ptr<platform::HttpRequest> request;
         CatalogueFile expected;
     };
+    // What the folder holds, by SHA-256, and the order of its uses.
+    struct Shelf {
+        std::map<std::string, Picture> pictures;
+        std::uint64_t storedBytes = 0;
+        std::uint64_t uses = 0;
+        bool orderChanged = false;
 
-    void Load();
+        void Add(const std::string& sha256, std::uint64_t size);
+        void Forget(const std::string& sha256);
+        // Removes the least recently used pictures, never `kept`, from `folder` until it is within `maxBytes`.
+        void Evict(const std::filesystem::path& folder, std::uint64_t maxBytes, const std::string& kept);
+        std::string OrderText() const;
+    };
+
+    // On the worker: the folder and its order as they are, the order written again when it had to change.
+    static Shelf Load(const std::filesystem::path& folder, std::uint64_t maxBytes);
+    void Loaded(Shelf loaded);
     // Hands a finished download to the worker for its check; Stored takes the answer.
     void Take(const std::string& url, const Fetch& fetch);
     void Stored(const std::string& url, const CatalogueFile& expected, const platform::Status& checked);
     void Refuse(const std::string& url, const std::string& why);
-    // Evicts the least recently used pictures, never `kept`, until the folder is within the bound.
-    void Evict(const std::string& kept);
-    void Forget(const std::string& sha256);
-    std::string OrderText() const;
     void WriteOrder();
     static void WriteOrderNow(const std::filesystem::path& file, const std::string& text);
 
@@ -89,11 +103,10 @@ private:
     platform::HttpClient& http;
     const std::uint64_t maxBytes;
     WorkerOffload offload;
-    // By SHA-256.
-    std::map<std::string, Picture> pictures;
-    std::uint64_t storedBytes = 0;
-    std::uint64_t uses = 0;
-    bool orderChanged = false;
+    Shelf shelf;
+    bool loaded = false;
+    // Asked for before the folder was read, by address: looked at again once it is.
+    std::map<std::string, CatalogueFile> waiting;
     // By address.
     std::map<std::string, Fetch> fetches;
     std::set<std::string> refused;

@@ -19,7 +19,7 @@ inline constexpr std::string_view LocaleKey = "locale";
 inline constexpr std::string_view IsAdmobNpaKey = "IsAdmobNpa";
 // string: exactly "true" is consent to personalised Unity Ads, anything else (stored: "false") is none.
 inline constexpr std::string_view IsUnityAdsConsentKey = "IsUnityAdsConsent";
-// string: the mod name of the last successful network download; written, never read.
+// string: the mod name of the last network download, which earlier versions wrote; no longer written or read.
 inline constexpr std::string_view LastModNameKey = "lastModName";
 // string: the user's favourite add-ons, a JSON array of catalogue ids; no favourites when absent. FavouriteAddons
 // reads and writes it, with a flush.

@@ -93,6 +93,4 @@ bool StoredPreferences::NeedShowConsent() const
     return !store.HasKey(IsAdmobNpaKey) || !store.HasKey(IsUnityAdsConsentKey);
 }
 
-void StoredPreferences::SetLastModName(std::string_view modName) { store.SetString(LastModNameKey, modName); }
-
 } // namespace CoreV2::Core

@@ -52,9 +52,6 @@ public:
     // True until both consent keys exist, whatever they hold.
     bool NeedShowConsent() const;
 
-    // "lastModName", written without a flush and never read.
-    void SetLastModName(std::string_view modName);
-
 private:
     platform::PreferencesStore& store;
 };

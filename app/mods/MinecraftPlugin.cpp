@@ -1,6 +1,5 @@
 #include "app/mods/MinecraftPlugin.h"
 
-#include "app/core/StoredPreferences.h"
 #include "app/mods/McPluginCallback.h"
 #include "platform/bridge/AddonPlugin.h"
 #include "platform/bridge/PlatformBridge.h"
@@ -10,9 +9,7 @@
 #include "platform/files/PrivateStorage.h"
 #include "platform/jobs/BackgroundWorker.h"
 #include "platform/log/Log.h"
-#include "platform/net/HttpClient.h"
 #include "platform/opener/ContentOpener.h"
-#include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Fields.h"
 
@@ -66,8 +63,6 @@ void MinecraftPlugin::Visit(platform::Fields& f)
     f.InjectRequired("bridge", bridge);
     f.InjectRequired("worker", worker);
     f.InjectRequired("opener", opener);
-    f.InjectRequired("http", http);
-    f.InjectRequired("prefs", prefs);
     // Optional: without the desktop plugin (a platform-side class of a test's own) a saved file is named by its
     // file name alone.
     f.Inject("addonPlugin", addonPlugin);
@@ -326,94 +321,6 @@ platform::Status MinecraftPlugin::OpenSavedCopy(const std::string& modName,
         return platform::Error{platform::ErrorKind::Missing, "No saved copy of the add-on", addonsPath + modName, ""};
     opener->OpenFile(addonsPath + modName, GetEngine().Dispatcher().OnUiThreadWhileAlive(*this, std::move(onFailed)));
     return {};
-}
-
-void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::string& modName)
-{
-    if (RefusedName(modName))
-        return;
-    CheckDirectory();
-    if (storage->FileExists(AddonRelative(modName))) {
-        SaveCheckedDownload(modName);
-        return;
-    }
-    DownloadMod(url, modName, [this, modName](bool status) {
-        OnDownloadCompleted.Invoke(status);
-        if (!status)
-            return;
-        CoreV2::Core::StoredPreferences(*prefs).SetLastModName(modName);
-        SaveCheckedDownload(modName);
-    });
-}
-
-void MinecraftPlugin::SaveCheckedDownload(const std::string& modName)
-{
-    auto finish = GetEngine().Dispatcher().OnUiThreadWhileAlive(
-        *this,
-        [this, modName](const platform::Result<AddonCheck::Findings>& check) { SaveDownloadChecked(modName, check); });
-    worker->Post([finish = std::move(finish), file = addonsPath + modName] { finish(AddonCheck::Check(file)); });
-}
-
-void MinecraftPlugin::SaveDownloadChecked(const std::string& modName,
-                                          const platform::Result<AddonCheck::Findings>& check)
-{
-    if (check) {
-        CallAddModNative(modName, "");
-        return;
-    }
-    bool damaged = check.GetError().kind == AddonCheck::Damaged;
-    std::string cause = "The downloaded add-on " + modName + (damaged ? " is damaged: " : " could not be checked: ") +
-                        check.GetError().cause + "; it was not saved.";
-    Log::Error(cause);
-    // Gone, so that the next try downloads it again instead of finding the damaged file in the folder.
-    if (damaged) {
-        platform::Status removed = storage->Delete(AddonRelative(modName));
-        if (!removed)
-            Log::Warning("The damaged download stays: " + removed.GetError().Message());
-    }
-    if (saveReports)
-        saveReports->OnOperationError(cause);
-}
-
-void MinecraftPlugin::DownloadMod(const std::string& url, const std::string& modName,
-                                  std::function<void(bool)> onComplete)
-{
-    StartJob(FileDownloader(url, modName, std::move(onComplete)));
-}
-
-platform::Job MinecraftPlugin::FileDownloader(std::string url, std::string modName,
-                                              std::function<void(bool)> onComplete)
-{
-    std::shared_ptr<platform::HttpRequest> request = http->Get(url);
-    while (true) {
-        if (request->IsDone()) {
-            auto result = request->Result();
-            // An answer that did not arrive whole is never written: the file would pass for the add-on for ever.
-            if (result == platform::HttpResult::CutShort) {
-                Log::Error("The download of the add-on " + modName + " did not arrive whole (" + request->Error() +
-                           "); nothing was saved.");
-                onComplete(false);
-                co_return;
-            }
-            if (result != platform::HttpResult::Success) {
-                Log::Info(request->Error());
-                onComplete(false);
-                co_return;
-            }
-            CheckDirectory();
-            auto bytes = request->Bytes();
-            platform::Status written = storage->WriteAllBytes(AddonRelative(modName), bytes);
-            if (!written) {
-                Log::Error("Cannot save the downloaded add-on " + modName + ": " + written.GetError().Message());
-                onComplete(false);
-                co_return;
-            }
-            onComplete(true);
-            co_return;
-        }
-        OnDownloadProgress.Invoke(request->Progress());
-        co_await platform::Wait::Seconds(0.1);
-    }
 }
 
 void MinecraftPlugin::CheckDirectory()

@@ -10,9 +10,7 @@
 #include "app/mods/AddonPreparation.h"
 #include "app/mods/InstallProgress.h"
 #include "app/mods/InstalledAddons.h"
-#include "platform/base/Event.h"
 #include "platform/bridge/BridgeObject.h"
-#include "platform/jobs/Job.h"
 #include "platform/runtime/Component.h"
 
 #include <filesystem>
@@ -28,9 +26,7 @@ class AddonPlugin;
 class AssetFiles;
 class BackgroundWorker;
 class ContentOpener;
-class HttpClient;
 class PlatformBridge;
-class PreferencesStore;
 class PrivateStorage;
 } // namespace platform
 
@@ -39,9 +35,6 @@ class McPluginCallback;
 class MinecraftPlugin : public platform::Component {
 public:
     void Visit(platform::Fields& f) override;
-
-    platform::Event<float> OnDownloadProgress;
-    platform::Event<bool> OnDownloadCompleted;
 
     void SetCallbacks(std::function<void()> onSuccess, std::function<void(const std::string&)> onError);
     bool CheckAppInstalled(const std::string& packageName);
@@ -97,7 +90,6 @@ public:
     const std::vector<std::string>& LastSavedAlsoNeeds() const { return lastSavedAlsoNeeds; }
     // Whether the last manual save reported as done could be recorded.
     bool LastSaveRecorded() const { return lastSaveRecorded; }
-    void AddModFromNetwork(const std::string& url, const std::string& modName);
 
     const std::string& PersistPath() const { return persistPath; }
     const std::string& AddonsPath() const { return addonsPath; }
@@ -110,8 +102,6 @@ private:
     // core registers its save reports.
     platform::BridgeObject& Plugin();
     void CallAddModNative(const std::string& modName, const std::string& saveFileName);
-    // A downloaded add-on goes to the plugin's save only when it passes the check; a damaged one is removed.
-    void SaveCheckedDownload(const std::string& modName);
     // Copies the packaged add-on into the add-ons folder on the background worker, then calls `onCopied` on the UI
     // thread; a refusal (damaged, or not copied, an earlier copy then staying) is logged as an error and goes to
     // `onRefused` instead. The check's warnings are logged.
@@ -125,13 +115,10 @@ private:
     // Opens the private copy with the system and records the install unless that fails at once; false when the
     // record could not be written.
     bool HandOver(const std::string& modName, const std::string& hash, const NotHandedOver& onNotHandedOver);
-    void SaveDownloadChecked(const std::string& modName, const platform::Result<AddonCheck::Findings>& check);
     InstalledAddons& Installed();
     std::filesystem::path PackagedPath(const std::string& modName) const;
     // The SHA-256 of the packaged file, read once per run (packaged files never change); none when unreadable.
     std::optional<std::string> PackagedHash(const std::string& modName);
-    void DownloadMod(const std::string& url, const std::string& modName, std::function<void(bool)> onComplete);
-    platform::Job FileDownloader(std::string url, std::string modName, std::function<void(bool)> onComplete);
     void CheckDirectory();
 
     platform::PrivateStorage* storage = nullptr;
@@ -139,8 +126,6 @@ private:
     platform::PlatformBridge* bridge = nullptr;
     platform::BackgroundWorker* worker = nullptr;
     platform::ContentOpener* opener = nullptr;
-    platform::HttpClient* http = nullptr;
-    platform::PreferencesStore* prefs = nullptr;
     platform::AddonPlugin* addonPlugin = nullptr;
     platform::BridgeObjectHandle minecraftPlugin;
     std::shared_ptr<McPluginCallback> saveReports;

@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/Minisign.h"
 #include "support/TempDir.h"
+#include "tests/app/support/CatalogueIndexText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,7 @@
 
 namespace {
 
-std::string IndexText(std::uint64_t sequence, const std::string& title = "Dragons")
-{
-    return R"({"format": 1, "sequence": )" + std::to_string(sequence) +
-           R"(, "generated": "2024-05-02T08:30:00Z", "addons": [{"id": "dragons",
-  "texts": {"en": {"title": ")" +
-           title + R"(", "description": "Tame dragons."}},
-  "gameVersions": ["1.20.0"], "tags": [], "author": "Modshelf Studio", "version": "1.0.0",
-  "updated": "2024-05-01T12:00:00Z",
-  "file": {"url": "addons/dragons.mcaddon", "size": 3, "sha256": ")" +
-           std::string(64, 'a') + R"("},
-  "thumbnail": {"url": "images/dragons.png", "size": 3, "sha256": ")" +
-           std::string(64, 'b') + R"("},
-  "screenshots": []}]}
-)";
-}
+using apptest::CatalogueIndexText;
 
 struct Pair {
     std::string index;
@@ -70,7 +57,7 @@ TEST_F(CatalogueStoreTest, AnAcceptedIndexIsHeldAndFoundAgainAtTheNextStart)
     CatalogueStore store = Store();
     ASSERT_TRUE(store.LoadStored());
     EXPECT_EQ(store.Held(), nullptr);
-    Pair pair = Signed(IndexText(5));
+    Pair pair = Signed(CatalogueIndexText(5));
     auto accepted = store.Accept(pair.index, pair.signature);
     ASSERT_TRUE(accepted) << accepted.GetError().Message();
     EXPECT_EQ(accepted.Value(), CatalogueStore::Acceptance::Accepted);
@@ -89,8 +76,8 @@ TEST_F(CatalogueStoreTest, AnAcceptedIndexIsHeldAndFoundAgainAtTheNextStart)
 TEST_F(CatalogueStoreTest, ANewerIndexReplacesTheHeldPairOnDisk)
 {
     CatalogueStore store = Store();
-    Pair first = Signed(IndexText(5));
-    Pair second = Signed(IndexText(6, "Dragons II"));
+    Pair first = Signed(CatalogueIndexText(5));
+    Pair second = Signed(CatalogueIndexText(6, "Dragons II"));
     ASSERT_TRUE(store.Accept(first.index, first.signature));
     ASSERT_TRUE(store.Accept(second.index, second.signature));
     EXPECT_EQ(store.Held()->sequence, 6u);
@@ -103,7 +90,7 @@ TEST_F(CatalogueStoreTest, ANewerIndexReplacesTheHeldPairOnDisk)
 
 TEST_F(CatalogueStoreTest, ARefusalSaysWhyAndLeavesWhatIsHeld)
 {
-    Pair held = Signed(IndexText(5));
+    Pair held = Signed(CatalogueIndexText(5));
     std::string tampered = held.index;
     tampered[tampered.find("Dragons")] = 'B';
     struct Case {
@@ -112,12 +99,12 @@ TEST_F(CatalogueStoreTest, ARefusalSaysWhyAndLeavesWhatIsHeld)
         std::string cause;
     };
     const std::vector<Case> cases = {
-        {"an older index sent again", Signed(IndexText(4)), "its sequence 4 is lower than the held 5"},
-        {"the same sequence with other content", Signed(IndexText(5, "Other")),
+        {"an older index sent again", Signed(CatalogueIndexText(4)), "its sequence 4 is lower than the held 5"},
+        {"the same sequence with other content", Signed(CatalogueIndexText(5, "Other")),
          "its sequence 5 was accepted before with other content"},
         {"a changed byte", {tampered, held.signature}, "the signature does not match the index"},
-        {"another key", Signed(IndexText(6), other), "the signature was made with key"},
-        {"a signature that is not one", {IndexText(6), "garbage"}, "fewer than the four lines"},
+        {"another key", Signed(CatalogueIndexText(6), other), "the signature was made with key"},
+        {"a signature that is not one", {CatalogueIndexText(6), "garbage"}, "fewer than the four lines"},
         {"a signed index that does not parse", Signed(R"({"format": 1, "sequence": "6"})"),
          "sequence: not a non-negative integer"},
     };
@@ -138,7 +125,7 @@ TEST_F(CatalogueStoreTest, ARefusalSaysWhyAndLeavesWhatIsHeld)
 
 TEST_F(CatalogueStoreTest, AStoredPairThatFailsIsIgnoredWithALogLine)
 {
-    Pair pair = Signed(IndexText(5));
+    Pair pair = Signed(CatalogueIndexText(5));
     struct Case {
         const char* name;
         const char* file;

@@ -26,6 +26,24 @@ void RightAway(std::function<void()> work, std::function<void()> then)
     then();
 }
 
+// The disk work held back until the test runs it, as a busy worker would.
+struct HeldWork {
+    void operator()(std::function<void()> work, std::function<void()> then)
+    {
+        held.emplace_back(std::move(work), std::move(then));
+    }
+    void RunAll()
+    {
+        auto now = std::move(held);
+        held.clear();
+        for (auto& [work, then] : now) {
+            work();
+            then();
+        }
+    }
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> held;
+};
+
 using platform::LogLevel;
 
 constexpr std::uint64_t PictureSize = 100;
@@ -271,6 +289,36 @@ TEST_F(PictureCacheTest, APictureGoneFromTheFolderIsFetchedAgain)
     EXPECT_EQ(cache->StoredBytes(), 0u);
     NextFrame(*cache);
     EXPECT_TRUE(Ask(*cache, 'a'));
+}
+
+TEST_F(PictureCacheTest, TheFolderIsReadOnTheWorkerAndWhatWasAskedMeanwhileFollows)
+{
+    {
+        auto cache = Open();
+        Store(*cache, "a");
+    }
+    arrived.clear();
+    int requests = server.RequestsSeen();
+    HeldWork worker;
+    PictureCache cache(data.Path() / "pictures", http, PictureCache::DefaultMaxBytes, std::ref(worker));
+    cache.Arrived.AddListener([this](const std::string& url) { arrived.push_back(url); });
+    EXPECT_EQ(cache.StoredBytes(), 0u);
+    EXPECT_FALSE(Ask(cache, 'a'));
+    EXPECT_FALSE(Ask(cache, 'b'));
+    NextFrame(cache);
+    EXPECT_EQ(server.RequestsSeen(), requests) << "fetched before the folder was read";
+
+    ASSERT_EQ(worker.held.size(), 1u);
+    worker.RunAll();
+    EXPECT_EQ(cache.StoredBytes(), PictureSize);
+    EXPECT_EQ(arrived, std::vector<std::string>{Url('a')});
+    EXPECT_TRUE(Ask(cache, 'a'));
+
+    NextFrame(cache);
+    worker.RunAll();
+    EXPECT_EQ(server.RequestsSeen(), requests + 1);
+    EXPECT_EQ(arrived, (std::vector<std::string>{Url('a'), Url('b')}));
+    EXPECT_TRUE(Ask(cache, 'b'));
 }
 
 } // namespace

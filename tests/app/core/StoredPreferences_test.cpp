@@ -168,7 +168,6 @@ TEST(StoredPreferences, EachWriterStoresItsEncodingAndFlushesOnlyWhereItMust)
          "true", true},
         {"Unity Ads no consent", [](StoredPreferences& p) { p.SetIsPersonalizeUnityAds(false); }, "IsUnityAdsConsent",
          "false", true},
-        {"last mod name", [](StoredPreferences& p) { p.SetLastModName("Castle"); }, "lastModName", "Castle", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,6 @@
 #include "tests/app/support/AddonBridge.h"
 #include "tests/app/support/CoreScene.h"
 #include "tests/app/support/HeadlessRun.h"
-#include "tests/platform/net/LocalHttpServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,11 +32,6 @@ Strings Errors(const LogCapture& log)
             errors.push_back(line);
     }
     return errors;
-}
-
-std::string RefusedUrl(const std::string& path)
-{
-    return "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + path;
 }
 
 // Stands in for the platform-side plugin class: writes down the arguments of every "ApplyMod", each as its text, or
@@ -203,11 +197,9 @@ TEST(MinecraftPlugin, ADamagedPackagedAddonIsRefusedWithoutItsNotesAsIfInstalled
 
 TEST(MinecraftPlugin, NamesThatAreNotPlainAreRefusedWithAnErrorAndNothingIsWritten)
 {
-    LocalHttpServer server(std::map<std::string, LocalHttpServer::Route>{});
     const std::map<std::string, std::function<void(MinecraftPlugin&, const std::string&)>> ways{
         {"automatic", [](MinecraftPlugin& b, const std::string& name) { b.AddModFromApp(name); }},
         {"manual", [](MinecraftPlugin& b, const std::string& name) { b.AddModFromAppManually(name, "saved.mcaddon"); }},
-        {"network", [&](MinecraftPlugin& b, const std::string& name) { b.AddModFromNetwork(server.Url("/a"), name); }},
     };
     for (const std::string name : {"", ".", "..", "a/b"}) {
         for (auto& [way, install] : ways) {
@@ -228,7 +220,6 @@ TEST(MinecraftPlugin, NamesThatAreNotPlainAreRefusedWithAnErrorAndNothingIsWritt
             EXPECT_TRUE(FilesUnder(run.PublicRoot()).empty());
         }
     }
-    EXPECT_EQ(server.RequestsSeen(), 0);
 }
 
 TEST(MinecraftPlugin, ManualInstallMakesThePluginSaveTheFileByteForByteUnderTheSaveName)
@@ -249,124 +240,13 @@ TEST(MinecraftPlugin, ManualInstallMakesThePluginSaveTheFileByteForByteUnderTheS
 
 TEST(MinecraftPlugin, ApplyModAlwaysGetsSourceSaveNameAndProviderAuthorityAsStrings)
 {
-    LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", AddonBytes('d'))}}});
-    struct Case {
-        const char* what;
-        std::function<void(HeadlessRun&, MinecraftPlugin&)> install;
-        std::string modName;
-        std::string saveName;
-    };
-    const Case cases[] = {
-        {"manual", [](auto&, auto& b) { b.AddModFromAppManually("x.mcaddon", "x .mcaddon"); }, "x.mcaddon",
-         "x .mcaddon"},
-        {"network, already in the folder",
-         [&](HeadlessRun& run, MinecraftPlugin& b) {
-             run.dir.Write("data/addons/there.mcaddon", AddonBytes('h'));
-             b.AddModFromNetwork(server.Url("/there.mcaddon"), "there.mcaddon");
-         },
-         "there.mcaddon", ""},
-        {"network, downloaded", [&](auto&, auto& b) { b.AddModFromNetwork(server.Url("/dl.mcaddon"), "dl.mcaddon"); },
-         "dl.mcaddon", ""},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        HeadlessRun run({.addonPlugin = false, .packageName = "org.example.shelf"});
-        ApplyModRecorder recorder(run.bridge);
-        auto& bridge = AddAddonBridge(run);
-        c.install(run, bridge);
-        run.RunUntil(0.5);
-        EXPECT_EQ(recorder.calls,
-                  (std::vector<Strings>{{bridge.AddonsPath() + c.modName, c.saveName, "org.example.shelf.provider"}}));
-    }
-}
-
-TEST(MinecraftPlugin, DownloadWritesAndStoresOnlyWhatTheServerSent)
-{
-    const std::string body = AddonBytes('d');
-    LocalHttpServer server({{"/ok", {LocalHttpServer::Response("200 OK", body)}},
-                            {"/short", {"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + body.substr(0, 10)}}});
-    struct Case {
-        const char* what;
-        std::string url;
-        bool ok;
-    };
-    const Case cases[] = {
-        {"200 with a body", server.Url("/ok"), true},
-        {"body cut short", server.Url("/short"), false},
-        {"404", server.Url("/missing"), false},
-        {"refused connection", RefusedUrl("/ok"), false},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        HeadlessRun run;
-        auto& bridge = AddAddonBridge(run);
-        std::vector<bool> completed;
-        std::vector<float> progress;
-        bridge.OnDownloadCompleted.AddListener([&](bool status) { completed.push_back(status); });
-        bridge.OnDownloadProgress.AddListener([&](float share) {
-            EXPECT_TRUE(completed.empty()) << "progress after the end";
-            EXPECT_GE(share, 0.0f);
-            EXPECT_LE(share, 1.0f);
-            progress.push_back(share);
-        });
-        bridge.AddModFromNetwork(c.url, "dl.mcaddon");
-        EXPECT_FALSE(progress.empty()) << "no progress while the download runs";
-        run.RunUntil(0.5);
-
-        EXPECT_EQ(completed, std::vector<bool>{c.ok});
-        if (c.ok) {
-            EXPECT_EQ(ReadFile(run.PrivateAddon("dl.mcaddon")), body);
-            EXPECT_EQ(run.prefs.GetString("lastModName"), "dl.mcaddon");
-            EXPECT_FALSE(platform::PreferencesStore(run.PrefsFile()).HasKey("lastModName")) << "flushed";
-        } else {
-            EXPECT_TRUE(FilesUnder(run.PrivateAddon("")).empty());
-            EXPECT_FALSE(run.prefs.HasKey("lastModName"));
-        }
-    }
-}
-
-TEST(MinecraftPlugin, NetworkAddonAlreadyInTheFolderIsSavedAtOnceWithoutADownload)
-{
-    LocalHttpServer server({{"/there.mcaddon", {LocalHttpServer::Response("200 OK", AddonBytes('n'))}}});
-    HeadlessRun run;
-    run.dir.Write("data/addons/there.mcaddon", AddonBytes('h'));
+    HeadlessRun run({.addonPlugin = false, .packageName = "org.example.shelf"});
+    ApplyModRecorder recorder(run.bridge);
     auto& bridge = AddAddonBridge(run);
-    int events = 0;
-    bridge.OnDownloadCompleted.AddListener([&](bool) { ++events; });
-    bridge.OnDownloadProgress.AddListener([&](float) { ++events; });
-
-    bridge.AddModFromNetwork(server.Url("/there.mcaddon"), "there.mcaddon");
-    // Checked on the background worker first.
-    run.RunFrame();
-    run.plugin->WaitForIdle();
-    EXPECT_EQ(FilesUnder(run.PublicRoot()), (std::map<std::string, std::string>{{"there.mcaddon", AddonBytes('h')}}));
-
+    bridge.AddModFromAppManually("x.mcaddon", "x .mcaddon");
     run.RunUntil(0.5);
-    EXPECT_EQ(events, 0);
-    EXPECT_EQ(server.RequestsSeen(), 0);
-    EXPECT_FALSE(run.prefs.HasKey("lastModName"));
-    EXPECT_EQ(ReadFile(run.PrivateAddon("there.mcaddon")), AddonBytes('h'));
-}
-
-TEST(MinecraftPlugin, ADamagedDownloadIsNotSavedButRemovedWithTheProblemReported)
-{
-    const std::string damaged =
-        ReadFile(std::filesystem::path(MODSHELF_SOURCE_DIR) / "tests/fixtures/addons/bad_uuid.mcaddon");
-    LocalHttpServer server({{"/dl.mcaddon", {LocalHttpServer::Response("200 OK", damaged)}}});
-    HeadlessRun run;
-    auto& bridge = AddAddonBridge(run);
-    Strings reports;
-    bridge.SetCallbacks([&] { reports.push_back("success"); },
-                        [&](const std::string& error) { reports.push_back("error " + error); });
-    LogCapture log;
-    bridge.AddModFromNetwork(server.Url("/dl.mcaddon"), "dl.mcaddon");
-    run.RunUntil(0.5);
-
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_THAT(reports[0], HasSubstr("dl.mcaddon is damaged: Fixture_BP/manifest.json: header.uuid is not a UUID"));
-    EXPECT_EQ(Errors(log).size(), 1u) << ::testing::PrintToString(log.Lines());
-    EXPECT_TRUE(FilesUnder(run.PrivateAddon("")).empty());
-    EXPECT_TRUE(FilesUnder(run.PublicRoot()).empty());
+    EXPECT_EQ(recorder.calls,
+              (std::vector<Strings>{{bridge.AddonsPath() + "x.mcaddon", "x .mcaddon", "org.example.shelf.provider"}}));
 }
 
 } // namespace

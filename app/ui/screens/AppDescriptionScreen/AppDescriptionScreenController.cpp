@@ -1,5 +1,6 @@
 #include "app/ui/screens/AppDescriptionScreen/AppDescriptionScreenController.h"
 
+#include "app/catalogue/AddonDownload.h"
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueTime.h"
 #include "app/catalogue/FavouriteAddons.h"
@@ -16,6 +17,7 @@
 #include "app/ui/windows/WindowsManager.h"
 #include "platform/base/Time.h"
 #include "platform/base/TypeName.h"
+#include "platform/files/PrivateStorage.h"
 #include "platform/localization/Localization.h"
 #include "platform/log/Log.h"
 #include "platform/runtime/Engine.h"
@@ -51,6 +53,7 @@ void AppDescriptionScreenController::Visit(platform::Fields& f)
     f.Inject("live", live);
     f.Inject("favourites", favourites);
     f.Inject("bridge", bridge);
+    f.Inject("storage", storage);
 }
 
 void AppDescriptionScreenController::Awake()
@@ -78,9 +81,17 @@ void AppDescriptionScreenController::Subscribe()
     listeners.Add(currentView->OpenSavedButton(), [this] { OnOpenSavedButtonClick(); });
     if (auto* heart = currentView->FavouriteButton())
         listeners.Add(&heart->onValueChanged, [this](bool on) { OnFavouriteButtonChanged(on); });
+    // The network may come back, or go, while the page shows: the install button follows each update's outcome.
+    if (live && live->Updater())
+        outcomeListener = live->Updater()->OutcomeChanged.AddListener([this] { ShowInstalledBadge(); });
 }
 
-void AppDescriptionScreenController::Unsubscribe() { listeners.RemoveAll(); }
+void AppDescriptionScreenController::Unsubscribe()
+{
+    listeners.RemoveAll();
+    if (live && live->Updater())
+        live->Updater()->OutcomeChanged.RemoveListener(outcomeListener);
+}
 
 void AppDescriptionScreenController::Enabled()
 {
@@ -131,9 +142,13 @@ void AppDescriptionScreenController::ShowInstalledBadge()
 {
     std::optional<InstalledAddons::Way> way = appCore ? appCore->ModInstallWay(modId) : std::nullopt;
     Items::ShowInstallBadge(currentView->InstalledBadge(), way);
-    // An online entry's file cannot be fetched while the server cannot be reached: the button says so and waits.
-    bool offline = catalogue && catalogue->IsOnline(modId) && live && live->Updater() &&
-                   live->Updater()->LastOutcome() == CatalogueUpdater::Outcome::Offline;
+    // An online entry's file cannot be fetched while the server cannot be reached: unless an earlier download
+    // brought it whole, the button says so and waits.
+    const CatalogueEntry* entry = catalogue ? catalogue->Online(modId) : nullptr;
+    bool offline =
+        entry && live && live->Updater() && live->Updater()->LastOutcome() == CatalogueUpdater::Outcome::Offline &&
+        !(storage &&
+          AddonDownload::IsFinished(storage->Root() / AddonDownload::Folder, catalogue->AddressOf(entry->file)));
     if (auto* install = currentView->InstallButton()) {
         install->SetInteractable(!offline);
         Items::SetLabelKey(install->Owner(), offline ? "install_needs_network"

@@ -4,7 +4,9 @@
 // install page (watch-ad popup, then a 3-second wait behind an overlay) or to the versions popup. Init builds the
 // gallery from empty with the image set of the page's "id"; an id without an image set keeps the set used before
 // (an empty gallery when there was none). An online entry (Catalogue) shows its own texts, its details and one
-// panel per screenshot, a placeholder until the picture cache has the screenshot (and for good when it fails). Returning by going back keeps gallery and texts; closing empties the
+// panel per screenshot, a placeholder until the picture cache has the screenshot (and for good when it fails); while
+// the catalogue's last update ended offline its install button is off ("Install when online") unless an earlier
+// download brought the file whole, and it follows each later update's outcome while the page shows. Returning by going back keeps gallery and texts; closing empties the
 // gallery, and a closed page shown again by going back builds it anew from the set it showed. The wait is modal
 // (its overlay takes the taps, the back key does nothing) and shows its progress; it opens the install page of the
 // mod the ad was watched for, whatever the page shows by then. The file the user paid for with a video stays theirs:
@@ -30,7 +32,8 @@ class ModImagesSO;
 
 namespace platform {
 class Localization;
-}
+class PrivateStorage;
+} // namespace platform
 
 namespace CoreV2::Core {
 class AppCore;
@@ -85,6 +88,7 @@ private:
     // An online entry's panels, in its screenshots' order.
     std::vector<platform::Weak<platform::GameObject>> onlinePanels;
     platform::Event<const std::string&>::ListenerId pictureListener = 0;
+    platform::Event<>::ListenerId outcomeListener = 0;
     Core::AppCore* appCore = nullptr;
     // Optional: without it every id is a built-in one.
     Catalogue* catalogue = nullptr;
@@ -92,6 +96,8 @@ private:
     // Optional both: without them the page has no heart and opens no saved copy.
     FavouriteAddons* favourites = nullptr;
     MinecraftPlugin* bridge = nullptr;
+    // Optional: where an online entry's earlier download would be.
+    platform::PrivateStorage* storage = nullptr;
     platform::Localization* localization = nullptr;
 };
 

@@ -73,7 +73,8 @@ void InstallScreenController::Awake()
         throw std::logic_error("The install page on " + Owner().Path() +
                                " needs the windows manager and the sound manager injected.");
     flow.emplace(GetEngine(), *windowsManager, *soundsManager, *appCore, *bridge);
-    download.emplace(*http, storage->Root() / DownloadsFolder, OffloadTo(*worker, GetEngine().Dispatcher(), *this));
+    download.emplace(*http, storage->Root() / AddonDownload::Folder,
+                     OffloadTo(*worker, GetEngine().Dispatcher(), *this));
 }
 
 void InstallScreenController::Subscribe()
@@ -105,12 +106,13 @@ void InstallScreenController::Update()
 {
     if (!online)
         return;
-    bool wasReady = download->CurrentState() == AddonDownload::State::Ready;
     download->Poll();
-    // A checked file is the one both ways install, from now on.
-    if (!wasReady && download->CurrentState() == AddonDownload::State::Ready)
-        bridge->UseDownloaded(appCore->GetModDescription(modId).fileName, download->File(),
-                              download->Expected().sha256);
+    // A checked file is the one both ways install, from now on. The check's answer comes between two frames, so
+    // the hand-over goes by what was handed, not by a change seen within one Update.
+    if (download->CurrentState() == AddonDownload::State::Ready && handedFile != download->File()) {
+        handedFile = download->File();
+        bridge->UseDownloaded(appCore->GetModDescription(modId).fileName, handedFile, download->Expected().sha256);
+    }
     ShowDownload();
 }
 

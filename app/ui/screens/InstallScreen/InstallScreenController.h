@@ -12,6 +12,7 @@
 #include "app/ui/screens/InstallScreen/InstallFlow.h"
 #include "app/ui/screens/InstallScreen/InstallScreenBaseController.h"
 
+#include <filesystem>
 #include <optional>
 
 class Catalogue;
@@ -33,9 +34,6 @@ class InstallScreenView;
 
 class InstallScreenController : public InstallScreenBaseController {
 public:
-    // The folder in private storage where online add-ons are downloaded to, partial files and all.
-    static constexpr const char* DownloadsFolder = "downloads";
-
     void Visit(platform::Fields& f) override;
     void Init(const PageConfig& cfg) override;
 
@@ -68,6 +66,8 @@ private:
     std::optional<AddonDownload> download;
     // Whether the page's entry is online, so that its file comes from `download`.
     bool online = false;
+    // The checked download last handed to the bridge.
+    std::filesystem::path handedFile;
     // The handlers themselves, built once the services are injected.
     std::optional<InstallFlow> flow;
 };
