@@ -40,8 +40,17 @@ public:
     std::shared_ptr<const CatalogueIndex> Held() const { return held; }
 
 private:
+    struct Checked {
+        CatalogueIndex index;
+        // Of the index's bytes, which tells a resent index from another of the same sequence.
+        platform::Blake2b512Digest digest;
+    };
+
     // Verified and parsed, or why not; nothing is changed.
-    platform::Result<CatalogueIndex> Check(std::string_view indexBytes, std::string_view signatureBytes) const;
+    platform::Result<Checked> Check(std::string_view indexBytes, std::string_view signatureBytes) const;
+    // The same for a stored index under a prehashed signature, read in pieces and never held whole beside its
+    // entries; an Error for a legacy signature too, which is over the whole text.
+    platform::Result<Checked> CheckFile(const std::filesystem::path& index, std::string_view signatureBytes) const;
     platform::Status Store(std::uint64_t sequence, std::string_view indexBytes, std::string_view signatureBytes) const;
     void RemoveOtherPairs(std::uint64_t sequence) const;
 
@@ -49,5 +58,5 @@ private:
     platform::MinisignPublicKey key;
     CatalogueLimits limits;
     std::shared_ptr<const CatalogueIndex> held;
-    std::string heldBytes;
+    platform::Blake2b512Digest heldDigest{};
 };
