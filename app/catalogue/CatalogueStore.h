@@ -7,8 +7,9 @@
 // is written whole before it is held: each file atomically, then the one small file naming the pair, so a crash at
 // any point leaves the previous pair or the new one, never a mix. A refusal leaves what is held, on disk and in
 // memory, as it was; Accept logs why as a warning, and the caller only decides what the user sees (at most
-// CatalogueUpdateFailedKey). LoadStored, at start, verifies the stored pair again: one that fails is ignored with a
-// log line, and nothing is held (the built-in catalogue stays).
+// CatalogueUpdateFailedKey). LoadStored, at start, verifies the stored pair again (reading the index in pieces, never
+// whole beside its entries, under a prehashed signature): one that fails is ignored with a log line, and nothing is
+// held (the built-in catalogue stays).
 // One thread at a time, a worker's: verifying and parsing thousands of entries is long work. What Held gives is
 // immutable and may go to any thread.
 
