@@ -255,12 +255,13 @@ many = ns("BM_ModsPageOpen/cached:10000")
 if few and many:
     print(f"mods page opened with 10 000 entries / with the eight built-in = {many / few:.1f}x ({verdict(many <= 2 * few)}: at most 2x);"
           f" tap to the page drawn {ms(many)} against {ms(few)}")
-peaks = {arg: medians.get(f"BM_PeakMemoryModsList/cached:{arg}/iterations:1", {}).get("mods_list_mib")
-         for arg in (0, 10000)}
-if peaks[10000] is not None:
-    mb = peaks[10000] * 1.048576
-    print(f"peak resident memory, 10 000 cached entries and the mods list open = {peaks[10000]:.1f} MiB ({mb:.1f} MB)"
-          f" ({verdict(mb < 60)}: under 60 MB)" + (f"; built-in only: {peaks[0]:.1f} MiB" if peaks[0] else ""))
+for counter, what in (("mods_list_mib", "the mods list open"), ("scrolled_mib", "the list scrolled end to end")):
+    peaks = {arg: medians.get(f"BM_PeakMemoryModsList/cached:{arg}/iterations:1", {}).get(counter)
+             for arg in (0, 10000)}
+    if peaks[10000] is not None:
+        mb = peaks[10000] * 1.048576
+        print(f"peak resident memory, 10 000 cached entries and {what} = {peaks[10000]:.1f} MiB ({mb:.1f} MB)"
+              f" ({verdict(mb < 60)}: under 60 MB)" + (f"; built-in only: {peaks[0]:.1f} MiB" if peaks[0] else ""))
 # The mods page's search on 10 000 generated entries, against SQLite's FTS5 answering the text match alone.
 keystroke = ns("BM_SearchKeystroke")
 fts_keystroke = ns("BM_Fts5Keystroke")

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -109,6 +110,11 @@ CatalogueIndexReader::CatalogueIndexReader(const CatalogueLimits& l, std::span<c
     : limits(l), rootKeys(keys)
 {}
 
+platform::Result<CatalogueIndex> CatalogueIndexReader::Read(std::istream& text, const CatalogueLimits& limits)
+{
+    return CatalogueIndexReader(limits, RootKeys).Run(text);
+}
+
 platform::Result<CatalogueIndex> CatalogueIndexReader::Read(std::string_view bytes, const CatalogueLimits& limits)
 {
     platform::Result<CatalogueIndex> read = CatalogueIndexReader(limits, RootKeys).Run(bytes);
@@ -120,16 +126,19 @@ platform::Result<CatalogueIndex> CatalogueIndexReader::Read(std::string_view byt
     return format ? read : format;
 }
 
-platform::Result<CatalogueIndex> CatalogueIndexReader::Run(std::string_view bytes)
+template <typename Input>
+platform::Result<CatalogueIndex> CatalogueIndexReader::Run(Input&& text)
 {
     try {
-        if (!nlohmann::json::sax_parse(bytes, this))
+        if (!nlohmann::json::sax_parse(std::forward<Input>(text), this))
             return platform::Error{platform::ErrorKind::Invalid, "Refused the catalogue index", "",
                                    "it is not JSON (byte " + std::to_string(errorByte.value_or(0)) + ")"};
     } catch (const Refusal& refusal) {
         return platform::Error{platform::ErrorKind::Invalid, "Refused the catalogue index at", refusal.where,
                                refusal.cause};
     }
+    // The list grew by doubling; what is held for as long as the index is should be no more than it needs.
+    index.addons.shrink_to_fit();
     return std::move(index);
 }
 

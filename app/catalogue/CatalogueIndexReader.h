@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <istream>
 #include <optional>
 #include <span>
 #include <unordered_set>
@@ -17,6 +18,9 @@ class CatalogueIndexReader final : public nlohmann::json_sax<nlohmann::json> {
 public:
     // The index in `bytes`, or the Error naming why it is refused.
     [[nodiscard]] static platform::Result<CatalogueIndex> Read(std::string_view bytes, const CatalogueLimits& limits);
+    // The same from a stream read once, front to back; a refusal is the first one met, not checked against the
+    // format first (that needs a second reading).
+    [[nodiscard]] static platform::Result<CatalogueIndex> Read(std::istream& text, const CatalogueLimits& limits);
 
     bool null() override;
     bool boolean(bool value) override;
@@ -88,7 +92,9 @@ private:
     // The top level as a whole (`rootKeys` all of its fields), or only its format.
     CatalogueIndexReader(const CatalogueLimits& limits, std::span<const Key> rootKeys);
 
-    platform::Result<CatalogueIndex> Run(std::string_view bytes);
+    // `text` as nlohmann-json's parser takes it: the bytes, or a stream.
+    template <typename Input>
+    platform::Result<CatalogueIndex> Run(Input&& text);
     // The value that comes now: the field it is (Skip inside an unknown one) and its key or item number.
     Frame Next();
     // A value that is not of the type its field takes refuses the index; one of an unknown field is skipped.

@@ -1,11 +1,13 @@
 #include "app/catalogue/CatalogueStore.h"
 
+#include "platform/crypto/HashingFileBuffer.h"
 #include "platform/crypto/MinisignSignature.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/WholeFile.h"
 #include "platform/log/Log.h"
 
 #include <charconv>
+#include <istream>
 
 namespace {
 
@@ -41,8 +43,8 @@ CatalogueStore::CatalogueStore(std::filesystem::path storeFolder, platform::Mini
     : folder(std::move(storeFolder)), key(publicKey), limits(indexLimits)
 {}
 
-platform::Result<CatalogueIndex> CatalogueStore::Check(std::string_view indexBytes,
-                                                       std::string_view signatureBytes) const
+platform::Result<CatalogueStore::Checked> CatalogueStore::Check(std::string_view indexBytes,
+                                                                std::string_view signatureBytes) const
 {
     if (indexBytes.size() > limits.maxBytes)
         return Refused(platform::ErrorKind::TooLarge,
@@ -50,10 +52,43 @@ platform::Result<CatalogueIndex> CatalogueStore::Check(std::string_view indexByt
     auto signature = platform::MinisignSignature::Parse(signatureBytes);
     if (!signature)
         return Refused(signature.GetError().kind, signature.GetError().Message());
-    platform::Status verified = signature->Verify(key, indexBytes, "the index");
+    auto digest =
+        platform::Blake2b512(std::span(reinterpret_cast<const unsigned char*>(indexBytes.data()), indexBytes.size()));
+    if (!digest)
+        return digest.GetError();
+    platform::Status verified = signature->GetAlgorithm() == platform::MinisignSignature::Algorithm::Prehashed
+                                    ? signature->VerifyDigest(key, digest.Value(), "the index")
+                                    : signature->Verify(key, indexBytes, "the index");
     if (!verified)
         return Refused(verified.GetError().kind, verified.GetError().cause);
-    return CatalogueIndex::Parse(indexBytes, limits);
+    platform::Result<CatalogueIndex> index = CatalogueIndex::Parse(indexBytes, limits);
+    if (!index)
+        return index.GetError();
+    return Checked{std::move(index).Value(), digest.Value()};
+}
+
+platform::Result<CatalogueStore::Checked> CatalogueStore::CheckFile(const std::filesystem::path& indexFile,
+                                                                    std::string_view signatureBytes) const
+{
+    auto signature = platform::MinisignSignature::Parse(signatureBytes);
+    if (!signature)
+        return Refused(signature.GetError().kind, signature.GetError().Message());
+    if (signature->GetAlgorithm() != platform::MinisignSignature::Algorithm::Prehashed)
+        return Refused(platform::ErrorKind::Invalid, "a legacy signature is checked over the whole index");
+    // Parsed while it is hashed, before the signature is known to hold: the reader takes any text safely, and the
+    // entries are dropped unless it holds.
+    platform::HashingFileBuffer pieces(indexFile, limits.maxBytes);
+    std::istream text(&pieces);
+    platform::Result<CatalogueIndex> index = CatalogueIndex::Parse(text, limits);
+    platform::Result<platform::Blake2b512Digest> digest = pieces.Finish();
+    if (!digest)
+        return digest.GetError();
+    platform::Status verified = signature->VerifyDigest(key, digest.Value(), "the index");
+    if (!verified)
+        return Refused(verified.GetError().kind, verified.GetError().cause);
+    if (!index)
+        return index.GetError();
+    return Checked{std::move(index).Value(), digest.Value()};
 }
 
 platform::Result<CatalogueStore::Acceptance> CatalogueStore::Accept(std::string_view indexBytes,
@@ -63,25 +98,26 @@ platform::Result<CatalogueStore::Acceptance> CatalogueStore::Accept(std::string_
         platform::Log::Warning(error.Message());
         return error;
     };
-    platform::Result<CatalogueIndex> index = Check(indexBytes, signatureBytes);
-    if (!index)
-        return refuse(index.GetError());
-    if (held && index->sequence < held->sequence)
+    platform::Result<Checked> checked = Check(indexBytes, signatureBytes);
+    if (!checked)
+        return refuse(checked.GetError());
+    CatalogueIndex& index = checked->index;
+    if (held && index.sequence < held->sequence)
         return refuse(Refused(platform::ErrorKind::Invalid,
-                              "its sequence " + std::to_string(index->sequence) + " is lower than the held " +
+                              "its sequence " + std::to_string(index.sequence) + " is lower than the held " +
                                   std::to_string(held->sequence) + ": an old index sent again"));
-    if (held && index->sequence == held->sequence) {
-        if (indexBytes == heldBytes)
+    if (held && index.sequence == held->sequence) {
+        if (checked->digest == heldDigest)
             return Acceptance::Unchanged;
-        return refuse(Refused(platform::ErrorKind::Invalid, "its sequence " + std::to_string(index->sequence) +
+        return refuse(Refused(platform::ErrorKind::Invalid, "its sequence " + std::to_string(index.sequence) +
                                                                 " was accepted before with other content"));
     }
-    if (platform::Status stored = Store(index->sequence, indexBytes, signatureBytes); !stored)
+    if (platform::Status stored = Store(index.sequence, indexBytes, signatureBytes); !stored)
         return refuse(stored.GetError());
-    for (const std::string& warning : index->warnings)
+    for (const std::string& warning : index.warnings)
         platform::Log::Warning(warning);
-    held = std::make_shared<const CatalogueIndex>(std::move(index).Value());
-    heldBytes = std::string(indexBytes);
+    held = std::make_shared<const CatalogueIndex>(std::move(index));
+    heldDigest = checked->digest;
     RemoveOtherPairs(held->sequence);
     return Acceptance::Accepted;
 }
@@ -126,7 +162,6 @@ void CatalogueStore::RemoveOtherPairs(std::uint64_t sequence) const
 platform::Status CatalogueStore::LoadStored()
 {
     held.reset();
-    heldBytes.clear();
     auto ignored = [](std::string cause) {
         platform::Error error{platform::ErrorKind::Invalid, "The stored catalogue is ignored", "", std::move(cause)};
         platform::Log::Warning(error.Message());
@@ -144,19 +179,24 @@ platform::Status CatalogueStore::LoadStored()
     auto [end, parsed] = std::from_chars(number.data(), number.data() + number.size(), sequence);
     if (parsed != std::errc() || end != number.data() + number.size() || number.empty())
         return ignored((folder / AcceptedName).string() + " does not name a sequence");
-    auto index = Read(folder / IndexName(sequence), limits.maxBytes);
     auto signature = Read(folder / SignatureName(sequence), platform::MinisignSignature::MaxSize);
-    for (auto* read : {&index, &signature}) {
-        if (!*read)
-            return ignored(read->GetError().Message());
+    if (!signature)
+        return ignored(signature.GetError().Message());
+    platform::Result<Checked> checked = CheckFile(folder / IndexName(sequence), signature.Value());
+    if (!checked) {
+        // Read whole and checked as Accept checks it, so a legacy signature is checked and a fault is named as
+        // Accept names it.
+        auto index = Read(folder / IndexName(sequence), limits.maxBytes);
+        if (!index)
+            return ignored(index.GetError().Message());
+        checked = Check(index.Value(), signature.Value());
+        if (!checked)
+            return ignored(checked.GetError().Message());
     }
-    auto checked = Check(index.Value(), signature.Value());
-    if (!checked)
-        return ignored(checked.GetError().Message());
-    if (checked->sequence != sequence)
-        return ignored("the stored index's sequence is " + std::to_string(checked->sequence) + ", not " +
+    if (checked->index.sequence != sequence)
+        return ignored("the stored index's sequence is " + std::to_string(checked->index.sequence) + ", not " +
                        std::to_string(sequence));
-    held = std::make_shared<const CatalogueIndex>(std::move(checked).Value());
-    heldBytes = std::move(index).Value();
+    held = std::make_shared<const CatalogueIndex>(std::move(checked->index));
+    heldDigest = checked->digest;
     return {};
 }

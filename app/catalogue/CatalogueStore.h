@@ -7,8 +7,9 @@
 // is written whole before it is held: each file atomically, then the one small file naming the pair, so a crash at
 // any point leaves the previous pair or the new one, never a mix. A refusal leaves what is held, on disk and in
 // memory, as it was; Accept logs why as a warning, and the caller only decides what the user sees (at most
-// CatalogueUpdateFailedKey). LoadStored, at start, verifies the stored pair again: one that fails is ignored with a
-// log line, and nothing is held (the built-in catalogue stays).
+// CatalogueUpdateFailedKey). LoadStored, at start, verifies the stored pair again (reading the index in pieces, never
+// whole beside its entries, under a prehashed signature): one that fails is ignored with a log line, and nothing is
+// held (the built-in catalogue stays).
 // One thread at a time, a worker's: verifying and parsing thousands of entries is long work. What Held gives is
 // immutable and may go to any thread.
 
@@ -40,8 +41,17 @@ public:
     std::shared_ptr<const CatalogueIndex> Held() const { return held; }
 
 private:
+    struct Checked {
+        CatalogueIndex index;
+        // Of the index's bytes, which tells a resent index from another of the same sequence.
+        platform::Blake2b512Digest digest;
+    };
+
     // Verified and parsed, or why not; nothing is changed.
-    platform::Result<CatalogueIndex> Check(std::string_view indexBytes, std::string_view signatureBytes) const;
+    platform::Result<Checked> Check(std::string_view indexBytes, std::string_view signatureBytes) const;
+    // The same for a stored index under a prehashed signature, read in pieces and never held whole beside its
+    // entries; an Error for a legacy signature too, which is over the whole text.
+    platform::Result<Checked> CheckFile(const std::filesystem::path& index, std::string_view signatureBytes) const;
     platform::Status Store(std::uint64_t sequence, std::string_view indexBytes, std::string_view signatureBytes) const;
     void RemoveOtherPairs(std::uint64_t sequence) const;
 
@@ -49,5 +59,5 @@ private:
     platform::MinisignPublicKey key;
     CatalogueLimits limits;
     std::shared_ptr<const CatalogueIndex> held;
-    std::string heldBytes;
+    platform::Blake2b512Digest heldDigest{};
 };

@@ -37,9 +37,9 @@ bool MayPass(platform::HttpResult result)
 } // namespace
 
 PictureCache::PictureCache(std::filesystem::path cacheFolder, platform::HttpClient& client, std::uint64_t bound,
-                           WorkerOffload worker)
+                           WorkerOffload worker, size_t fetchBound)
     : folder(std::move(cacheFolder)), partialFolder(folder / PartialName), http(client), maxBytes(bound),
-      offload(std::move(worker))
+      offload(std::move(worker)), maxFetches(fetchBound)
 {
     // A folder of many pictures takes a while to list and stat: a start's frame never waits for it.
     auto read = std::make_shared<Shelf>();
@@ -172,15 +172,30 @@ std::optional<std::filesystem::path> PictureCache::Request(const std::string& ab
         }
         shelf.Forget(expected.sha256);
     }
-    if (refused.contains(absoluteUrl) || fetches.contains(absoluteUrl) || checking.contains(absoluteUrl))
+    if (auto under = fetches.find(absoluteUrl); under != fetches.end()) {
+        under->second.lastAsked = ++asks;
+        return std::nullopt;
+    }
+    if (refused.contains(absoluteUrl) || checking.contains(absoluteUrl))
         return std::nullopt;
     if (expected.size > maxBytes) {
         Refuse(absoluteUrl,
                "it has " + std::to_string(expected.size) + " bytes, more than the cache's " + std::to_string(maxBytes));
         return std::nullopt;
     }
-    fetches[absoluteUrl] = Fetch{http.Download(absoluteUrl, partialFolder, expected.size), expected};
+    while (!fetches.empty() && fetches.size() >= maxFetches)
+        CancelOldestFetch();
+    fetches[absoluteUrl] = Fetch{http.Download(absoluteUrl, partialFolder, expected.size), expected, ++asks};
     return std::nullopt;
+}
+
+void PictureCache::CancelOldestFetch()
+{
+    auto oldest = std::min_element(fetches.begin(), fetches.end(), [](const auto& a, const auto& b) {
+        return a.second.lastAsked < b.second.lastAsked;
+    });
+    http.Cancel(oldest->second.request);
+    fetches.erase(oldest);
 }
 
 void PictureCache::Poll()

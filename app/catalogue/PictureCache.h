@@ -6,6 +6,9 @@
 // hands each to the background worker, which checks it and moves it into place. A picture whose size and SHA-256
 // are the index's is stored and Arrived is raised with its address when the worker is done; one that is not is
 // removed, logged with why, and not asked for again in this run. The order file is written on the worker too.
+// At most maxFetches downloads are under way: one more cancels the one asked for least recently (a list scrolled
+// fast has left that picture behind; its partial file stays for a resume), so what a fetch holds stays bounded however
+// many entries pass by while the server is slow or unreachable.
 // UI thread only; the client must outlive the cache.
 //
 // On disk: FOLDER/<sha256> per picture, so a new index's picture never takes an old one's name, renamed there from
@@ -41,11 +44,13 @@ class PictureCache {
 public:
     // The app's bound for the folder.
     static constexpr std::uint64_t DefaultMaxBytes = std::uint64_t{64} << 20;
+    // A few screenfuls of thumbnails.
+    static constexpr size_t DefaultMaxFetches = 32;
 
     // `offload` runs the disk work in the order given: the folder's first read, the checks of arrived pictures and
     // the order's writes.
     PictureCache(std::filesystem::path folder, platform::HttpClient& http, std::uint64_t maxBytes,
-                 WorkerOffload offload);
+                 WorkerOffload offload, size_t maxFetches = DefaultMaxFetches);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -72,6 +77,8 @@ private:
     struct Fetch {
         std::shared_ptr<platform::HttpRequest> request;
         CatalogueFile expected;
+        // Higher is asked for more recently.
+        std::uint64_t lastAsked = 0;
     };
     // What the folder holds, by SHA-256, and the order of its uses.
     struct Shelf {
@@ -94,6 +101,8 @@ private:
     void Take(const std::string& url, const Fetch& fetch);
     void Stored(const std::string& url, const CatalogueFile& expected, const platform::Status& checked);
     void Refuse(const std::string& url, const std::string& why);
+    // Cancels the fetch asked for least recently.
+    void CancelOldestFetch();
     void WriteOrder();
     static void WriteOrderNow(const std::filesystem::path& file, const std::string& text);
 
@@ -107,8 +116,10 @@ private:
     bool loaded = false;
     // Asked for before the folder was read, by address: looked at again once it is.
     std::map<std::string, CatalogueFile> waiting;
+    const size_t maxFetches;
     // By address.
     std::map<std::string, Fetch> fetches;
+    std::uint64_t asks = 0;
     std::set<std::string> refused;
     // Addresses whose picture the worker is checking.
     std::set<std::string> checking;

@@ -38,13 +38,30 @@ Result<bool> VerifyEd25519(const Ed25519Key& key, const Ed25519Signature& signat
 
 Result<Blake2b512Digest> Blake2b512(std::span<const unsigned char> bytes)
 {
-    std::string why;
-    const CryptoLibrary* lib = OpenCryptoLibrary(&why);
-    if (!lib)
-        return Unavailable(why);
-    MessageDigest digest(*lib, lib->Blake2b512());
-    digest.Update(bytes.data(), bytes.size());
-    std::vector<unsigned char> result = digest.Finish();
+    Blake2b512Stream digest;
+    digest.Update(bytes);
+    return digest.Finish();
+}
+
+Blake2b512Stream::Blake2b512Stream()
+{
+    if (const CryptoLibrary* lib = OpenCryptoLibrary(&unavailable))
+        digest = std::make_unique<MessageDigest>(*lib, lib->Blake2b512());
+}
+
+Blake2b512Stream::~Blake2b512Stream() = default;
+
+void Blake2b512Stream::Update(std::span<const unsigned char> bytes)
+{
+    if (digest)
+        digest->Update(bytes.data(), bytes.size());
+}
+
+Result<Blake2b512Digest> Blake2b512Stream::Finish()
+{
+    if (!digest)
+        return Unavailable(unavailable);
+    std::vector<unsigned char> result = digest->Finish();
     Blake2b512Digest out{};
     if (result.size() != out.size())
         return Unavailable("libcrypto refused the BLAKE2b-512 digest");

@@ -6,7 +6,9 @@
 #include "platform/base/Result.h"
 
 #include <array>
+#include <memory>
 #include <span>
+#include <string>
 
 namespace platform {
 
@@ -21,5 +23,24 @@ Result<bool> VerifyEd25519(const Ed25519Key& key, const Ed25519Signature& signat
 
 // An Error when libcrypto cannot be opened or refuses the digest.
 Result<Blake2b512Digest> Blake2b512(std::span<const unsigned char> bytes);
+
+class MessageDigest;
+
+// The same over bytes handed in pieces, so a large file need not be held whole. One thread at a time.
+class Blake2b512Stream {
+public:
+    Blake2b512Stream();
+    ~Blake2b512Stream();
+    Blake2b512Stream(const Blake2b512Stream&) = delete;
+    Blake2b512Stream& operator=(const Blake2b512Stream&) = delete;
+
+    void Update(std::span<const unsigned char> bytes);
+    // Once; an Error when libcrypto cannot be opened or refused any step.
+    Result<Blake2b512Digest> Finish();
+
+private:
+    std::string unavailable;
+    std::unique_ptr<MessageDigest> digest;
+};
 
 } // namespace platform

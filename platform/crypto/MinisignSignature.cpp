@@ -80,18 +80,29 @@ Status MinisignSignature::Verify(const MinisignPublicKey& key, std::string_view 
 Status MinisignSignature::Verify(const MinisignPublicKey& key, std::span<const unsigned char> message,
                                  std::string_view subject) const
 {
+    if (algorithm == Algorithm::Legacy)
+        return VerifySigned(key, message, subject);
+    Result<Blake2b512Digest> digest = Blake2b512(message);
+    if (!digest)
+        return digest.GetError();
+    return VerifySigned(key, digest.Value(), subject);
+}
+
+Status MinisignSignature::VerifyDigest(const MinisignPublicKey& key, const Blake2b512Digest& digest,
+                                       std::string_view subject) const
+{
+    if (algorithm == Algorithm::Legacy)
+        return Mismatch("a legacy signature is over " + std::string(subject) + " itself, not its digest");
+    return VerifySigned(key, digest, subject);
+}
+
+Status MinisignSignature::VerifySigned(const MinisignPublicKey& key, std::span<const unsigned char> signedBytes,
+                                       std::string_view subject) const
+{
     if (keyId != key.Id())
         return Mismatch("the signature was made with key " + MinisignKeyIdText(keyId) + ", not the configured key " +
                         key.IdText());
-    Result<bool> matches = false;
-    if (algorithm == Algorithm::Prehashed) {
-        Result<Blake2b512Digest> digest = Blake2b512(message);
-        if (!digest)
-            return digest.GetError();
-        matches = VerifyEd25519(key.Key(), signature, digest.Value());
-    } else {
-        matches = VerifyEd25519(key.Key(), signature, message);
-    }
+    Result<bool> matches = VerifyEd25519(key.Key(), signature, signedBytes);
     if (!matches)
         return matches.GetError();
     if (!matches.Value())

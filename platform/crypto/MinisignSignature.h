@@ -29,6 +29,10 @@ public:
     Status Verify(const MinisignPublicKey& key, std::span<const unsigned char> message,
                   std::string_view subject = "the file") const;
     Status Verify(const MinisignPublicKey& key, std::string_view message, std::string_view subject = "the file") const;
+    // A prehashed signature checked against the message's BLAKE2b-512 computed by the caller (Blake2b512Stream), so
+    // the message need not be held whole; a legacy signature, which is over the message itself, is refused.
+    Status VerifyDigest(const MinisignPublicKey& key, const Blake2b512Digest& digest,
+                        std::string_view subject = "the file") const;
 
     Algorithm GetAlgorithm() const { return algorithm; }
     const MinisignKeyId& KeyId() const { return keyId; }
@@ -36,6 +40,11 @@ public:
 
 private:
     MinisignSignature() = default;
+
+    // The key's id checked, then the signature over `signedBytes` (the message or its digest), then the trusted
+    // comment's.
+    Status VerifySigned(const MinisignPublicKey& key, std::span<const unsigned char> signedBytes,
+                        std::string_view subject) const;
 
     Algorithm algorithm = Algorithm::Prehashed;
     MinisignKeyId keyId{};

@@ -6,7 +6,8 @@
 // BM_StartFirstFrame times a launch to its first drawn frame with the workers running at once, as in a window (the
 // load does not hold the frame back), and counts the whole headless run beside it, whose first frame waits for the
 // workers. BM_ModsPageOpen times the tap on "Mods" to the page drawn, with the built-in entries alone (eight) or 10 000 stored ones beside them.
-// BM_PeakMemoryModsList is the peak resident memory of the app in a process of its own with the mods list open.
+// BM_PeakMemoryModsList is the peak resident memory of the app in a process of its own with the mods list open, and
+// with the list then scrolled from its first entry to its last.
 
 #include "app/catalogue/CatalogueStore.h"
 #include "app/catalogue/LiveCatalogue.h"
@@ -52,16 +53,28 @@ public:
     CachedStart& operator=(const CachedStart&) = delete;
 
     const std::string& Error() const { return error; }
+    // Each run starts as the first launch on this catalogue: what an earlier run stored beside it (the consent
+    // choice among it, which would skip the consent page) is removed first.
     bench::AppOptions Options(bool liveWorkers) const
     {
+        ForgetEarlierRuns();
         return {.liveWorkers = liveWorkers, .dataDir = root / "data", .device = root / "device.json"};
     }
     std::vector<std::string> Arguments() const
     {
+        ForgetEarlierRuns();
         return {"--data-dir", (root / "data").string(), "--device", (root / "device.json").string()};
     }
 
 private:
+    void ForgetEarlierRuns() const
+    {
+        for (const auto& item : fs::directory_iterator(root / "data")) {
+            if (item.path().filename() != LiveCatalogue::Folder)
+                fs::remove_all(item.path());
+        }
+    }
+
     explicit CachedStart(int entries)
         : root(fs::temp_directory_path() /
                ("modshelf-bench-cached-" + std::to_string(::getpid()) + "-" + std::to_string(entries)))
@@ -88,6 +101,9 @@ private:
     fs::path root;
     std::string error;
 };
+
+// The shipped scene's built-in entries, which come before the stored ones.
+constexpr int BuiltInEntries = 8;
 
 double Ms(Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); }
 
@@ -154,22 +170,37 @@ BENCHMARK(BM_ModsPageOpen)->ArgName("cached")->Arg(0)->Arg(10'000)->Unit(benchma
 
 void BM_PeakMemoryModsList(benchmark::State& state)
 {
-    const CachedStart& start = CachedStart::For(static_cast<int>(state.range(0)));
+    const int entries = static_cast<int>(state.range(0));
+    const CachedStart& start = CachedStart::For(entries);
     if (!start.Error().empty()) {
         state.SkipWithError(start.Error().c_str());
         return;
     }
-    bench::ScriptFile script(std::string(bench::NoInterstitials) + bench::LaunchToMainMenu +
-                             "draw\ntap MainMenu/ModsButton\nframes 2\ndraw\n");
-    double peak = 0;
+    const std::string open = std::string(bench::NoInterstitials) + bench::LaunchToMainMenu +
+                             "draw\ntap MainMenu/ModsButton\nframes 2\ndraw\n";
+    // Every entry comes on screen once, a few at a time as a finger would bring them, each step drawn: every
+    // thumbnail is asked for, and every title laid out.
+    std::string scrolled = open;
+    const int last = BuiltInEntries + entries - 1;
+    for (int shown = 0; shown < last; shown += 4)
+        scrolled += "scroll-to Mods/List " + std::to_string(shown) + "\nframes 1\ndraw\n";
+    scrolled += "scroll-to Mods/List " + std::to_string(last) + "\nframes 2\ndraw\n";
+    bench::ScriptFile opened(open), scrolledThrough(scrolled);
+    double openPeak = 0, scrolledPeak = 0;
     for (auto _ : state) {
-        peak = bench::PeakMiBOfApp(script, start.Arguments());
-        if (peak < 0) {
+        openPeak = bench::PeakMiBOfApp(opened, start.Arguments());
+        // Workers running at once, as in a window: a frame need not wait for the thumbnails the refused address
+        // never sends.
+        std::vector<std::string> live = start.Arguments();
+        live.push_back("--live-workers");
+        scrolledPeak = bench::PeakMiBOfApp(scrolledThrough, live);
+        if (openPeak < 0 || scrolledPeak < 0) {
             state.SkipWithError("a run of " MODSHELF_BENCH_APP " failed");
             return;
         }
     }
-    state.counters["mods_list_mib"] = peak;
+    state.counters["mods_list_mib"] = openPeak;
+    state.counters["scrolled_mib"] = scrolledPeak;
 }
 BENCHMARK(BM_PeakMemoryModsList)->ArgName("cached")->Arg(0)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

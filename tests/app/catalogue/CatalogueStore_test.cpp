@@ -30,10 +30,11 @@ protected:
         other = minisign::MakeKeyPair(keys.Path(), "other");
     }
 
-    Pair Signed(const std::string& index, const minisign::KeyPair& by) const
+    Pair Signed(const std::string& index, const minisign::KeyPair& by,
+                minisign::Format format = minisign::Format::Prehashed) const
     {
         keys.Write("index.json", index);
-        return {index, minisign::Sign(by, keys.Path() / "index.json")};
+        return {index, minisign::Sign(by, keys.Path() / "index.json", format)};
     }
     Pair Signed(const std::string& index) const { return Signed(index, key); }
 
@@ -54,23 +55,29 @@ protected:
 
 TEST_F(CatalogueStoreTest, AnAcceptedIndexIsHeldAndFoundAgainAtTheNextStart)
 {
-    CatalogueStore store = Store();
-    ASSERT_TRUE(store.LoadStored());
-    EXPECT_EQ(store.Held(), nullptr);
-    Pair pair = Signed(CatalogueIndexText(5));
-    auto accepted = store.Accept(pair.index, pair.signature);
-    ASSERT_TRUE(accepted) << accepted.GetError().Message();
-    EXPECT_EQ(accepted.Value(), CatalogueStore::Acceptance::Accepted);
-    ASSERT_NE(store.Held(), nullptr);
-    EXPECT_EQ(store.Held()->sequence, 5u);
+    // A prehashed signature is checked while the stored index is read in pieces, a legacy one over it read whole.
+    for (auto format : {minisign::Format::Prehashed, minisign::Format::Legacy}) {
+        SCOPED_TRACE(format == minisign::Format::Legacy ? "legacy" : "prehashed");
+        std::filesystem::remove_all(data.Path() / "catalogue");
+        CatalogueStore store = Store();
+        ASSERT_TRUE(store.LoadStored());
+        EXPECT_EQ(store.Held(), nullptr);
+        Pair pair = Signed(CatalogueIndexText(5), key, format);
+        auto accepted = store.Accept(pair.index, pair.signature);
+        ASSERT_TRUE(accepted) << accepted.GetError().Message();
+        EXPECT_EQ(accepted.Value(), CatalogueStore::Acceptance::Accepted);
+        ASSERT_NE(store.Held(), nullptr);
+        EXPECT_EQ(store.Held()->sequence, 5u);
 
-    CatalogueStore restarted = Store();
-    ASSERT_TRUE(restarted.LoadStored());
-    ASSERT_NE(restarted.Held(), nullptr);
-    EXPECT_EQ(restarted.Held()->addons[0].TextsFor("en").title, "Dragons");
-    auto again = restarted.Accept(pair.index, pair.signature);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again.Value(), CatalogueStore::Acceptance::Unchanged);
+        CatalogueStore restarted = Store();
+        platform::Status loaded = restarted.LoadStored();
+        ASSERT_TRUE(loaded) << loaded.GetError().Message();
+        ASSERT_NE(restarted.Held(), nullptr);
+        EXPECT_EQ(restarted.Held()->addons[0].TextsFor("en").title, "Dragons");
+        auto again = restarted.Accept(pair.index, pair.signature);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again.Value(), CatalogueStore::Acceptance::Unchanged);
+    }
 }
 
 TEST_F(CatalogueStoreTest, ANewerIndexReplacesTheHeldPairOnDisk)

@@ -78,9 +78,10 @@ protected:
                          {"/wrong.png", Bytes('w')}}))
     {}
 
-    std::unique_ptr<PictureCache> Open(std::uint64_t maxBytes = PictureCache::DefaultMaxBytes)
+    std::unique_ptr<PictureCache> Open(std::uint64_t maxBytes = PictureCache::DefaultMaxBytes,
+                                       size_t maxFetches = PictureCache::DefaultMaxFetches)
     {
-        auto cache = std::make_unique<PictureCache>(data.Path() / "pictures", http, maxBytes, RightAway);
+        auto cache = std::make_unique<PictureCache>(data.Path() / "pictures", http, maxBytes, RightAway, maxFetches);
         cache->Arrived.AddListener([this](const std::string& url) { arrived.push_back(url); });
         return cache;
     }
@@ -135,6 +136,22 @@ TEST_F(PictureCacheTest, AMissFetchesOnceThenArrivesAndIsServedFromTheFolder)
     NextFrame(*cache);
     EXPECT_EQ(server.RequestsSeen(), 1);
     EXPECT_EQ(arrived.size(), 1u);
+}
+
+TEST_F(PictureCacheTest, OneFetchOverTheBoundCancelsTheOneAskedForLeastRecently)
+{
+    auto cache = Open(PictureCache::DefaultMaxBytes, 2);
+    EXPECT_FALSE(Ask(*cache, 'a'));
+    EXPECT_FALSE(Ask(*cache, 'b'));
+    // Still on screen: asked for again, so b is the one left behind.
+    EXPECT_FALSE(Ask(*cache, 'a'));
+    EXPECT_FALSE(Ask(*cache, 'c'));
+    NextFrame(*cache);
+    EXPECT_EQ(arrived, (std::vector<std::string>{Url('a'), Url('c')}));
+    // Asked for once more, it is fetched again.
+    EXPECT_FALSE(Ask(*cache, 'b'));
+    NextFrame(*cache);
+    EXPECT_TRUE(Ask(*cache, 'b'));
 }
 
 TEST_F(PictureCacheTest, APictureThatIsNotTheIndexsIsRefusedLoggedAndNotFetchedAgain)
