@@ -2,6 +2,8 @@
 
 #include "app/catalogue/CatalogueTime.h"
 #include "bench/support/RunProgram.h"
+#include "platform/files/AtomicFile.h"
+#include "tools/publish/GzipCopy.h"
 
 #include <atomic>
 #include <fstream>
@@ -86,6 +88,12 @@ SignedCatalogue::SignedCatalogue(int entries) : root(NewRoot())
     fs::path indexFile = Served() / "index.json";
     indexText = MadeCatalogueIndex(entries).ToJson();
     std::ofstream(indexFile, std::ios::binary) << indexText;
+    // As a publisher deploys it: the server sends this copy as it is, never compressing the index per request.
+    auto compressed = GzipCopy(indexText);
+    if (!compressed || !platform::WriteFileAtomically(Served() / "index.json.gz", compressed.Value())) {
+        error = "the index's gzip copy could not be made";
+        return;
+    }
     fs::path pub = root / "catalogue.pub", secret = root / "catalogue.key";
     if (!RunProgram({"minisign", "-G", "-W", "-p", pub.string(), "-s", secret.string()}, root / "out") ||
         !RunProgram({"minisign", "-S", "-s", secret.string(), "-m", indexFile.string()}, root / "out")) {

@@ -24,7 +24,7 @@ public:
 
     // Empty when the index was made and signed.
     const std::string& Error() const { return error; }
-    // The folder holding index.json and index.json.minisig, as a server serves them.
+    // The folder holding index.json, its gzip copy index.json.gz and index.json.minisig, as a publisher deploys them.
     std::filesystem::path Served() const { return root / "served"; }
     const std::string& IndexText() const { return indexText; }
     const std::string& SignatureText() const { return signatureText; }
