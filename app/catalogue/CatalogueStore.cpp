@@ -6,11 +6,17 @@
 #include "platform/log/Log.h"
 
 #include <charconv>
+#include <future>
 
 namespace {
 
 // Names the stored pair: the sequence, in decimal.
 constexpr const char* AcceptedName = "accepted";
+// The index being checked, already on the disk; named as a pair's index, so a crash's leftover is removed with the
+// other pairs at the next acceptance.
+constexpr const char* StagedName = "index-incoming.json";
+// Work beside the calling thread: a thread of its own when one can be started, else run at get().
+constexpr auto Beside = std::launch::async | std::launch::deferred;
 
 std::string IndexName(std::uint64_t sequence) { return "index-" + std::to_string(sequence) + ".json"; }
 std::string SignatureName(std::uint64_t sequence) { return IndexName(sequence) + ".minisig"; }
@@ -18,6 +24,11 @@ std::string SignatureName(std::uint64_t sequence) { return IndexName(sequence) +
 platform::Error Refused(platform::ErrorKind kind, std::string cause)
 {
     return platform::Error{kind, "Refused the catalogue index", "", std::move(cause)};
+}
+
+platform::Error Failed(std::string cause)
+{
+    return platform::Error{platform::ErrorKind::Failed, "Cannot keep the catalogue index", "", std::move(cause)};
 }
 
 std::string_view Text(const std::vector<unsigned char>& bytes)
@@ -50,57 +61,81 @@ platform::Result<CatalogueIndex> CatalogueStore::Check(std::string_view indexByt
     auto signature = platform::MinisignSignature::Parse(signatureBytes);
     if (!signature)
         return Refused(signature.GetError().kind, signature.GetError().Message());
-    platform::Status verified = signature->Verify(key, indexBytes, "the index");
+    // Hashing the bytes for the signature and parsing them take about as long: side by side. The parsed index is
+    // given out only once the signature has passed, and a failed signature is the refusal whatever the parse found.
+    std::future<platform::Status> verifying =
+        std::async(Beside, [&] { return signature->Verify(key, indexBytes, "the index"); });
+    platform::Result<CatalogueIndex> parsed = CatalogueIndex::Parse(indexBytes, limits);
+    platform::Status verified = verifying.get();
     if (!verified)
         return Refused(verified.GetError().kind, verified.GetError().cause);
-    return CatalogueIndex::Parse(indexBytes, limits);
+    return parsed;
 }
 
 platform::Result<CatalogueStore::Acceptance> CatalogueStore::Accept(std::string_view indexBytes,
                                                                     std::string_view signatureBytes)
 {
-    auto refuse = [](platform::Error error) {
-        platform::Log::Warning(error.Message());
-        return error;
-    };
+    // The bytes go to the disk (and are flushed) while they are checked, under a name no start reads; only an
+    // accepted index is then renamed into its pair.
+    std::future<platform::Status> staging = std::async(Beside, [&] { return Stage(indexBytes); });
     platform::Result<CatalogueIndex> index = Check(indexBytes, signatureBytes);
-    if (!index)
-        return refuse(index.GetError());
-    if (held && index->sequence < held->sequence)
-        return refuse(Refused(platform::ErrorKind::Invalid,
-                              "its sequence " + std::to_string(index->sequence) + " is lower than the held " +
-                                  std::to_string(held->sequence) + ": an old index sent again"));
-    if (held && index->sequence == held->sequence) {
+    platform::Status staged = staging.get();
+    platform::Result<Acceptance> taken =
+        index ? Take(std::move(index).Value(), staged, indexBytes, signatureBytes) : index.GetError();
+    // Renamed into its pair when taken; nothing of it stays otherwise.
+    std::error_code ignored;
+    std::filesystem::remove(folder / StagedName, ignored);
+    if (!taken)
+        platform::Log::Warning(taken.GetError().Message());
+    return taken;
+}
+
+platform::Result<CatalogueStore::Acceptance> CatalogueStore::Take(CatalogueIndex index, const platform::Status& staged,
+                                                                  std::string_view indexBytes,
+                                                                  std::string_view signatureBytes)
+{
+    if (held && index.sequence < held->sequence)
+        return Refused(platform::ErrorKind::Invalid, "its sequence " + std::to_string(index.sequence) +
+                                                         " is lower than the held " + std::to_string(held->sequence) +
+                                                         ": an old index sent again");
+    if (held && index.sequence == held->sequence) {
         if (indexBytes == heldBytes)
             return Acceptance::Unchanged;
-        return refuse(Refused(platform::ErrorKind::Invalid, "its sequence " + std::to_string(index->sequence) +
-                                                                " was accepted before with other content"));
+        return Refused(platform::ErrorKind::Invalid,
+                       "its sequence " + std::to_string(index.sequence) + " was accepted before with other content");
     }
-    if (platform::Status stored = Store(index->sequence, indexBytes, signatureBytes); !stored)
-        return refuse(stored.GetError());
-    for (const std::string& warning : index->warnings)
+    if (!staged)
+        return staged.GetError();
+    if (platform::Status stored = Store(index.sequence, signatureBytes); !stored)
+        return stored.GetError();
+    for (const std::string& warning : index.warnings)
         platform::Log::Warning(warning);
-    held = std::make_shared<const CatalogueIndex>(std::move(index).Value());
+    held = std::make_shared<const CatalogueIndex>(std::move(index));
     heldBytes = std::string(indexBytes);
     RemoveOtherPairs(held->sequence);
     return Acceptance::Accepted;
 }
 
-platform::Status CatalogueStore::Store(std::uint64_t sequence, std::string_view indexBytes,
-                                       std::string_view signatureBytes) const
+platform::Status CatalogueStore::Stage(std::string_view indexBytes) const
 {
-    auto failed = [](const std::string& why) {
-        return platform::Error{platform::ErrorKind::Failed, "Cannot keep the catalogue index", "", why};
-    };
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        return failed("cannot create " + folder.string() + ": " + error.message());
+        return Failed("cannot create " + folder.string() + ": " + error.message());
+    return platform::WriteFileAtomically(folder / StagedName, indexBytes);
+}
+
+platform::Status CatalogueStore::Store(std::uint64_t sequence, std::string_view signatureBytes) const
+{
     // The pair first, then the name that makes it the held one: until that rename the previous pair stays held.
+    // The signature's atomic write syncs the folder, which makes the index's rename before it durable too.
+    std::error_code error;
+    std::filesystem::rename(folder / StagedName, folder / IndexName(sequence), error);
+    if (error)
+        return Failed("cannot rename " + (folder / StagedName).string() + ": " + error.message());
     const std::string accepted = std::to_string(sequence) + "\n";
-    for (auto [name, bytes] :
-         {std::pair{IndexName(sequence), indexBytes}, std::pair{SignatureName(sequence), signatureBytes},
-          std::pair{std::string(AcceptedName), std::string_view(accepted)}}) {
+    for (auto [name, bytes] : {std::pair{SignatureName(sequence), signatureBytes},
+                               std::pair{std::string(AcceptedName), std::string_view(accepted)}}) {
         platform::Status written = platform::WriteFileAtomically(folder / name, bytes);
         if (!written)
             return written.GetError();
