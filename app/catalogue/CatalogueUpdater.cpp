@@ -161,8 +161,11 @@ void CatalogueUpdater::AcceptPair(std::shared_ptr<platform::HttpRequest> index,
             }
             heldValidators = validators;
             if (answer->held != held) {
-                held = answer->held;
+                std::shared_ptr<const CatalogueIndex> previous = std::exchange(held, answer->held);
                 onHeld(held, settings.url);
+                // Thousands of entries take longer to free than a frame lasts: the last hold on them is let go on
+                // the worker.
+                offload([previous = std::move(previous)]() mutable { previous.reset(); }, [] {});
             }
             Finish(Outcome::Current);
         });

@@ -6,8 +6,9 @@
 // back as a 304. BM_CatalogueUpdateWhileFramesRun takes the same road in the shipped app, its workers running at
 // once as in a window, with the mods list open: from the request (as opening the list makes it) to the 10 000
 // entries held by the list's model, each frame timed as it is laid out and drawn, paced to 60 Hz; then the request
-// again, which must end as a 304. BM_CatalogueHeld measures the heap that the 10 000 parsed entries take while they
-// are held (mallinfo2 before and after), as the list holds them.
+// again, which must end as a 304; then the next index (the same entries under the next sequence), which replaces
+// the held one, to the list's model holding it, frames timed the same way. BM_CatalogueHeld measures the heap that
+// the 10 000 parsed entries take while they are held (mallinfo2 before and after), as the list holds them.
 
 #include "app/catalogue/CatalogueIndex.h"
 #include "app/catalogue/CatalogueStore.h"
@@ -60,6 +61,7 @@ public:
     const std::string& IndexText() const { return made.IndexText(); }
     const std::string& KeyLine() const { return made.PublicKeyLine(); }
     fs::path Served() const { return made.Served(); }
+    fs::path NextServed() { return made.NextServed(); }
     fs::path StoreFolder() const { return made.Served().parent_path() / "store"; }
 
 private:
@@ -100,13 +102,18 @@ public:
 
     const std::string& Error() const { return error; }
     bench::AppOptions Options() const { return {.assets = root / "assets", .liveWorkers = true, .dataDir = Data()}; }
-    // Links the index, its gzip copy and its signature into the served folder, as an upload puts them there.
-    bool Publish() const
+    // Links the index, its gzip copy and its signature in `from` into the served folder, in place of what it
+    // served, as an upload puts them there.
+    bool Publish(const fs::path& from) const
     {
-        std::error_code failed;
-        for (const char* name : {"index.json.gz", "index.json", "index.json.minisig"})
-            fs::create_hard_link(CatalogueScene::Get().Served() / name, Served() / name, failed);
-        return !failed;
+        bool linked = !from.empty();
+        for (const char* name : {"index.json.gz", "index.json", "index.json.minisig"}) {
+            std::error_code failed;
+            fs::remove(Served() / name, failed);
+            fs::create_hard_link(from / name, Served() / name, failed);
+            linked = linked && !failed;
+        }
+        return linked;
     }
     // Back to the first start: nothing served, nothing stored.
     void Reset() const
@@ -228,13 +235,18 @@ void BM_CatalogueUpdateWhileFramesRun(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     const UpdateScene& scene = UpdateScene::Get();
+    // Made before the runs, so no run waits for it.
+    if (CatalogueScene::Get().NextServed().empty()) {
+        state.SkipWithError("the next index could not be made");
+        return;
+    }
     if (!scene.Error().empty()) {
         state.SkipWithError(scene.Error().c_str());
         return;
     }
     bench::ScriptFile script(std::string(bench::NoInterstitials) + bench::LaunchToMainMenu +
                              "tap MainMenu/ModsButton\nframes 2\nbench update\n");
-    double longestSum = 0, notModifiedSum = 0;
+    double longestSum = 0, notModifiedSum = 0, replaceSum = 0, replaceLongestSum = 0;
     int notModified = 0;
     std::string failure;
     auto commands = [&](platform::ScriptRunner& runner, platform::Engine& engine) {
@@ -247,7 +259,7 @@ void BM_CatalogueUpdateWhileFramesRun(benchmark::State& state)
             }
             // The requests of the start and of the list's opening have ended before the index is there to fetch.
             FramesUntil(engine, [&] { return !updater->IsBusy(); });
-            if (!scene.Publish()) {
+            if (!scene.Publish(CatalogueScene::Get().Served())) {
                 failure = "the index could not be put in the served folder";
                 return;
             }
@@ -265,6 +277,19 @@ void BM_CatalogueUpdateWhileFramesRun(benchmark::State& state)
             FramesUntil(engine, [&] { return !updater->IsBusy(); });
             notModifiedSum += std::chrono::duration<double>(Clock::now() - held).count();
             notModified += scene.LastStatus() == "304" ? 1 : 0;
+
+            // The next index replaces the held one, whose 10 000 entries the list's model lets go.
+            const Catalogue& model = live->Model();
+            const CatalogueEntry* before = model.Online(model.BuiltInCount());
+            if (!scene.Publish(CatalogueScene::Get().NextServed())) {
+                failure = "the next index could not be put in the served folder";
+                return;
+            }
+            begin = Clock::now();
+            updater->RequestUpdate();
+            double replacing = FramesUntil(engine, [&] { return model.Online(model.BuiltInCount()) != before; });
+            replaceSum += std::chrono::duration<double>(Clock::now() - begin).count();
+            replaceLongestSum += replacing;
         });
     };
     for (auto _ : state) {
@@ -279,6 +304,9 @@ void BM_CatalogueUpdateWhileFramesRun(benchmark::State& state)
     state.counters["longest_frame_ms"] = benchmark::Counter(longestSum * 1000, benchmark::Counter::kAvgIterations);
     state.counters["again_ms"] = benchmark::Counter(notModifiedSum * 1000, benchmark::Counter::kAvgIterations);
     state.counters["again_304"] = benchmark::Counter(notModified, benchmark::Counter::kAvgIterations);
+    state.counters["replace_ms"] = benchmark::Counter(replaceSum * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["replace_longest_frame_ms"] =
+        benchmark::Counter(replaceLongestSum * 1000, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CatalogueUpdateWhileFramesRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
