@@ -245,6 +245,9 @@ if in_app:
     again = in_app_counters.get("again_304", 0)
     print(f"  asked again: {'a 304' if again >= 1 else 'not a 304'},"
           f" request to its end {in_app_counters.get('again_ms', 0):.1f} ms")
+    replace = in_app_counters.get("replace_longest_frame_ms", 0)
+    print(f"  the next index replacing the held one: {in_app_counters.get('replace_ms', 0):.1f} ms,"
+          f" longest UI frame meanwhile {replace:.1f} ms ({verdict(replace <= 16)}: at most 16 ms)")
 held = medians.get("BM_CatalogueHeld/iterations:3")
 if held and "held_mb" in held:
     print(f"10 000 parsed entries held = {held['held_mb']:.1f} MB of heap, {held['per_entry_bytes']:.0f} bytes per entry"
