@@ -100,8 +100,13 @@ bool IsPackVersion(std::string_view text)
 
 bool IsSha256Hex(std::string_view text)
 {
-    return text.size() == 64 && std::all_of(text.begin(), text.end(),
-                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    if (text.size() != 64)
+        return false;
+    // Every digit looked at, without a branch per digit: five of these in each of thousands of entries.
+    bool hex = true;
+    for (char c : text)
+        hex &= (c >= '0' && c <= '9') | (c >= 'a' && c <= 'f');
+    return hex;
 }
 
 } // namespace
