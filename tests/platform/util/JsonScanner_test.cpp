@@ -60,8 +60,21 @@ TEST(JsonScanner, StopsWhereTheTextStopsBeingJson)
         size_t stop;
     };
     const Case cases[] = {
-        {"", 0},   {"{\"a\": 1,", 8}, {"{\"a\" 1}", 5}, {"[1 2]", 3},    {"[1,]", 3},      {"01", 1},      {"[-]", 2},
-        {"1.", 2}, {"tru", 0},        {"{} x", 3},      {"{'a': 1}", 1}, {"\"a\x01\"", 2}, {"\"\\x\"", 2},
+        {"", 0},
+        {"{\"a\": 1,", 8},
+        {"{\"a\" 1}", 5},
+        {"[1 2]", 3},
+        {"[1,]", 3},
+        {"01", 1},
+        {"[-]", 2},
+        {"1.", 2},
+        {"tru", 0},
+        {"{} x", 3},
+        {"{'a': 1}", 1},
+        {"\"a\x01\"", 2},
+        {"\"\\x\"", 2},
+        // A NUL byte ends nothing: what follows it is read too.
+        {std::string("{}\0{}", 5), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
