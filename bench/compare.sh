@@ -232,8 +232,22 @@ fetched = medians.get("BM_CatalogueFetch/real_time", {})
 if fetch:
     print(f"catalogue update, 10 000 entries fetched, verified, parsed and stored = {ms(fetch)}"
           f" ({verdict(fetch < 300e6)}: under 300 ms off the UI thread)")
-    print(f"  index {fetched.get('index_mb', 0):.1f} MB, asked for gzipped;"
+    print(f"  index {fetched.get('index_mb', 0):.1f} MB, asked for gzipped (its .gz copy sent as it is);"
           f" the next fetch with its validators: {'304' if fetched.get('second_fetch_304') else 'not a 304'}")
+in_app_name = "BM_CatalogueUpdateWhileFramesRun/iterations:5/manual_time"
+in_app = ns(in_app_name)
+in_app_counters = medians.get(in_app_name, {})
+if in_app:
+    print(f"  the same in the app, request to the 10 000 entries held, frames running: {ms(in_app)}"
+          f" ({verdict(in_app < 300e6)}: under 300 ms)")
+    frame = in_app_counters.get("longest_frame_ms", 0)
+    print(f"  longest UI frame meanwhile, the mods list open: {frame:.1f} ms ({verdict(frame <= 16)}: at most 16 ms)")
+    again = in_app_counters.get("again_304", 0)
+    print(f"  asked again: {'a 304' if again >= 1 else 'not a 304'},"
+          f" request to its end {in_app_counters.get('again_ms', 0):.1f} ms")
+    replace = in_app_counters.get("replace_longest_frame_ms", 0)
+    print(f"  the next index replacing the held one: {in_app_counters.get('replace_ms', 0):.1f} ms,"
+          f" longest UI frame meanwhile {replace:.1f} ms ({verdict(replace <= 16)}: at most 16 ms)")
 held = medians.get("BM_CatalogueHeld/iterations:3")
 if held and "held_mb" in held:
     print(f"10 000 parsed entries held = {held['held_mb']:.1f} MB of heap, {held['per_entry_bytes']:.0f} bytes per entry"

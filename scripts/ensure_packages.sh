@@ -20,7 +20,7 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake make g++ pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev libzip-dev libssl-dev fonts-dejavu-core)
+BUILD_PACKAGES=(cmake make g++ pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev libzip-dev zlib1g-dev libssl-dev fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev python3 xvfb xdotool openbox x11-utils minisign nginx)
 BENCH_PACKAGES=(libbenchmark-dev python3 nginx minisign libsqlite3-dev time)
 FUZZ_PACKAGES=(clang libclang-rt-dev)

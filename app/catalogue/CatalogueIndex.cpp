@@ -26,11 +26,6 @@ platform::Result<CatalogueIndex> CatalogueIndex::Parse(std::string_view bytes, c
     return CatalogueIndexReader::Read(bytes, limits);
 }
 
-platform::Result<CatalogueIndex> CatalogueIndex::Parse(std::istream& text, const CatalogueLimits& limits)
-{
-    return CatalogueIndexReader::Read(text, limits);
-}
-
 std::string CatalogueIndex::ToJson() const
 {
     OrderedJson list = OrderedJson::array();

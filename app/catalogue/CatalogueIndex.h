@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +38,6 @@ struct CatalogueIndex {
 
     [[nodiscard]] static platform::Result<CatalogueIndex> Parse(std::string_view bytes,
                                                                 const CatalogueLimits& limits = {});
-    // The same read from a stream once, for an index too large to hold whole beside its entries; the stream caps its
-    // own size, and a refusal may name the first faulty field where Parse would say the format is another.
-    [[nodiscard]] static platform::Result<CatalogueIndex> Parse(std::istream& text, const CatalogueLimits& limits = {});
 
     // The index as format 1, fields in a fixed order, indented: the same value always gives the same bytes.
     std::string ToJson() const;

@@ -7,12 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <utility>
 
 namespace {
 
 using Field = CatalogueIndexReader::Field;
-using Key = CatalogueIndexReader::Key;
+using KnownKey = CatalogueIndexReader::KnownKey;
 
 // A field that refuses the index: where it is and why.
 struct Refusal {
@@ -21,25 +20,26 @@ struct Refusal {
 };
 
 // In the order a missing one is named.
-constexpr std::array RootKeys{Key{"format", Field::Format, true}, Key{"sequence", Field::Sequence, true},
-                              Key{"generated", Field::Generated, true}, Key{"addons", Field::Addons, true}};
+constexpr std::array RootKeys{KnownKey{"format", Field::Format, true}, KnownKey{"sequence", Field::Sequence, true},
+                              KnownKey{"generated", Field::Generated, true}, KnownKey{"addons", Field::Addons, true}};
 constexpr std::array FormatKey{RootKeys[0]};
-constexpr std::array EntryKeys{Key{"id", Field::Id, true},
-                               Key{"texts", Field::Texts, true},
-                               Key{"gameVersions", Field::GameVersions, true},
-                               Key{"tags", Field::Tags, true},
-                               Key{"author", Field::Author, true},
-                               Key{"version", Field::Version, true},
-                               Key{"updated", Field::Updated, true},
-                               Key{"downloads", Field::Downloads, false},
-                               Key{"file", Field::File, true},
-                               Key{"thumbnail", Field::Thumbnail, true},
-                               Key{"screenshots", Field::Screenshots, true}};
+constexpr std::array EntryKeys{KnownKey{"id", Field::Id, true},
+                               KnownKey{"texts", Field::Texts, true},
+                               KnownKey{"gameVersions", Field::GameVersions, true},
+                               KnownKey{"tags", Field::Tags, true},
+                               KnownKey{"author", Field::Author, true},
+                               KnownKey{"version", Field::Version, true},
+                               KnownKey{"updated", Field::Updated, true},
+                               KnownKey{"downloads", Field::Downloads, false},
+                               KnownKey{"file", Field::File, true},
+                               KnownKey{"thumbnail", Field::Thumbnail, true},
+                               KnownKey{"screenshots", Field::Screenshots, true}};
 // Required of the fallback locale only.
-constexpr std::array LocaleKeys{Key{"title", Field::Title, true}, Key{"description", Field::Description, true},
-                                Key{"changes", Field::Changes, false}};
-constexpr std::array FileKeys{Key{"url", Field::Url, true}, Key{"size", Field::Size, true},
-                              Key{"sha256", Field::Sha256, true}};
+constexpr std::array LocaleKeys{KnownKey{"title", Field::Title, true},
+                                KnownKey{"description", Field::Description, true},
+                                KnownKey{"changes", Field::Changes, false}};
+constexpr std::array FileKeys{KnownKey{"url", Field::Url, true}, KnownKey{"size", Field::Size, true},
+                              KnownKey{"sha256", Field::Sha256, true}};
 
 // What a field's value must be, as the refusal of another says it.
 const char* Expected(Field field)
@@ -100,20 +100,20 @@ bool IsPackVersion(std::string_view text)
 
 bool IsSha256Hex(std::string_view text)
 {
-    return text.size() == 64 && std::all_of(text.begin(), text.end(),
-                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    if (text.size() != 64)
+        return false;
+    // Every digit looked at, without a branch per digit: five of these in each of thousands of entries.
+    bool hex = true;
+    for (char c : text)
+        hex &= (c >= '0' && c <= '9') | (c >= 'a' && c <= 'f');
+    return hex;
 }
 
 } // namespace
 
-CatalogueIndexReader::CatalogueIndexReader(const CatalogueLimits& l, std::span<const Key> keys)
+CatalogueIndexReader::CatalogueIndexReader(const CatalogueLimits& l, std::span<const KnownKey> keys)
     : limits(l), rootKeys(keys)
 {}
-
-platform::Result<CatalogueIndex> CatalogueIndexReader::Read(std::istream& text, const CatalogueLimits& limits)
-{
-    return CatalogueIndexReader(limits, RootKeys).Run(text);
-}
 
 platform::Result<CatalogueIndex> CatalogueIndexReader::Read(std::string_view bytes, const CatalogueLimits& limits)
 {
@@ -126,13 +126,12 @@ platform::Result<CatalogueIndex> CatalogueIndexReader::Read(std::string_view byt
     return format ? read : format;
 }
 
-template <typename Input>
-platform::Result<CatalogueIndex> CatalogueIndexReader::Run(Input&& text)
+platform::Result<CatalogueIndex> CatalogueIndexReader::Run(std::string_view bytes)
 {
     try {
-        if (!nlohmann::json::sax_parse(std::forward<Input>(text), this))
+        if (std::optional<size_t> stopped = platform::ScanJson(bytes, *this))
             return platform::Error{platform::ErrorKind::Invalid, "Refused the catalogue index", "",
-                                   "it is not JSON (byte " + std::to_string(errorByte.value_or(0)) + ")"};
+                                   "it is not JSON (byte " + std::to_string(*stopped) + ")"};
     } catch (const Refusal& refusal) {
         return platform::Error{platform::ErrorKind::Invalid, "Refused the catalogue index at", refusal.where,
                                refusal.cause};
@@ -158,24 +157,19 @@ CatalogueIndexReader::Frame CatalogueIndexReader::Next()
     return Frame(item, parent.items++);
 }
 
-bool CatalogueIndexReader::Other(const Frame& value) const
+void CatalogueIndexReader::Other(const Frame& value) const
 {
     if (value.field != Field::Skip)
         Refuse(Where(&value), Expected(value.field));
-    return true;
 }
 
-bool CatalogueIndexReader::null() { return Other(Next()); }
+void CatalogueIndexReader::Null() { Other(Next()); }
 
-bool CatalogueIndexReader::boolean(bool) { return Other(Next()); }
+void CatalogueIndexReader::Boolean(bool) { Other(Next()); }
 
-bool CatalogueIndexReader::number_integer(number_integer_t) { return Other(Next()); }
+void CatalogueIndexReader::OtherNumber(std::string_view) { Other(Next()); }
 
-bool CatalogueIndexReader::number_float(number_float_t, const string_t&) { return Other(Next()); }
-
-bool CatalogueIndexReader::binary(binary_t&) { return Other(Next()); }
-
-bool CatalogueIndexReader::number_unsigned(number_unsigned_t value)
+void CatalogueIndexReader::Unsigned(std::uint64_t value)
 {
     Frame at = Next();
     switch (at.field) {
@@ -183,15 +177,15 @@ bool CatalogueIndexReader::number_unsigned(number_unsigned_t value)
         if (value != CatalogueIndex::Format)
             Refuse(Where(&at), std::to_string(value) + " is not the format this app reads (" +
                                    std::to_string(CatalogueIndex::Format) + ")");
-        return true;
-    case Field::Sequence: index.sequence = value; return true;
-    case Field::Downloads: entry.downloads = value; return true;
-    case Field::Size: file->size = value; return true;
-    default: return Other(at);
+        break;
+    case Field::Sequence: index.sequence = value; break;
+    case Field::Downloads: entry.downloads = value; break;
+    case Field::Size: file->size = value; break;
+    default: Other(at);
     }
 }
 
-bool CatalogueIndexReader::string(string_t& value)
+void CatalogueIndexReader::String(std::string_view value)
 {
     Frame at = Next();
     switch (at.field) {
@@ -234,16 +228,15 @@ bool CatalogueIndexReader::string(string_t& value)
         if (!IsSha256Hex(file->sha256))
             Refuse(Where(&at), "not 64 lower-case hex digits");
         break;
-    default: return Other(at);
+    default: Other(at);
     }
-    return true;
 }
 
-bool CatalogueIndexReader::start_object(std::size_t)
+void CatalogueIndexReader::StartObject()
 {
     Frame at = Next();
     switch (at.field) {
-    case Field::Skip: ++skipped; return true;
+    case Field::Skip: ++skipped; return;
     case Field::Entry:
         entry = CatalogueEntry{};
         dropped.reset();
@@ -254,47 +247,46 @@ bool CatalogueIndexReader::start_object(std::size_t)
     case Field::Root:
     case Field::Texts:
     case Field::Locale: break;
-    default: return Other(at);
+    default: Other(at); return;
     }
     frames.push_back(at);
-    return true;
 }
 
-bool CatalogueIndexReader::start_array(std::size_t)
+void CatalogueIndexReader::StartArray()
 {
     Frame at = Next();
     switch (at.field) {
-    case Field::Skip: ++skipped; return true;
+    case Field::Skip: ++skipped; return;
     case Field::Addons:
     case Field::GameVersions:
     case Field::Tags:
-    case Field::Screenshots: frames.push_back(at); return true;
-    default: return Other(at);
+    case Field::Screenshots: frames.push_back(at); return;
+    default: Other(at);
     }
 }
 
-bool CatalogueIndexReader::key(string_t& name)
+void CatalogueIndexReader::Key(std::string_view name)
 {
     if (skipped > 0)
-        return true;
+        return;
     Frame& object = frames.back();
     if (object.field == Field::Texts) {
         Frame at(Field::Locale, name);
         if (!IsLocaleName(name))
             Refuse(Where(&at), "not a locale name such as en or pt-BR");
-        auto [slot, added] = entry.texts.try_emplace(name);
+        auto [slot, added] = entry.texts.try_emplace(std::string(name));
         if (!added)
             Refuse(Where(&at), "given twice");
         pendingField = Field::Locale;
         pendingKey = slot->first;
         texts = &slot->second;
-        return true;
+        return;
     }
-    std::span<const Key> keys = Keys(object.field);
-    auto known = std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return k.name == name; });
+    std::span<const KnownKey> keys = Keys(object.field);
+    auto known = std::find_if(keys.begin(), keys.end(), [&](const KnownKey& k) { return k.name == name; });
     if (known == keys.end()) {
         pendingField = Field::Skip;
-        return true;
+        return;
     }
     std::uint32_t bit = std::uint32_t{1} << (known - keys.begin());
     if (object.met & bit) {
@@ -304,31 +296,28 @@ bool CatalogueIndexReader::key(string_t& name)
     object.met |= bit;
     pendingField = known->field;
     pendingKey = known->name;
-    return true;
 }
 
-bool CatalogueIndexReader::end_object()
+void CatalogueIndexReader::EndObject()
 {
     if (skipped > 0)
         --skipped;
     else
         Close();
-    return true;
 }
 
-bool CatalogueIndexReader::end_array()
+void CatalogueIndexReader::EndArray()
 {
     if (skipped > 0)
         --skipped;
     else
         frames.pop_back();
-    return true;
 }
 
 void CatalogueIndexReader::Close()
 {
     const Frame& object = frames.back();
-    std::span<const Key> keys = Keys(object.field);
+    std::span<const KnownKey> keys = Keys(object.field);
     bool fallback = object.field != Field::Locale || object.key == CatalogueEntry::FallbackLocale;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].required && fallback && !(object.met & (std::uint32_t{1} << i))) {
@@ -369,13 +358,7 @@ void CatalogueIndexReader::Close()
     frames.pop_back();
 }
 
-bool CatalogueIndexReader::parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&)
-{
-    errorByte = position;
-    return false;
-}
-
-std::span<const Key> CatalogueIndexReader::Keys(Field object) const
+std::span<const CatalogueIndexReader::KnownKey> CatalogueIndexReader::Keys(Field object) const
 {
     switch (object) {
     case Field::Root: return rootKeys;
@@ -409,19 +392,20 @@ std::string CatalogueIndexReader::Where(const Frame* value) const
     return where.empty() ? "the top level" : where;
 }
 
-std::string CatalogueIndexReader::Text(const std::string& value, const Frame& at, size_t max, bool nonEmpty) const
+std::string CatalogueIndexReader::Text(std::string_view value, const Frame& at, size_t max, bool nonEmpty) const
 {
     if (value.size() > max)
         Refuse(Where(&at), "longer than " + std::to_string(max) + " bytes");
     if (nonEmpty && value.empty())
         Refuse(Where(&at), "empty");
-    // A copy, not the lexer's buffer: it is the exact size, and the lexer keeps its room for the next string.
-    return value;
+    return std::string(value);
 }
 
-std::chrono::sys_seconds CatalogueIndexReader::Time(const std::string& value, const Frame& at) const
+std::chrono::sys_seconds CatalogueIndexReader::Time(std::string_view value, const Frame& at) const
 {
-    auto time = ParseCatalogueTime(Text(value, at, 64, false));
+    if (value.size() > 64)
+        Refuse(Where(&at), "longer than 64 bytes");
+    auto time = ParseCatalogueTime(value);
     if (!time)
         Refuse(Where(&at), "not a UTC time such as 2024-05-01T12:00:00Z");
     return *time;

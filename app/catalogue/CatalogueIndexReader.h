@@ -1,41 +1,33 @@
 #pragma once
 
-// CatalogueIndex::Parse's reader: takes index.json's values as nlohmann-json's parser meets them (its SAX
-// interface) and builds the entries one at a time, checking each field where it stands, so no document tree is
-// ever built. It keeps the path of open objects and arrays to name a field it refuses, skips unknown fields with
+// CatalogueIndex::Parse's reader: takes index.json's values as platform::ScanJson meets them, in one pass, and
+// builds the entries one at a time, checking each field where it stands, so no document tree is ever built and a
+// string is copied only into the entry that keeps it. It keeps the path of open objects and arrays to name a field it refuses, skips unknown fields with
 // all they hold, and refuses a list the moment it passes its limit. One reader reads one text, on one thread.
 
 #include "app/catalogue/CatalogueIndex.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/util/JsonScanner.h"
 
-#include <istream>
 #include <optional>
 #include <span>
 #include <unordered_set>
 
-class CatalogueIndexReader final : public nlohmann::json_sax<nlohmann::json> {
+class CatalogueIndexReader final : public platform::JsonEvents {
 public:
     // The index in `bytes`, or the Error naming why it is refused.
     [[nodiscard]] static platform::Result<CatalogueIndex> Read(std::string_view bytes, const CatalogueLimits& limits);
-    // The same from a stream read once, front to back; a refusal is the first one met, not checked against the
-    // format first (that needs a second reading).
-    [[nodiscard]] static platform::Result<CatalogueIndex> Read(std::istream& text, const CatalogueLimits& limits);
 
-    bool null() override;
-    bool boolean(bool value) override;
-    bool number_integer(number_integer_t value) override;
-    bool number_unsigned(number_unsigned_t value) override;
-    bool number_float(number_float_t value, const string_t& text) override;
-    bool string(string_t& value) override;
-    bool binary(binary_t& value) override;
-    bool start_object(std::size_t size) override;
-    bool key(string_t& name) override;
-    bool end_object() override;
-    bool start_array(std::size_t size) override;
-    bool end_array() override;
-    bool parse_error(std::size_t position, const std::string& lastToken,
-                     const nlohmann::detail::exception& error) override;
+    void Null() override;
+    void Boolean(bool value) override;
+    void Unsigned(std::uint64_t value) override;
+    void OtherNumber(std::string_view text) override;
+    void String(std::string_view value) override;
+    void Key(std::string_view name) override;
+    void StartObject() override;
+    void EndObject() override;
+    void StartArray() override;
+    void EndArray() override;
 
     // What a key or a list item names, Skip for what the format does not know; the tables of known keys name them.
     enum class Field : std::uint8_t {
@@ -68,7 +60,7 @@ public:
         Size,
         Sha256,
     };
-    struct Key {
+    struct KnownKey {
         std::string_view name;
         Field field;
         bool required;
@@ -90,26 +82,24 @@ private:
     };
 
     // The top level as a whole (`rootKeys` all of its fields), or only its format.
-    CatalogueIndexReader(const CatalogueLimits& limits, std::span<const Key> rootKeys);
+    CatalogueIndexReader(const CatalogueLimits& limits, std::span<const KnownKey> rootKeys);
 
-    // `text` as nlohmann-json's parser takes it: the bytes, or a stream.
-    template <typename Input>
-    platform::Result<CatalogueIndex> Run(Input&& text);
+    platform::Result<CatalogueIndex> Run(std::string_view bytes);
     // The value that comes now: the field it is (Skip inside an unknown one) and its key or item number.
     Frame Next();
     // A value that is not of the type its field takes refuses the index; one of an unknown field is skipped.
-    bool Other(const Frame& value) const;
+    void Other(const Frame& value) const;
     void Open(Frame value);
     void Close();
-    std::span<const Key> Keys(Field object) const;
+    std::span<const KnownKey> Keys(Field object) const;
     // The path of the open containers, then `value`'s step: "addons[3].file.sha256".
     std::string Where(const Frame* value = nullptr) const;
-    std::string Text(const std::string& value, const Frame& at, size_t max, bool nonEmpty) const;
-    std::chrono::sys_seconds Time(const std::string& value, const Frame& at) const;
+    std::string Text(std::string_view value, const Frame& at, size_t max, bool nonEmpty) const;
+    std::chrono::sys_seconds Time(std::string_view value, const Frame& at) const;
     [[noreturn]] void Refuse(std::string where, std::string cause) const;
 
     const CatalogueLimits& limits;
-    std::span<const Key> rootKeys;
+    std::span<const KnownKey> rootKeys;
     std::vector<Frame> frames;
     // Open containers inside an unknown field.
     size_t skipped = 0;
@@ -124,5 +114,4 @@ private:
     // Why the entry being read will be dropped, once every other field of it has been checked.
     std::optional<std::string> dropped;
     std::unordered_set<std::string> ids;
-    std::optional<size_t> errorByte;
 };

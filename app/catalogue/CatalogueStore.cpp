@@ -1,18 +1,22 @@
 #include "app/catalogue/CatalogueStore.h"
 
-#include "platform/crypto/HashingFileBuffer.h"
 #include "platform/crypto/MinisignSignature.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/WholeFile.h"
 #include "platform/log/Log.h"
 
 #include <charconv>
-#include <istream>
+#include <future>
 
 namespace {
 
 // Names the stored pair: the sequence, in decimal.
 constexpr const char* AcceptedName = "accepted";
+// The index being checked, already on the disk; named as a pair's index, so a crash's leftover is removed with the
+// other pairs at the next acceptance.
+constexpr const char* StagedName = "index-incoming.json";
+// Work beside the calling thread: a thread of its own when one can be started, else run at get().
+constexpr auto Beside = std::launch::async | std::launch::deferred;
 
 std::string IndexName(std::uint64_t sequence) { return "index-" + std::to_string(sequence) + ".json"; }
 std::string SignatureName(std::uint64_t sequence) { return IndexName(sequence) + ".minisig"; }
@@ -20,6 +24,11 @@ std::string SignatureName(std::uint64_t sequence) { return IndexName(sequence) +
 platform::Error Refused(platform::ErrorKind kind, std::string cause)
 {
     return platform::Error{kind, "Refused the catalogue index", "", std::move(cause)};
+}
+
+platform::Error Failed(std::string cause)
+{
+    return platform::Error{platform::ErrorKind::Failed, "Cannot keep the catalogue index", "", std::move(cause)};
 }
 
 std::string_view Text(const std::vector<unsigned char>& bytes)
@@ -52,91 +61,95 @@ platform::Result<CatalogueStore::Checked> CatalogueStore::Check(std::string_view
     auto signature = platform::MinisignSignature::Parse(signatureBytes);
     if (!signature)
         return Refused(signature.GetError().kind, signature.GetError().Message());
-    auto digest =
-        platform::Blake2b512(std::span(reinterpret_cast<const unsigned char*>(indexBytes.data()), indexBytes.size()));
+    // Hashing the bytes for the signature and parsing them take about as long: side by side. The parsed index is
+    // given out only once the signature has passed, and a failed signature is the refusal whatever the parse found.
+    // The digest is taken for either kind of signature: it is what tells a resent index from another.
+    std::future<platform::Result<platform::Blake2b512Digest>> verifying = std::async(Beside, [&] {
+        auto digest = platform::Blake2b512(
+            std::span(reinterpret_cast<const unsigned char*>(indexBytes.data()), indexBytes.size()));
+        if (!digest)
+            return digest;
+        platform::Status verified = signature->GetAlgorithm() == platform::MinisignSignature::Algorithm::Prehashed
+                                        ? signature->VerifyDigest(key, digest.Value(), "the index")
+                                        : signature->Verify(key, indexBytes, "the index");
+        if (!verified)
+            return platform::Result<platform::Blake2b512Digest>(
+                Refused(verified.GetError().kind, verified.GetError().cause));
+        return digest;
+    });
+    platform::Result<CatalogueIndex> parsed = CatalogueIndex::Parse(indexBytes, limits);
+    platform::Result<platform::Blake2b512Digest> digest = verifying.get();
     if (!digest)
         return digest.GetError();
-    platform::Status verified = signature->GetAlgorithm() == platform::MinisignSignature::Algorithm::Prehashed
-                                    ? signature->VerifyDigest(key, digest.Value(), "the index")
-                                    : signature->Verify(key, indexBytes, "the index");
-    if (!verified)
-        return Refused(verified.GetError().kind, verified.GetError().cause);
-    platform::Result<CatalogueIndex> index = CatalogueIndex::Parse(indexBytes, limits);
-    if (!index)
-        return index.GetError();
-    return Checked{std::move(index).Value(), digest.Value()};
-}
-
-platform::Result<CatalogueStore::Checked> CatalogueStore::CheckFile(const std::filesystem::path& indexFile,
-                                                                    std::string_view signatureBytes) const
-{
-    auto signature = platform::MinisignSignature::Parse(signatureBytes);
-    if (!signature)
-        return Refused(signature.GetError().kind, signature.GetError().Message());
-    if (signature->GetAlgorithm() != platform::MinisignSignature::Algorithm::Prehashed)
-        return Refused(platform::ErrorKind::Invalid, "a legacy signature is checked over the whole index");
-    // Parsed while it is hashed, before the signature is known to hold: the reader takes any text safely, and the
-    // entries are dropped unless it holds.
-    platform::HashingFileBuffer pieces(indexFile, limits.maxBytes);
-    std::istream text(&pieces);
-    platform::Result<CatalogueIndex> index = CatalogueIndex::Parse(text, limits);
-    platform::Result<platform::Blake2b512Digest> digest = pieces.Finish();
-    if (!digest)
-        return digest.GetError();
-    platform::Status verified = signature->VerifyDigest(key, digest.Value(), "the index");
-    if (!verified)
-        return Refused(verified.GetError().kind, verified.GetError().cause);
-    if (!index)
-        return index.GetError();
-    return Checked{std::move(index).Value(), digest.Value()};
+    if (!parsed)
+        return parsed.GetError();
+    return Checked{std::move(parsed).Value(), digest.Value()};
 }
 
 platform::Result<CatalogueStore::Acceptance> CatalogueStore::Accept(std::string_view indexBytes,
                                                                     std::string_view signatureBytes)
 {
-    auto refuse = [](platform::Error error) {
-        platform::Log::Warning(error.Message());
-        return error;
-    };
+    // The bytes go to the disk (and are flushed) while they are checked, under a name no start reads; only an
+    // accepted index is then renamed into its pair.
+    std::future<platform::Status> staging = std::async(Beside, [&] { return Stage(indexBytes); });
     platform::Result<Checked> checked = Check(indexBytes, signatureBytes);
-    if (!checked)
-        return refuse(checked.GetError());
-    CatalogueIndex& index = checked->index;
+    platform::Status staged = staging.get();
+    platform::Result<Acceptance> taken =
+        checked ? Take(std::move(checked).Value(), staged, signatureBytes) : checked.GetError();
+    // Renamed into its pair when taken; nothing of it stays otherwise.
+    std::error_code ignored;
+    std::filesystem::remove(folder / StagedName, ignored);
+    if (!taken)
+        platform::Log::Warning(taken.GetError().Message());
+    return taken;
+}
+
+platform::Result<CatalogueStore::Acceptance> CatalogueStore::Take(Checked checked, const platform::Status& staged,
+                                                                  std::string_view signatureBytes)
+{
+    CatalogueIndex& index = checked.index;
     if (held && index.sequence < held->sequence)
-        return refuse(Refused(platform::ErrorKind::Invalid,
-                              "its sequence " + std::to_string(index.sequence) + " is lower than the held " +
-                                  std::to_string(held->sequence) + ": an old index sent again"));
+        return Refused(platform::ErrorKind::Invalid, "its sequence " + std::to_string(index.sequence) +
+                                                         " is lower than the held " + std::to_string(held->sequence) +
+                                                         ": an old index sent again");
     if (held && index.sequence == held->sequence) {
-        if (checked->digest == heldDigest)
+        if (checked.digest == heldDigest)
             return Acceptance::Unchanged;
-        return refuse(Refused(platform::ErrorKind::Invalid, "its sequence " + std::to_string(index.sequence) +
-                                                                " was accepted before with other content"));
+        return Refused(platform::ErrorKind::Invalid,
+                       "its sequence " + std::to_string(index.sequence) + " was accepted before with other content");
     }
-    if (platform::Status stored = Store(index.sequence, indexBytes, signatureBytes); !stored)
-        return refuse(stored.GetError());
+    if (!staged)
+        return staged.GetError();
+    if (platform::Status stored = Store(index.sequence, signatureBytes); !stored)
+        return stored.GetError();
     for (const std::string& warning : index.warnings)
         platform::Log::Warning(warning);
     held = std::make_shared<const CatalogueIndex>(std::move(index));
-    heldDigest = checked->digest;
+    heldDigest = checked.digest;
     RemoveOtherPairs(held->sequence);
     return Acceptance::Accepted;
 }
 
-platform::Status CatalogueStore::Store(std::uint64_t sequence, std::string_view indexBytes,
-                                       std::string_view signatureBytes) const
+platform::Status CatalogueStore::Stage(std::string_view indexBytes) const
 {
-    auto failed = [](const std::string& why) {
-        return platform::Error{platform::ErrorKind::Failed, "Cannot keep the catalogue index", "", why};
-    };
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error)
-        return failed("cannot create " + folder.string() + ": " + error.message());
+        return Failed("cannot create " + folder.string() + ": " + error.message());
+    return platform::WriteFileAtomically(folder / StagedName, indexBytes);
+}
+
+platform::Status CatalogueStore::Store(std::uint64_t sequence, std::string_view signatureBytes) const
+{
     // The pair first, then the name that makes it the held one: until that rename the previous pair stays held.
+    // The signature's atomic write syncs the folder, which makes the index's rename before it durable too.
+    std::error_code error;
+    std::filesystem::rename(folder / StagedName, folder / IndexName(sequence), error);
+    if (error)
+        return Failed("cannot rename " + (folder / StagedName).string() + ": " + error.message());
     const std::string accepted = std::to_string(sequence) + "\n";
-    for (auto [name, bytes] :
-         {std::pair{IndexName(sequence), indexBytes}, std::pair{SignatureName(sequence), signatureBytes},
-          std::pair{std::string(AcceptedName), std::string_view(accepted)}}) {
+    for (auto [name, bytes] : {std::pair{SignatureName(sequence), signatureBytes},
+                               std::pair{std::string(AcceptedName), std::string_view(accepted)}}) {
         platform::Status written = platform::WriteFileAtomically(folder / name, bytes);
         if (!written)
             return written.GetError();
@@ -179,20 +192,15 @@ platform::Status CatalogueStore::LoadStored()
     auto [end, parsed] = std::from_chars(number.data(), number.data() + number.size(), sequence);
     if (parsed != std::errc() || end != number.data() + number.size() || number.empty())
         return ignored((folder / AcceptedName).string() + " does not name a sequence");
+    auto index = Read(folder / IndexName(sequence), limits.maxBytes);
     auto signature = Read(folder / SignatureName(sequence), platform::MinisignSignature::MaxSize);
-    if (!signature)
-        return ignored(signature.GetError().Message());
-    platform::Result<Checked> checked = CheckFile(folder / IndexName(sequence), signature.Value());
-    if (!checked) {
-        // Read whole and checked as Accept checks it, so a legacy signature is checked and a fault is named as
-        // Accept names it.
-        auto index = Read(folder / IndexName(sequence), limits.maxBytes);
-        if (!index)
-            return ignored(index.GetError().Message());
-        checked = Check(index.Value(), signature.Value());
-        if (!checked)
-            return ignored(checked.GetError().Message());
+    for (auto* read : {&index, &signature}) {
+        if (!*read)
+            return ignored(read->GetError().Message());
     }
+    auto checked = Check(index.Value(), signature.Value());
+    if (!checked)
+        return ignored(checked.GetError().Message());
     if (checked->index.sequence != sequence)
         return ignored("the stored index's sequence is " + std::to_string(checked->index.sequence) + ", not " +
                        std::to_string(sequence));

@@ -7,14 +7,15 @@
 // is written whole before it is held: each file atomically, then the one small file naming the pair, so a crash at
 // any point leaves the previous pair or the new one, never a mix. A refusal leaves what is held, on disk and in
 // memory, as it was; Accept logs why as a warning, and the caller only decides what the user sees (at most
-// CatalogueUpdateFailedKey). LoadStored, at start, verifies the stored pair again (reading the index in pieces, never
-// whole beside its entries, under a prehashed signature): one that fails is ignored with a log line, and nothing is
-// held (the built-in catalogue stays).
-// One thread at a time, a worker's: verifying and parsing thousands of entries is long work. What Held gives is
-// immutable and may go to any thread.
+// CatalogueUpdateFailedKey). LoadStored, at start, verifies the stored pair again: one that fails is ignored with a
+// log line, and nothing is held (the built-in catalogue stays).
+// One thread at a time, a worker's: verifying and parsing thousands of entries is long work (Accept and LoadStored
+// hash the bytes for the signature, parse them and, for Accept, write them on threads of their own side by side,
+// and return once all have ended). What Held gives is immutable and may go to any thread.
 
 #include "app/catalogue/CatalogueIndex.h"
 #include "platform/base/Result.h"
+#include "platform/crypto/Ed25519.h"
 #include "platform/crypto/MinisignPublicKey.h"
 
 #include <filesystem>
@@ -49,10 +50,12 @@ private:
 
     // Verified and parsed, or why not; nothing is changed.
     platform::Result<Checked> Check(std::string_view indexBytes, std::string_view signatureBytes) const;
-    // The same for a stored index under a prehashed signature, read in pieces and never held whole beside its
-    // entries; an Error for a legacy signature too, which is over the whole text.
-    platform::Result<Checked> CheckFile(const std::filesystem::path& index, std::string_view signatureBytes) const;
-    platform::Status Store(std::uint64_t sequence, std::string_view indexBytes, std::string_view signatureBytes) const;
+    // A checked index held, when its sequence allows and its staged bytes could be stored.
+    platform::Result<Acceptance> Take(Checked checked, const platform::Status& staged, std::string_view signatureBytes);
+    // The index's bytes written whole beside the pairs, before they are checked.
+    platform::Status Stage(std::string_view indexBytes) const;
+    // The staged index renamed into the pair of `sequence`, its signature beside it, then the pair named held.
+    platform::Status Store(std::uint64_t sequence, std::string_view signatureBytes) const;
     void RemoveOtherPairs(std::uint64_t sequence) const;
 
     std::filesystem::path folder;

@@ -17,7 +17,10 @@ namespace {
 // A minisign signature is a few hundred bytes; this is far more.
 constexpr std::uint64_t MaxSignatureBytes = 4096;
 
-std::string AsText(std::span<const unsigned char> bytes) { return {bytes.begin(), bytes.end()}; }
+std::string_view AsText(std::span<const unsigned char> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 } // namespace
 
@@ -135,23 +138,26 @@ void CatalogueUpdater::Poll()
             Finish(signature->Result() == platform::HttpResult::NoNetwork ? Outcome::Offline : Outcome::Failed);
             return;
         }
-        AcceptPair(AsText(index->Bytes()), AsText(signature->Bytes()), index->Validators());
+        AcceptPair(std::move(index), std::move(signature));
     }
 }
 
-void CatalogueUpdater::AcceptPair(std::string indexBytes, std::string signatureBytes,
-                                  platform::HttpValidators validators)
+void CatalogueUpdater::AcceptPair(std::shared_ptr<platform::HttpRequest> index,
+                                  std::shared_ptr<platform::HttpRequest> signature)
 {
+    const platform::HttpValidators validators = index->Validators();
     struct Answer {
         bool accepted = false;
         std::shared_ptr<const CatalogueIndex> held;
     };
     auto answer = std::make_shared<Answer>();
     offload(
-        [folder = folder, store = store, answer, validators, indexBytes = std::move(indexBytes),
-         signatureBytes = std::move(signatureBytes)] {
-            // The store logs why it refused.
-            platform::Result<CatalogueStore::Acceptance> accepted = store->Accept(indexBytes, signatureBytes);
+        [folder = folder, store = store, answer, validators, index = std::move(index),
+         signature = std::move(signature)] {
+            // The bodies are read where they stand (a done request's never change), so no megabytes are copied on
+            // the UI thread. The store logs why it refused.
+            platform::Result<CatalogueStore::Acceptance> accepted =
+                store->Accept(AsText(index->Bytes()), AsText(signature->Bytes()));
             answer->accepted = accepted.Ok();
             answer->held = store->Held();
             if (accepted && answer->held)
@@ -164,8 +170,11 @@ void CatalogueUpdater::AcceptPair(std::string indexBytes, std::string signatureB
             }
             heldValidators = validators;
             if (answer->held != held) {
-                held = answer->held;
+                std::shared_ptr<const CatalogueIndex> previous = std::exchange(held, answer->held);
                 onHeld(held, settings.url);
+                // Thousands of entries take longer to free than a frame lasts: the last hold on them is let go on
+                // the worker.
+                offload([previous = std::move(previous)]() mutable { previous.reset(); }, [] {});
             }
             Finish(Outcome::Current);
         });

@@ -64,7 +64,8 @@ private:
     // Whether the last request ended less than the interval ago; only once one has ended.
     bool WithinInterval() const;
     void Finish(Outcome ended);
-    void AcceptPair(std::string indexBytes, std::string signatureBytes, platform::HttpValidators validators);
+    // Both done with Success.
+    void AcceptPair(std::shared_ptr<platform::HttpRequest> index, std::shared_ptr<platform::HttpRequest> signature);
     // The validators of the held index, kept beside the store's pair with the sequence they belong to.
     // Any thread.
     static std::optional<platform::HttpValidators> StoredValidators(const std::filesystem::path& folder,

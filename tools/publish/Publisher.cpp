@@ -7,6 +7,7 @@
 #include "platform/files/PlainFileName.h"
 #include "platform/files/WholeFile.h"
 #include "tools/publish/AddonSheet.h"
+#include "tools/publish/GzipCopy.h"
 #include "tools/publish/MinisignSigner.h"
 #include "tools/publish/Thumbnail.h"
 
@@ -295,6 +296,13 @@ platform::Status Publish(const PublishOptions& options, std::ostream& report)
         if (platform::Status written = Write(options.out, output); !written)
             return written;
     }
+    // The gzip copy before the index, so a new index.json never stands beside an old copy of itself.
+    auto compressed = GzipCopy(json);
+    if (!compressed)
+        return compressed.GetError();
+    if (platform::Status written = platform::WriteFileAtomically(options.out / "index.json.gz", compressed.Value());
+        !written)
+        return written;
     if (platform::Status written = platform::WriteFileAtomically(options.out / "index.json", json); !written)
         return written;
     report << "Wrote " << (options.out / "index.json").string() << ": sequence " << index.sequence << ", "

@@ -4,8 +4,8 @@
 // every add-on goes through the very check the app runs before an install (AddonCheck), and one the game could not
 // use stops the whole run with its reason, before anything is written; the index is read back with the app's own
 // parser before it is written. Files are named by their content (id and the start of their SHA-256), so a server or
-// CDN never mixes an old file with a new index. Everything is written atomically, index.json last; with a key it is
-// then signed by minisign. The same inputs and sequence give the same bytes.
+// CDN never mixes an old file with a new index. Everything is written atomically, index.json last (just after
+// index.json.gz, its gzip copy for servers that send it as it is); with a key it is then signed by minisign. The same inputs and sequence give the same bytes.
 
 #include "platform/base/Result.h"
 

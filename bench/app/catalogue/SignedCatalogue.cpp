@@ -2,6 +2,8 @@
 
 #include "app/catalogue/CatalogueTime.h"
 #include "bench/support/RunProgram.h"
+#include "platform/files/AtomicFile.h"
+#include "tools/publish/GzipCopy.h"
 
 #include <atomic>
 #include <fstream>
@@ -47,10 +49,10 @@ fs::path NewRoot()
 
 } // namespace
 
-CatalogueIndex MadeCatalogueIndex(int entries)
+CatalogueIndex MadeCatalogueIndex(int entries, std::uint64_t sequence)
 {
     CatalogueIndex index;
-    index.sequence = 1;
+    index.sequence = sequence;
     index.generated = *ParseCatalogueTime("2024-05-02T08:30:00Z");
     for (int i = 0; i < entries; ++i) {
         CatalogueEntry entry;
@@ -80,20 +82,16 @@ CatalogueIndex MadeCatalogueIndex(int entries)
     return index;
 }
 
-SignedCatalogue::SignedCatalogue(int entries) : root(NewRoot())
+SignedCatalogue::SignedCatalogue(int entries, std::uint64_t sequence)
+    : root(NewRoot()), entryCount(entries), firstSequence(sequence)
 {
     fs::create_directories(Served());
-    fs::path indexFile = Served() / "index.json";
-    indexText = MadeCatalogueIndex(entries).ToJson();
-    std::ofstream(indexFile, std::ios::binary) << indexText;
-    fs::path pub = root / "catalogue.pub", secret = root / "catalogue.key";
-    if (!RunProgram({"minisign", "-G", "-W", "-p", pub.string(), "-s", secret.string()}, root / "out") ||
-        !RunProgram({"minisign", "-S", "-s", secret.string(), "-m", indexFile.string()}, root / "out")) {
+    fs::path pub = root / "catalogue.pub";
+    if (!RunProgram({"minisign", "-G", "-W", "-p", pub.string(), "-s", SecretKey().string()}, root / "out")) {
         error = "minisign is not installed or failed (Debian: minisign)";
         return;
     }
     std::string pubText = Read(pub);
-    signatureText = Read(Served() / "index.json.minisig");
     auto parsed = platform::MinisignPublicKey::Parse(pubText);
     if (!parsed) {
         error = parsed.GetError().Message();
@@ -105,6 +103,33 @@ SignedCatalogue::SignedCatalogue(int entries) : root(NewRoot())
     while (std::getline(lines, line))
         if (!line.empty() && !line.starts_with("untrusted comment:"))
             keyLine = line;
+    indexText = MadeCatalogueIndex(entries, sequence).ToJson();
+    error = Publish(Served(), indexText);
+    signatureText = Read(Served() / "index.json.minisig");
+}
+
+std::filesystem::path SignedCatalogue::NextServed()
+{
+    fs::path next = root / "served-next";
+    if (!fs::exists(next / "index.json.minisig")) {
+        fs::create_directories(next);
+        if (!Publish(next, MadeCatalogueIndex(entryCount, firstSequence + 1).ToJson()).empty())
+            return {};
+    }
+    return next;
+}
+
+std::string SignedCatalogue::Publish(const std::filesystem::path& folder, const std::string& text) const
+{
+    fs::path indexFile = folder / "index.json";
+    std::ofstream(indexFile, std::ios::binary) << text;
+    // As a publisher deploys it: the server sends this copy as it is, never compressing the index per request.
+    auto compressed = GzipCopy(text);
+    if (!compressed || !platform::WriteFileAtomically(folder / "index.json.gz", compressed.Value()))
+        return "the index's gzip copy could not be made";
+    if (!RunProgram({"minisign", "-S", "-s", SecretKey().string(), "-m", indexFile.string()}, root / "out"))
+        return "minisign could not sign the index";
+    return {};
 }
 
 SignedCatalogue::~SignedCatalogue()

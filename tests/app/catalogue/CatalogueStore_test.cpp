@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +49,15 @@ protected:
     }
 
     std::string Stored(const std::string& name) const { return minisign::Read(data.Path() / "catalogue" / name); }
+    // The names in the store's folder, sorted.
+    std::vector<std::string> StoredNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& item : std::filesystem::directory_iterator(data.Path() / "catalogue"))
+            names.push_back(item.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     TempDir keys;
     TempDir data;
@@ -91,8 +103,7 @@ TEST_F(CatalogueStoreTest, ANewerIndexReplacesTheHeldPairOnDisk)
     EXPECT_EQ(Stored("index-6.json"), second.index);
     EXPECT_EQ(Stored("index-6.json.minisig"), second.signature);
     EXPECT_EQ(Stored("accepted"), "6\n");
-    EXPECT_FALSE(std::filesystem::exists(data.Path() / "catalogue/index-5.json"));
-    EXPECT_FALSE(std::filesystem::exists(data.Path() / "catalogue/index-5.json.minisig"));
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"accepted", "index-6.json", "index-6.json.minisig"}));
 }
 
 TEST_F(CatalogueStoreTest, ARefusalSaysWhyAndLeavesWhatIsHeld)
@@ -114,6 +125,9 @@ TEST_F(CatalogueStoreTest, ARefusalSaysWhyAndLeavesWhatIsHeld)
         {"a signature that is not one", {CatalogueIndexText(6), "garbage"}, "fewer than the four lines"},
         {"a signed index that does not parse", Signed(R"({"format": 1, "sequence": "6"})"),
          "sequence: not a non-negative integer"},
+        {"an unsigned index that does not parse either",
+         {R"({"format": 1, "sequence": "6"})", held.signature},
+         "the signature does not match the index"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +141,7 @@ TEST_F(CatalogueStoreTest, ARefusalSaysWhyAndLeavesWhatIsHeld)
         EXPECT_EQ(store.Held()->sequence, 5u);
         EXPECT_EQ(Stored("accepted"), "5\n");
         EXPECT_EQ(Stored("index-5.json"), held.index);
+        EXPECT_EQ(StoredNames(), (std::vector<std::string>{"accepted", "index-5.json", "index-5.json.minisig"}));
     }
 }
 

@@ -1,6 +1,5 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Ed25519.h"
-#include "platform/crypto/HashingFileBuffer.h"
 #include "platform/crypto/MessageDigest.h"
 #include "platform/crypto/MinisignPublicKey.h"
 #include "platform/crypto/MinisignSignature.h"
@@ -120,26 +119,25 @@ TEST_F(MinisignSigned, TamperingIsRefusedSayingWhat)
     }
 }
 
-TEST_F(MinisignSigned, APrehashedSignatureHoldsForTheDigestOfTheFileReadInPieces)
+TEST_F(MinisignSigned, APrehashedSignatureHoldsForTheDigestOfTheFile)
 {
     std::string changedFile = Index;
     changedFile[2] = 'F';
-    dir.Write("changed.json", changedFile);
     struct Case {
         const char* name;
         const std::string* signature;
-        const char* file;
+        const std::string* file;
         const char* error;
     };
     const Case cases[] = {
-        {"the signed file", &prehashed, "index.json", nullptr},
-        {"a changed byte of the file", &prehashed, "changed.json", "the signature does not match the index"},
-        {"a legacy signature, over the file itself", &legacy, "index.json", "a legacy signature"},
+        {"the signed file", &prehashed, &Index, nullptr},
+        {"a changed byte of the file", &prehashed, &changedFile, "the signature does not match the index"},
+        {"a legacy signature, over the file itself", &legacy, &Index, "a legacy signature"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::HashingFileBuffer pieces(dir.Path() / c.file, 1024);
-        auto digest = pieces.Finish();
+        auto digest =
+            platform::Blake2b512(std::span(reinterpret_cast<const unsigned char*>(c.file->data()), c.file->size()));
         ASSERT_TRUE(digest) << digest.GetError().Message();
         auto signature = MinisignSignature::Parse(*c.signature);
         ASSERT_TRUE(signature);
@@ -232,47 +230,6 @@ TEST(Blake2b512, GivesTheKnownDigest)
     EXPECT_EQ(platform::LowerHex(digest.Value()),
               "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d17d87c5392aab792dc252d5de4533cc95"
               "18d38aa8dbf1925ab92386edd4009923");
-}
-
-TEST(HashingFileBuffer, HashesTheWholeFileHoweverMuchOfItWasRead)
-{
-    TempDir dir;
-    // Over three pieces, and not a whole number of them.
-    std::string content;
-    for (int i = 0; content.size() < 200'000; ++i)
-        content += std::to_string(i) + ',';
-    dir.Write("big.txt", content);
-    auto whole =
-        platform::Blake2b512(std::span(reinterpret_cast<const unsigned char*>(content.data()), content.size()));
-    ASSERT_TRUE(whole);
-    for (size_t read : {size_t{0}, size_t{1}, size_t{65'536}, size_t{100'000}, content.size()}) {
-        SCOPED_TRACE(read);
-        platform::HashingFileBuffer pieces(dir.Path() / "big.txt", content.size());
-        std::istream text(&pieces);
-        std::string front(read, '\0');
-        text.read(front.data(), static_cast<std::streamsize>(read));
-        EXPECT_EQ(front, content.substr(0, read));
-        EXPECT_TRUE(pieces.Sound());
-        auto digest = pieces.Finish();
-        ASSERT_TRUE(digest) << digest.GetError().Message();
-        EXPECT_EQ(digest.Value(), whole.Value());
-    }
-}
-
-TEST(HashingFileBuffer, AFileOverItsLimitOrMissingIsNotSound)
-{
-    TempDir dir;
-    dir.Write("small.txt", std::string(100, 'x'));
-    for (auto [name, file, limit] :
-         {std::tuple{"over the limit", "small.txt", size_t{99}}, std::tuple{"missing", "missing.txt", size_t{1000}}}) {
-        SCOPED_TRACE(name);
-        platform::HashingFileBuffer pieces(dir.Path() / file, limit);
-        std::istream text(&pieces);
-        std::string all{std::istreambuf_iterator<char>(text), {}};
-        EXPECT_TRUE(all.empty());
-        EXPECT_FALSE(pieces.Sound());
-        EXPECT_FALSE(pieces.Finish());
-    }
 }
 
 } // namespace

@@ -102,6 +102,31 @@ TEST_F(HttpClientNginx, TheIndexComesGzippedAndThenAsNotModifiedWhileItsValidato
     }
 }
 
+TEST_F(HttpClientNginx, AnIndexWithItsGzipCopyBesideItComesAsThatCopyAndIsCappedDecoded)
+{
+    // Text that packs tightly: its copy is far below the cap that its decoded bytes pass.
+    std::string large;
+    while (large.size() < 4 * 1024 * 1024)
+        large += Index;
+    catalogue.Write("large.json", large);
+    ASSERT_EQ(RunProgram({"gzip", "-k", "-9", (catalogue.Path() / "large.json").string()}), 0);
+    const size_t copy = std::filesystem::file_size(catalogue.Path() / "large.json.gz");
+    ASSERT_LT(copy, 1024u * 1024);
+
+    auto whole = client.Get(nginx->Url("/large.json"), {.compressed = true});
+    client.WaitForIdle();
+    ASSERT_EQ(ToString(whole->Result()), ToString(HttpResult::Success)) << whole->Error();
+    EXPECT_TRUE(Text(*whole) == large) << "decoded";
+    std::vector<std::string> log = nginx->AccessLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(std::stoul(log.back().substr(log.back().find(" 200 ") + 5)), copy) << log.back();
+
+    auto capped = client.Get(nginx->Url("/large.json"), {.maxBytes = 1024 * 1024, .compressed = true});
+    client.WaitForIdle();
+    EXPECT_EQ(ToString(capped->Result()), ToString(HttpResult::TooLarge)) << capped->Error();
+    EXPECT_TRUE(capped->Bytes().empty());
+}
+
 TEST_F(HttpClientNginx, ADownloadStoppedPartWayIsTakenUpWithARange)
 {
     // Whole-file requests under /slow/ come slowly, so the download is still under way when it is cancelled.

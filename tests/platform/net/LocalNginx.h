@@ -1,10 +1,11 @@
 #pragma once
 
 // Debian's nginx serving a folder on 127.0.0.1 at a free port, as a CDN serves the catalogue: static files with
-// ETags and byte ranges, JSON gzipped for clients that accept it, and the same files slowly under /slow/. Its configuration, pid file, logs and temporary
-// folders live in a temporary folder of its own, removed with the object; it runs as the current user in the
-// foreground (one process, no daemon), started with posix_spawn and an argument vector, and is stopped with the
-// object. Running() is false, with Error() saying why, when nginx is not installed or would not start.
+// ETags and byte ranges, JSON gzipped for clients that accept it (a file's .gz copy when there is one), and the same
+// files slowly under /slow/. Its configuration, pid file, logs and temporary folders live in a temporary folder of
+// its own, removed with the object; it runs as the current user in the foreground (one process, no daemon), started
+// with posix_spawn and an argument vector, and is stopped with the object. Running() is false, with Error() saying
+// why, when nginx is not installed or would not start.
 
 #include "tests/support/RunProgram.h"
 
@@ -132,7 +133,9 @@ private:
              << "  scgi_temp_path " << temp << "scgi;\n"
              << "  types { application/json json; image/png png; }\n  default_type application/octet-stream;\n"
              << "  sendfile on;\n  etag on;\n"
-             << "  gzip on;\n  gzip_types application/json;\n  gzip_min_length 32;\n"
+             // A file with its .gz copy beside it is sent as that copy, as a CDN sends its cached one; others
+             // are compressed on each request.
+             << "  gzip on;\n  gzip_types application/json;\n  gzip_min_length 32;\n  gzip_static on;\n"
              // Under /slow/ the same files come at 512 KB/s, but for range requests: a download there can be
              // stopped part way, and taken up again at full speed.
              << "  map $http_range $whole_file_rate { \"\" 512k; default 0; }\n"

@@ -148,7 +148,7 @@ http {
   server {
     listen 127.0.0.1:$port;
     root $dir/served;
-    location = /index.json         { add_header Cache-Control "no-cache"; }
+    location = /index.json         { gzip_static on; add_header Cache-Control "no-cache"; }
     location = /index.json.minisig { add_header Cache-Control "no-cache"; }
     # Once the script has taken fault-over.png, the add-ons come as from the top.
     location ~ ^/faults/500/addons/ {

@@ -138,6 +138,10 @@ TEST_F(PublishTool, ItsSignedIndexIsAcceptedByTheAppAndEveryFileMatchesIt)
             EXPECT_TRUE(matches) << matches.GetError().Message();
         }
     }
+    // The copy a server sends gzipped as it is decodes to the very bytes the signature covers.
+    fs::path decoded = logs.Path() / "decoded";
+    ASSERT_EQ(RunProgram({"gzip", "-dc", (out.Path() / "index.json.gz").string()}, decoded), 0);
+    EXPECT_TRUE(minisign::Read(decoded) == minisign::Read(out.Path() / "index.json"));
 }
 
 TEST_F(PublishTool, TheSameInputsAndSequenceGiveTheSameFolder)
