@@ -53,6 +53,13 @@ const CatalogueEntry* Catalogue::Online(int modId) const
     return &index->addons[static_cast<size_t>(modId - BuiltInCount())];
 }
 
+std::string Catalogue::IdOf(int modId) const
+{
+    if (const CatalogueEntry* entry = Online(modId))
+        return entry->id;
+    return Description(modId).fileName;
+}
+
 ModDescription Catalogue::Description(int modId) const
 {
     if (modId >= 0 && modId < BuiltInCount())

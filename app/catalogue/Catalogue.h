@@ -44,6 +44,9 @@ public:
     bool IsOnline(int modId) const { return modId >= BuiltInCount() && modId < Count(); }
     // Null for a built-in id or one outside the catalogue.
     const CatalogueEntry* Online(int modId) const;
+    // What id sets (favourites, "mine") name the entry by: an online entry's index id, a built-in entry's file
+    // name, which no index id can be (index ids hold no full stop); throws std::out_of_range outside.
+    std::string IdOf(int modId) const;
     // The entry's file name in private storage (and, built in, in the assets); throws std::out_of_range outside.
     ModDescription Description(int modId) const;
     // In the selected locale: built in through the localization keys, online through the index's texts, English

@@ -21,5 +21,11 @@ inline constexpr std::string_view IsAdmobNpaKey = "IsAdmobNpa";
 inline constexpr std::string_view IsUnityAdsConsentKey = "IsUnityAdsConsent";
 // string: the mod name of the last successful network download; written, never read.
 inline constexpr std::string_view LastModNameKey = "lastModName";
+// string: the user's game version as the catalogue writes versions ("1.21.0"), chosen once on the mods page; when
+// absent, or not a version, none was chosen.
+inline constexpr std::string_view GameVersionKey = "gameVersion";
+// string: exactly "true" while the mods page shows only add-ons for that version; anything else (stored: "false") is
+// every add-on.
+inline constexpr std::string_view GameVersionFilterKey = "gameVersionFilter";
 
 } // namespace CoreV2::Core::PreferenceKeys
