@@ -39,6 +39,8 @@ TEXT_MUTED = "#9aa8bb"
 # the bright green of the one that is on.
 MARK_OFF = "#6b7a90"
 WARNING = "#f2b134"
+# A marked favourite's heart: warm and bright against the dark surfaces, apart from the greens of the install marks.
+HEART = "#ff5c7a"
 DIM = "#000000a6"
 
 TITLE_SIZE = 96
@@ -433,6 +435,15 @@ def paragraph_hidden(name, key, size=BODY_SIZE - 8):
     return {"name": node["name"], "active": False, **{k: v for k, v in node.items() if k != "name"}}
 
 
+def favourite_heart(path, placement, backing="#00000000"):
+    """The favourite toggle: an outlined heart, covered by a filled one while the toggle is on; `path` is the heart's
+    own path in its file. The whole square takes the tap."""
+    return obj("FavouriteButton", placement, image(backing, 80, raycast=True),
+               {"type": "Toggle", "graphic": f"{path}/Filled"},
+               children=[obj("Outline", rect(), label(84, TEXT_MUTED, "\u2661")),
+                         obj("Filled", rect(), label(84, HEART, "\u2665"))])
+
+
 def first_screenshot(stem):
     return f"images/mods/{stem}_1.png"
 
@@ -455,18 +466,19 @@ def mod_item():
     """The mods list's entry template: the list names each copy ModItem<id> and hands in its texts and picture; the
     picture stands on a plain placeholder, which shows alone until an online entry's picture has arrived."""
     path = "ModItem"
-    # The screenshot at three quarters of its size leaves the texts room for long titles in every language.
+    # The screenshot at three quarters of its size leaves the texts room for long titles in every language; the heart
+    # keeps a thumb's square at the title's right, and the versions line beneath it runs on to the edge.
     text_left = 24 + 342 + 30
+    text_right = 8 + 144 + 8
     picture_rect = rect((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (342, 200))
     children = [
         obj("Placeholder", picture_rect, image(SURFACE_RAISED, 16, raycast=False)),
         obj("Picture", picture_rect, {"type": "Image", "raycastTarget": False}, active=False),
         # Two lines of it fit, for the longer titles of other languages.
-        obj("Caption", rect((0, 0.45), (1, 1), (0, 0.5), (text_left, -12), (-text_left - 80, -24)),
+        obj("Caption", rect((0, 0.45), (1, 1), (0, 0.5), (text_left, -12), (-text_left - text_right, -24)),
             label(HEADING_SIZE - 14, TEXT, horizontal="Left")),
-        obj("Versions", rect((0, 0), (1, 0.45), (0, 0.5), (text_left, 16), (-text_left - 80, -20)),
+        obj("Versions", rect((0, 0), (1, 0.45), (0, 0.5), (text_left, 16), (-text_left - 40, -20)),
             label(36, TEXT_MUTED, horizontal="Left"), localized("supported_versions")),
-        obj("Chevron", rect((1, 0.5), (1, 0.5), (1, 0.5), (-24, 0), (60, 120)), label(80, TEXT_MUTED, "\u203a")),
         # Over the foot of the screenshot, clear of the texts beside it.
         installed_badge("InstalledBadge", rect((0, 0), (0, 0), (0, 0), (36, 42), (280, 56))),
         # Over the top of the picture, so that it never covers the "installed" one.
@@ -477,10 +489,12 @@ def mod_item():
     ]
     component = {"type": "ModSelectScrollViewItem", "descriptionButton": path + "/DescriptionButton",
                  "installedBadge": path + "/DescriptionButton/InstalledBadge",
-                 "updateBadge": path + "/DescriptionButton/UpdateBadge"}
+                 "updateBadge": path + "/DescriptionButton/UpdateBadge", "favouriteButton": path + "/FavouriteButton"}
+    # Beside the entry's button, drawn over it, so a tap on the heart never opens the page.
+    heart = favourite_heart(path + "/FavouriteButton", rect((1, 1), (1, 1), (1, 1), (-8, -8), (144, 144)))
     return obj(path, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, MOD_ITEM_HEIGHT)), component,
                children=[obj("DescriptionButton", rect(), image(SURFACE, CORNER), {"type": "Button"},
-                             children=children)])
+                             children=children), heart])
 
 
 def mod_list(page, bottom):
@@ -715,11 +729,21 @@ def mod_description():
          "headerText": f"{page}/HeaderText", "descriptionText": f"{body}/DescriptionText",
          "scrollSnap": f"{body}/Gallery", "installedBadge": f"{body}/Gallery/InstalledBadge",
          "detailsText": f"{body}/DetailsText", "changesTitle": f"{body}/ChangesTitle",
-         "changesText": f"{body}/ChangesText"},
-        children=top_bar("CloseButton", obj("HeaderText", title_rect(), label(HEADING_SIZE, TEXT, horizontal="Left")))
+         "changesText": f"{body}/ChangesText", "favouriteButton": f"{page}/FavouriteButton",
+         "openSavedButton": f"{body}/OpenSavedButton"},
+        # The title leaves the header's right end to the heart.
+        children=top_bar("CloseButton", obj("HeaderText", rect((0, 1), (1, 1), (0, 0.5), (220, -HEADER_HEIGHT / 2),
+                                                                (-220 - 24 - 160 - 16, 140)),
+                                            label(HEADING_SIZE, TEXT, horizontal="Left")))
         + [
+            favourite_heart(f"{page}/FavouriteButton",
+                            rect((1, 1), (1, 1), (1, 0.5), (-24, -HEADER_HEIGHT / 2), (160, 160)), SURFACE_RAISED),
             scroll_view(page, "ContentScroll", bottom, [
                 gallery,
+                # Shown for an add-on installed or saved from the app.
+                dict(button("OpenSavedButton", "open_saved_file", rect((0, 1), (0, 1), (0, 1), (0, 0),
+                                                                       (0, BUTTON_HEIGHT)), SURFACE_RAISED),
+                     active=False),
                 paragraph("AboutTitle", "about_mod", HEADING_SIZE - 8, TEXT_MUTED),
                 obj("DescriptionText", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 0)),
                     label(BODY_SIZE, TEXT, horizontal="Left")),

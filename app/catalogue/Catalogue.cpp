@@ -55,9 +55,11 @@ const CatalogueEntry* Catalogue::Online(int modId) const
 
 std::string Catalogue::IdOf(int modId) const
 {
+    if (modId >= 0 && modId < BuiltInCount())
+        return BuiltInId(builtIn[static_cast<size_t>(modId)]);
     if (const CatalogueEntry* entry = Online(modId))
         return entry->id;
-    return Description(modId).fileName;
+    throw std::out_of_range("No add-on has the mod id " + std::to_string(modId) + ".");
 }
 
 ModDescription Catalogue::Description(int modId) const

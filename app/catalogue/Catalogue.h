@@ -44,11 +44,13 @@ public:
     bool IsOnline(int modId) const { return modId >= BuiltInCount() && modId < Count(); }
     // Null for a built-in id or one outside the catalogue.
     const CatalogueEntry* Online(int modId) const;
-    // What id sets (favourites, "mine") name the entry by: an online entry's index id, a built-in entry's file
-    // name, which no index id can be (index ids hold no full stop); throws std::out_of_range outside.
-    std::string IdOf(int modId) const;
     // The entry's file name in private storage (and, built in, in the assets); throws std::out_of_range outside.
     ModDescription Description(int modId) const;
+    // The entry's catalogue id, by which the user's favourites and the search's id sets name it: an online entry's
+    // index id; a built-in entry's file name (BuiltInId), which no index id is, as index ids have no full stop.
+    // Throws std::out_of_range outside the catalogue.
+    std::string IdOf(int modId) const;
+    static const std::string& BuiltInId(const ModDescription& entry) { return entry.fileName; }
     // In the selected locale: built in through the localization keys, online through the index's texts, English
     // standing in field by field.
     Texts TextsFor(int modId, const platform::Localization& localization) const;

@@ -57,6 +57,33 @@ bool AppCore::ModUpdateAvailable(int id)
     return entry && entry->sha256 != online->file.sha256;
 }
 
+bool AppCore::IsModInstalledOrSaved(int id) const
+{
+    return id >= 0 && id < ModCount() && bridge->InstalledEntry(GetModDescription(id).fileName).has_value();
+}
+
+SearchIdSet AppCore::InstalledOrSavedIds() const
+{
+    SearchIdSet ids;
+    for (int id = 0; id < ModCount(); ++id) {
+        if (IsModInstalledOrSaved(id))
+            ids.insert(*CatalogueId(id));
+    }
+    return ids;
+}
+
+int AppCore::ModCount() const
+{
+    return catalogue ? catalogue->Count() : static_cast<int>(modDescriptions->Data().size());
+}
+
+std::optional<std::string> AppCore::CatalogueId(int id) const
+{
+    if (id < 0 || id >= ModCount())
+        return std::nullopt;
+    return catalogue ? catalogue->IdOf(id) : Catalogue::BuiltInId(modDescriptions->GetByID(id));
+}
+
 ModDescription AppCore::GetSubModDescription(int id) const { return modDescriptions->GetSubModByID(id); }
 
 void AppCore::Start() { StartJob(StartupRoutine()); }

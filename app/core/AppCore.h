@@ -5,6 +5,7 @@
 // report into the page changes that end a manual install. The bridge may report on any thread; the reports are
 // handed to the UI thread before any page changes. UI thread otherwise.
 
+#include "app/catalogue/SearchQuery.h"
 #include "app/core/SavingResult.h"
 #include "app/mods/InstalledAddons.h"
 #include "app/mods/ModDescription.h"
@@ -42,6 +43,14 @@ public:
     std::optional<InstalledAddons::Way> ModInstallWay(int id);
     // An online add-on installed from the app whose file in the catalogue is no longer the one installed.
     bool ModUpdateAvailable(int id);
+    // Whether the record of installs names the mod's file, whichever version it was; false for an id out of the
+    // catalogue.
+    bool IsModInstalledOrSaved(int id) const;
+    // The catalogue ids (Catalogue::IdOf) of the add-ons installed or saved on this device from the app, whichever
+    // version.
+    SearchIdSet InstalledOrSavedIds() const;
+    // The mod's catalogue id, as the user's favourites name it; none outside the catalogue.
+    std::optional<std::string> CatalogueId(int id) const;
 
     void SetSavingResult(SavingResult status);
     void SavingSucceful();
@@ -57,6 +66,7 @@ protected:
 
 private:
     platform::Job StartupRoutine();
+    int ModCount() const;
     // The page changes of a failed save: the message, over the result page in its failure state.
     void ShowSaveFailure(std::string_view messageKey, InstallFailure failure);
 

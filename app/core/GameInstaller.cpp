@@ -6,6 +6,7 @@
 #include "app/core/SoundsManager.h"
 #include "app/mods/MinecraftPlugin.h"
 #include "app/ui/windows/WindowsManager.h"
+#include "platform/prefs/PreferencesStore.h"
 #include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/scene/Needs.h"
@@ -44,6 +45,12 @@ void GameInstaller::InstallBindings(platform::DiContainer& container)
     }
     if (adsManager)
         BindFromComponentOn<Ads::AdsManager>(container, *adsManager);
+    // Read once: the scene loader's check binds before the scene starts, with the same store.
+    if (auto* store = container.Resolve<platform::PreferencesStore>()) {
+        if (!favourites)
+            favourites = std::make_unique<FavouriteAddons>(*store);
+        container.Bind<FavouriteAddons>(*favourites);
+    }
 }
 
 } // namespace CoreV2::Core

@@ -21,6 +21,9 @@ inline constexpr std::string_view IsAdmobNpaKey = "IsAdmobNpa";
 inline constexpr std::string_view IsUnityAdsConsentKey = "IsUnityAdsConsent";
 // string: the mod name of the last successful network download; written, never read.
 inline constexpr std::string_view LastModNameKey = "lastModName";
+// string: the user's favourite add-ons, a JSON array of catalogue ids; no favourites when absent. FavouriteAddons
+// reads and writes it, with a flush.
+inline constexpr std::string_view FavouriteAddonsKey = "favouriteAddons";
 // string: the user's game version as the catalogue writes versions ("1.21.0"), chosen once on the mods page; when
 // absent, or not a version, none was chosen.
 inline constexpr std::string_view GameVersionKey = "gameVersion";

@@ -319,6 +319,15 @@ bool MinecraftPlugin::HandOver(const std::string& modName, const std::string& ha
     return Installed().Record(modName, hash, InstalledAddons::Way::Automatic).Ok();
 }
 
+platform::Status MinecraftPlugin::OpenSavedCopy(const std::string& modName,
+                                                std::function<void(const std::string&)> onFailed)
+{
+    if (RefusedName(modName) || !storage->FileExists(AddonRelative(modName)))
+        return platform::Error{platform::ErrorKind::Missing, "No saved copy of the add-on", addonsPath + modName, ""};
+    opener->OpenFile(addonsPath + modName, GetEngine().Dispatcher().OnUiThreadWhileAlive(*this, std::move(onFailed)));
+    return {};
+}
+
 void MinecraftPlugin::AddModFromNetwork(const std::string& url, const std::string& modName)
 {
     if (RefusedName(modName))

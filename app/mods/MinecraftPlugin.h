@@ -83,6 +83,11 @@ public:
     {
         return Installed().Find(modName);
     }
+    // Opens the add-on's copy in private storage, the one its last install saved or handed over, with the system's
+    // open-with, as an automatic install does, without recording anything. A copy that is gone (or a name that is
+    // no plain file name) is refused with a Missing error and nothing is opened; a failure of the opener is told
+    // later, on the UI thread, through `onFailed`.
+    platform::Status OpenSavedCopy(const std::string& modName, std::function<void(const std::string&)> onFailed);
     // From now on the add-on `modName` is installed from `file` (a download checked against `sha256`) instead of
     // the packaged assets.
     void UseDownloaded(const std::string& modName, std::filesystem::path file, const std::string& sha256);

@@ -35,6 +35,11 @@ public:
     // The universal message after a manual save was reported.
     static constexpr std::string_view FileSaved = "file_saved";
     static constexpr std::string_view FileSaveFailed = "file_save_failed";
+    // The description page's button that opens an installed or saved add-on's copy, and the universal messages when
+    // that copy is gone or nothing could open it.
+    static constexpr std::string_view OpenSavedFile = "open_saved_file";
+    static constexpr std::string_view SavedFileGone = "msg_saved_file_gone";
+    static constexpr std::string_view SavedFileNotOpened = "msg_saved_file_not_opened";
 
     static std::string Title(int modId) { return Numbered(TitlePrefix, modId); }
     static std::string Description(int modId) { return Numbered(DescriptionPrefix, modId); }

@@ -1,6 +1,8 @@
 #include "app/ui/items/ModFilters.h"
 
 #include "app/catalogue/CatalogueCategories.h"
+#include "app/catalogue/FavouriteAddons.h"
+#include "app/core/AppCore.h"
 #include "app/core/SoundsManager.h"
 #include "app/core/StoredPreferences.h"
 #include "app/mods/ModTextKeys.h"
@@ -82,6 +84,8 @@ void ModFilters::Visit(platform::Fields& f)
     f.InjectRequired("localization", localization);
     f.InjectRequired("prefs", prefs);
     f.Inject("soundsManager", soundsManager);
+    f.Inject("favourites", favourites);
+    f.Inject("appCore", appCore);
 }
 
 void ModFilters::Awake()
@@ -127,6 +131,12 @@ void ModFilters::Awake()
         if (nothingFound->ActiveSelf() != none)
             nothingFound->SetActive(none);
     });
+    // A heart tapped while the favourites show takes its entry off the list, or puts it back.
+    if (favourites)
+        favouritesListener = favourites->Changed.AddListener([this] {
+            if (chips->Value() == FavouritesChip)
+                Apply(platform::RecyclingList::Position::Keep);
+        });
     localeListener = localization->OnSelectedLocaleChanged.AddListener([this](const std::optional<platform::Locale>&) {
         ShowChips();
         ShowSort();
@@ -135,8 +145,15 @@ void ModFilters::Awake()
     });
 }
 
+void ModFilters::OnEnable()
+{
+    if (started && chips->Value() == MineChip)
+        Apply(platform::RecyclingList::Position::Keep);
+}
+
 void ModFilters::Start()
 {
+    started = true;
     ShowChips();
     ShowSort();
     ShowVersion();
@@ -153,6 +170,8 @@ void ModFilters::OnDestroy()
     list->SearchChanged.RemoveListener(searchListener);
     list->ResultChanged.RemoveListener(resultListener);
     localization->OnSelectedLocaleChanged.RemoveListener(localeListener);
+    if (favourites)
+        favourites->Changed.RemoveListener(favouritesListener);
 }
 
 bool ModFilters::CloseChoices()
@@ -169,10 +188,14 @@ void ModFilters::Apply(platform::RecyclingList::Position position)
     query.text = searchField->Text();
     query.locale = Locale();
     const std::string& chip = chips->Value();
-    if (chip == MineChip)
+    if (chip == FavouritesChip && favourites) {
+        query.favourites = &favourites->Ids();
+    } else if (chip == MineChip && appCore) {
+        mine = appCore->InstalledOrSavedIds();
         query.mine = &mine;
-    else if (chip != AllChip && chip != FavouritesChip)
+    } else if (chip != AllChip) {
         query.category = chip;
+    }
     if (versionOnly)
         query.gameVersion = version;
     bool downloads = list->Search() && list->Search()->HasDownloads();
@@ -189,6 +212,10 @@ void ModFilters::ShowChips()
             row.push_back({tag, PascalCase(tag), name ? *name : ReadableTag(tag)});
         }
     }
+    if (favourites)
+        row.push_back({FavouritesChip, "Favourites", Text("chip_favourites")});
+    if (appCore)
+        row.push_back({MineChip, "Mine", Text("chip_mine")});
     chips->SetChips(row, chips->Value());
 }
 

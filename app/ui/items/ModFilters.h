@@ -29,9 +29,12 @@ class TextField;
 class Toggle;
 } // namespace platform
 
+class FavouriteAddons;
+
 namespace CoreV2::Core {
+class AppCore;
 class SoundsManager;
-}
+} // namespace CoreV2::Core
 
 namespace CoreV2::UI::Items {
 
@@ -53,6 +56,8 @@ public:
 
 protected:
     void Awake() override;
+    // Installs made from a description page change what "Mine" holds.
+    void OnEnable() override;
     // The row and the popup below the page's root wake after it.
     void Start() override;
     void OnDestroy() override;
@@ -82,6 +87,9 @@ private:
     platform::Localization* localization = nullptr;
     platform::PreferencesStore* prefs = nullptr;
     Core::SoundsManager* soundsManager = nullptr;
+    // Optional both: without them the row offers no "Favourites" or "Mine" chip.
+    FavouriteAddons* favourites = nullptr;
+    Core::AppCore* appCore = nullptr;
 
     SearchSort sort = SearchSort::Relevance;
     std::optional<GameVersion> version;
@@ -94,6 +102,8 @@ private:
     platform::Event<bool>::ListenerId versionListener = 0;
     platform::Event<>::ListenerId searchListener = 0;
     platform::Event<>::ListenerId resultListener = 0;
+    platform::Event<>::ListenerId favouritesListener = 0;
+    bool started = false;
     platform::Event<const std::optional<platform::Locale>&>::ListenerId localeListener = 0;
 };
 

@@ -42,6 +42,11 @@ TEST(Catalogue, OnlineEntriesFollowTheBuiltInOnesInIndexOrder)
     EXPECT_EQ(catalogue.Description(2).fileName, "online_01_Dragons.mcpack");
     EXPECT_EQ(catalogue.AddressOf(catalogue.Online(3)->file), "https://example.org/cat/addons/wyverns.mcpack");
     EXPECT_THROW(catalogue.Description(4), std::out_of_range);
+    EXPECT_EQ(catalogue.IdOf(0), "01_Dragons.mcaddon");
+    EXPECT_EQ(catalogue.IdOf(2), "01_Dragons") << "not the built-in's id";
+    EXPECT_EQ(catalogue.IdOf(3), "wyverns");
+    for (int id : {-1, 4})
+        EXPECT_THROW((void)catalogue.IdOf(id), std::out_of_range) << id;
     EXPECT_EQ(catalogue.Online(0), nullptr);
 
     // The same index again changes nothing; none takes the online entries away.

@@ -1,5 +1,6 @@
 #include "app/core/AppCore.h"
 
+#include "app/catalogue/FavouriteAddons.h"
 #include "app/mods/MinecraftPlugin.h"
 #include "support/LogCapture.h"
 #include "tests/app/support/CoreScene.h"
@@ -199,3 +200,35 @@ TEST(AppCore, GetModDescriptionGivesTheEntryOrThrowsOutOfRange)
 }
 
 } // namespace
+
+// Whichever version was installed, and however: a saved file and one handed to the game both count; a recorded file
+// the catalogue no longer lists does not.
+TEST(AppCore, InstalledOrSavedIdsNameTheRecordedBuiltInEntriesByFileName)
+{
+    HeadlessRun run;
+    run.dir.Write("data/installed_addons.json", R"({"addons": [
+        {"file": "02_Cars.mcaddon", "sha256": "old", "way": "manual", "time": "2024-01-01T00:00:00Z"},
+        {"file": "01_Dragons.mcaddon", "sha256": "any", "way": "automatic", "time": "2024-01-01T00:00:00Z"},
+        {"file": "09_Gone.mcaddon", "sha256": "any", "way": "manual", "time": "2024-01-01T00:00:00Z"}]})");
+    CoreScene scene{run, {"01_Dragons.mcaddon", "02_Cars.mcaddon", "03_Ships.mcaddon"}};
+    EXPECT_EQ(scene.core->InstalledOrSavedIds(), (SearchIdSet{"01_Dragons.mcaddon", "02_Cars.mcaddon"}));
+}
+
+// Read once, though the scene loader's check binds too: a damaged value is told once.
+TEST(AppCore, TheInstallerBindsTheStoredFavouritesReadOnce)
+{
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "whole");
+        HeadlessRun run;
+        run.prefs.SetString("favouriteAddons", damaged ? "[\"wyverns\"" : R"(["wyverns"])");
+        LogCapture log;
+        CoreScene scene{run, {"01_Dragons.mcaddon"}};
+        auto* favourites = run.engine.Container().Resolve<FavouriteAddons>();
+        ASSERT_NE(favourites, nullptr);
+        EXPECT_EQ(favourites->Ids(), damaged ? SearchIdSet{} : SearchIdSet{"wyverns"});
+        EXPECT_EQ(log.Count(platform::LogLevel::Warning, "favourite"), damaged ? 1u : 0u);
+        favourites->Set("01_Dragons.mcaddon", true);
+        EXPECT_EQ(run.prefs.GetString("favouriteAddons"),
+                  damaged ? R"(["01_Dragons.mcaddon"])" : R"(["01_Dragons.mcaddon","wyverns"])");
+    }
+}

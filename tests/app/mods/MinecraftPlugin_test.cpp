@@ -96,6 +96,46 @@ TEST(MinecraftPlugin, AddonsPathEndsWithASlashAndAutomaticInstallOpensThePrivate
     EXPECT_EQ(ReadFile(run.PrivateAddon("x.mcaddon")), run.Packaged("x.mcaddon"));
 }
 
+// Opening the saved copy records nothing and needs the copy itself: one that is gone, or is a folder, opens nothing.
+TEST(MinecraftPlugin, OpenSavedCopyOpensThePrivateCopyOnlyWhileItIsThere)
+{
+    struct Case {
+        const char* what;
+        const char* written;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"the copy", "data/addons/x.mcaddon", true},
+        {"gone", nullptr, false},
+        {"a folder in its place", "data/addons/x.mcaddon/inside", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessRun run;
+        auto& bridge = AddAddonBridge(run);
+        if (c.written)
+            run.dir.Write(c.written, AddonBytes('x'));
+        Strings failures;
+        platform::Status opened =
+            bridge.OpenSavedCopy("x.mcaddon", [&failures](const std::string& cause) { failures.push_back(cause); });
+        EXPECT_EQ(opened.Ok(), c.opened);
+        if (!c.opened) {
+            EXPECT_EQ(opened.GetError().kind, platform::ErrorKind::Missing);
+        }
+        EXPECT_EQ(run.opener.OpenedFiles().size(), c.opened ? 1u : 0u);
+        EXPECT_FALSE(bridge.InstalledEntry("x.mcaddon")) << "nothing recorded";
+    }
+    HeadlessRun run;
+    auto& bridge = AddAddonBridge(run);
+    run.dir.Write("data/addons/x.mcaddon", AddonBytes('x'));
+    run.opener.SetRecordedFailure("nothing handles it");
+    Strings failures;
+    ASSERT_TRUE(
+        bridge.OpenSavedCopy("x.mcaddon", [&failures](const std::string& cause) { failures.push_back(cause); }));
+    run.RunFrame();
+    EXPECT_EQ(failures, Strings{"nothing handles it"}) << "told on the UI thread";
+}
+
 TEST(MinecraftPlugin, InstallingAgainRewritesThePrivateCopyFromThePackagedFile)
 {
     const std::map<std::string, Install> ways{

@@ -2,10 +2,13 @@
 
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueTime.h"
+#include "app/catalogue/FavouriteAddons.h"
 #include "app/catalogue/LiveCatalogue.h"
 #include "app/core/AppCore.h"
+#include "app/mods/MinecraftPlugin.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/mods/ModTextKeys.h"
+#include "app/ui/items/FavouriteHeart.h"
 #include "app/ui/items/FileSizeText.h"
 #include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/items/ScrollSnapImage.h"
@@ -25,6 +28,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
+#include "platform/ui/Toggle.h"
 
 #include <stdexcept>
 #include <string>
@@ -45,6 +49,8 @@ void AppDescriptionScreenController::Visit(platform::Fields& f)
     f.InjectRequired("localization", localization);
     f.Inject("catalogue", catalogue);
     f.Inject("live", live);
+    f.Inject("favourites", favourites);
+    f.Inject("bridge", bridge);
 }
 
 void AppDescriptionScreenController::Awake()
@@ -69,6 +75,9 @@ void AppDescriptionScreenController::Subscribe()
 {
     listeners.Add(currentView->InstallButton(), [this] { OnInstallButtonClick(); });
     listeners.Add(currentView->VersionsButton(), [this] { OnVersionsButtonClick(); });
+    listeners.Add(currentView->OpenSavedButton(), [this] { OnOpenSavedButtonClick(); });
+    if (auto* heart = currentView->FavouriteButton())
+        listeners.Add(&heart->onValueChanged, [this](bool on) { OnFavouriteButtonChanged(on); });
 }
 
 void AppDescriptionScreenController::Unsubscribe() { listeners.RemoveAll(); }
@@ -131,6 +140,9 @@ void AppDescriptionScreenController::ShowInstalledBadge()
                                              : way   ? Items::InstallAgainKey
                                                      : Items::InstallKey);
     }
+    if (auto* open = currentView->OpenSavedButton())
+        open->Owner().SetActive(bridge && appCore && appCore->IsModInstalledOrSaved(modId));
+    Items::ShowFavourite(currentView->FavouriteButton(), favourites, appCore, modId);
 }
 
 void AppDescriptionScreenController::OnCloseEvent()
@@ -144,6 +156,12 @@ void AppDescriptionScreenController::OnCloseEvent()
 void AppDescriptionScreenController::OnInstallButtonClick()
 {
     PlayClick();
+    // The video paid for this version already: the same file again costs nothing.
+    if (appCore && appCore->IsModInstalled(modId)) {
+        Log::Info("The add-on's version was installed from the app before; no video is asked for again.");
+        Windows().ShowInstallModScreen(modId);
+        return;
+    }
     // The popup may call this on an ad network's thread: it only hands the wait to the UI thread. The wait is for
     // this mod, whichever the page shows when it ends.
     Windows().ShowWatchAdPopup(GetEngine().Dispatcher().OnUiThreadWhileAlive(
@@ -155,6 +173,28 @@ void AppDescriptionScreenController::OnVersionsButtonClick()
 {
     PlayClick();
     Windows().ShowVersionsPopup(modId);
+}
+
+void AppDescriptionScreenController::OnFavouriteButtonChanged(bool favourite)
+{
+    PlayClick();
+    Items::MarkFavourite(currentView->FavouriteButton(), favourites, appCore, modId, favourite);
+}
+
+void AppDescriptionScreenController::OnOpenSavedButtonClick()
+{
+    PlayClick();
+    if (!bridge || !appCore)
+        return;
+    auto notOpened = [this](const std::string& cause) {
+        Log::Error("The saved add-on could not be opened: " + cause);
+        Windows().ShowUniversalMessage(std::string(ModTextKeys::SavedFileNotOpened));
+    };
+    platform::Status opened = bridge->OpenSavedCopy(appCore->GetModDescription(modId).fileName, notOpened);
+    if (!opened) {
+        Log::Warning(opened.GetError().Message());
+        Windows().ShowUniversalMessage(std::string(ModTextKeys::SavedFileGone));
+    }
 }
 
 void AppDescriptionScreenController::InitializeScrollSnap()

@@ -7,8 +7,11 @@
 // panel per screenshot, a placeholder until the picture cache has the screenshot (and for good when it fails). Returning by going back keeps gallery and texts; closing empties the
 // gallery, and a closed page shown again by going back builds it anew from the set it showed. The wait is modal
 // (its overlay takes the taps, the back key does nothing) and shows its progress; it opens the install page of the
-// mod the ad was watched for, whatever the page shows by then.
-// UI thread only, except the install continuation, which any thread may call.
+// mod the ad was watched for, whatever the page shows by then. The file the user paid for with a video stays theirs:
+// while the mod's current version is the one installed or saved from the app, the install button opens the install
+// page at once, without the popup; another version asks for the video again. A mod installed or saved in any
+// version offers to open its saved copy with the system, and says so when the copy is gone. The heart marks the
+// mod a favourite. UI thread only, except the install continuation, which any thread may call.
 
 #include "app/ui/windows/BaseScreenControllerWithClose.h"
 #include "app/ui/windows/Subscriptions.h"
@@ -20,7 +23,9 @@
 #include <vector>
 
 class Catalogue;
+class FavouriteAddons;
 class LiveCatalogue;
+class MinecraftPlugin;
 class ModImagesSO;
 
 namespace platform {
@@ -55,6 +60,8 @@ protected:
 private:
     void OnInstallButtonClick();
     void OnVersionsButtonClick();
+    void OnFavouriteButtonChanged(bool favourite);
+    void OnOpenSavedButtonClick();
     void InitializeScrollSnap();
     void CleanScrollSnap();
     // Hands each online panel its screenshot if it is stored by now.
@@ -63,7 +70,7 @@ private:
     // An online entry's author, version, size, date and what is new; hidden for a built-in one.
     void SetDetails();
     // Shown while the mod's packaged file is the one installed from the app ("Saved" or "Installed", by the way),
-    // when the install button reads "Install again".
+    // when the install button reads "Install again"; with it the heart and the button that opens the saved copy.
     void ShowInstalledBadge();
     platform::Job UpdateContentSizeFitter();
     platform::Job DoWithDelayJob();
@@ -82,6 +89,9 @@ private:
     // Optional: without it every id is a built-in one.
     Catalogue* catalogue = nullptr;
     LiveCatalogue* live = nullptr;
+    // Optional both: without them the page has no heart and opens no saved copy.
+    FavouriteAddons* favourites = nullptr;
+    MinecraftPlugin* bridge = nullptr;
     platform::Localization* localization = nullptr;
 };
 

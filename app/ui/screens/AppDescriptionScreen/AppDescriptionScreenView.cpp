@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
+#include "platform/ui/Toggle.h"
 
 namespace CoreV2::UI::AppDescriptionScreen {
 
@@ -31,6 +32,8 @@ void AppDescriptionScreenView::Visit(platform::Fields& f)
     f.Field("detailsText", detailsText);
     f.Field("changesTitle", changesTitle);
     f.Field("changesText", changesText);
+    f.Field("favouriteButton", favouriteButton);
+    f.Field("openSavedButton", openSavedButton);
 }
 
 } // namespace CoreV2::UI::AppDescriptionScreen

@@ -1,8 +1,8 @@
 #pragma once
 
 // The description page's widgets and data: the texts, the gallery carousel and its panel template, the image sets
-// (one per mod id), the scrolled content with its fitter, the versions and install buttons, the wait overlay and the
-// "installed" badge.
+// (one per mod id), the scrolled content with its fitter, the versions and install buttons, the wait overlay, the
+// "installed" badge, the favourite heart and the button that opens the saved copy.
 
 #include "app/ui/windows/BaseScreenViewWithClose.h"
 #include "platform/runtime/PrefabRef.h"
@@ -18,6 +18,7 @@ class LocalizedLabel;
 class RectTransform;
 class ScrollRect;
 class ScrollSnap;
+class Toggle;
 } // namespace platform
 
 class ModImagesSO;
@@ -45,6 +46,8 @@ public:
     platform::LocalizedLabel* DetailsText() const { return detailsText; }
     platform::GameObject* ChangesTitle() const { return changesTitle; }
     platform::Label* ChangesText() const { return changesText; }
+    platform::Toggle* FavouriteButton() const { return favouriteButton; }
+    platform::Button* OpenSavedButton() const { return openSavedButton; }
 
 private:
     platform::Button* versionsButton = nullptr;
@@ -62,6 +65,8 @@ private:
     platform::LocalizedLabel* detailsText = nullptr;
     platform::GameObject* changesTitle = nullptr;
     platform::Label* changesText = nullptr;
+    platform::Toggle* favouriteButton = nullptr;
+    platform::Button* openSavedButton = nullptr;
 };
 
 } // namespace CoreV2::UI::AppDescriptionScreen
