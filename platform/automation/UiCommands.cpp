@@ -177,6 +177,26 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
         list->ScrollTo(static_cast<size_t>(index));
         runner.RunFrames(1);
     });
+    // A short list whole: every entry's item, in entry order, by name ("-" for no entry at all).
+    runner.AddCommand("expect list", [parts](const ScriptCommand& c) {
+        c.ExpectArgs(2, 2,
+                     "expect list PATH NAME,NAME,...|- (a recycling list's entries, all of them near the screen)");
+        GameObject& object = FindActive(parts.ui, c.args[0]);
+        auto* list = object.GetComponent<RecyclingList>();
+        if (auto* scroll = object.GetComponent<ScrollRect>(); !list && scroll && scroll->content)
+            list = scroll->content->Owner().GetComponent<RecyclingList>();
+        if (!list)
+            throw ScriptFailure(c.args[0] + " is not a recycling list");
+        std::string names;
+        for (size_t i = 0; i < list->Count(); ++i) {
+            GameObject* item = list->ItemAt(i);
+            names += (i ? "," : "") + (item ? item->Name() : "?");
+        }
+        if (names.empty())
+            names = "-";
+        if (names != c.args[1])
+            throw ScriptFailure(c.args[0] + " holds " + names + ", not " + c.args[1]);
+    });
     runner.AddCommand("key", [&runner, parts](const ScriptCommand& c) {
         constexpr const char* Usage = "key back|backspace|delete|left|right|home|end|select-all|copy|cut|paste";
         c.ExpectArgs(1, 1, Usage);

@@ -256,6 +256,9 @@ void ModFilters::OpenVersions()
     std::vector<GameVersion> known;
     if (const CatalogueSearch* search = list->Search())
         known = search->GameVersions();
+    // Only while a large catalogue's search is still being built: the next tap finds the versions.
+    if (known.empty())
+        return;
     std::vector<ChoicePopup::Option> options;
     size_t chosen = known.size();
     for (size_t i = 0; i < known.size(); ++i) {

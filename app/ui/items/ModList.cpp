@@ -95,7 +95,9 @@ void ModList::Rebuild()
         result = search->Find(query);
         Show(platform::RecyclingList::Position::Keep);
     };
-    if (worker) {
+    // A small catalogue (the built-in entries, say) builds within a frame, so the page never offers its choices
+    // without it; some hundred entries take a millisecond or two.
+    if (worker && entries->size() > InlineBuildEntries) {
         OffloadTo(*worker, GetEngine().Dispatcher(), *this)(work, then);
     } else {
         work();

@@ -10,7 +10,7 @@
 // the catalogue" when an update failed.
 // It shows the entries a SearchQuery finds (all of them, in catalogue order, until told otherwise). The search over
 // a new catalogue is built on the background worker; until it is handed in, the whole new catalogue shows in its
-// order. ResultChanged follows every new result, SearchChanged every new search (its tags and versions may differ).
+// order (a catalogue of up to InlineBuildEntries is searched at once). ResultChanged follows every new result, SearchChanged every new search (its tags and versions may differ).
 // UI thread only.
 
 #include "app/catalogue/CatalogueSearch.h"
@@ -41,6 +41,8 @@ namespace CoreV2::UI::Items {
 class ModList : public platform::Component {
 public:
     static constexpr const char* OfflineKey = "catalogue_offline";
+    // Up to this many entries the search is built at once, on the UI thread.
+    static constexpr size_t InlineBuildEntries = 200;
 
     void Visit(platform::Fields& f) override;
 
