@@ -276,6 +276,11 @@ for counter, what in (("mods_list_mib", "the mods list open"), ("scrolled_mib", 
         mb = peaks[10000] * 1.048576
         print(f"peak resident memory, 10 000 cached entries and {what} = {peaks[10000]:.1f} MiB ({mb:.1f} MB)"
               f" ({verdict(mb < 60)}: under 60 MB)" + (f"; built-in only: {peaks[0]:.1f} MiB" if peaks[0] else ""))
+typed = ns("BM_ModsSearchKeystroke/cached:10000")
+idle_mods = ns("BM_ModsIdleFrame/cached:10000")
+if typed:
+    print(f"keystroke in the mods page's search to the new list laid out, 10 000 entries = {typed / 1e6:.2f} ms"
+          f" ({verdict(typed <= 5e6)}: at most 5 ms)" + (f"; the page's frame without one: {idle_mods / 1e6:.2f} ms" if idle_mods else ""))
 # The mods page's search on 10 000 generated entries, against SQLite's FTS5 answering the text match alone.
 keystroke = ns("BM_SearchKeystroke")
 fts_keystroke = ns("BM_Fts5Keystroke")

@@ -508,15 +508,151 @@ def mod_list(page, bottom):
          "paddingBottom": MOD_LIST_PADDING, "paddingLeft": MOD_LIST_PADDING, "paddingRight": MOD_LIST_PADDING}])
 
 
+def text_field(name, path, placeholder_key, placement, max_length=0):
+    """A one-line text field: the text scrolls inside its box, the placeholder shows while it is empty, and the clear
+    button at the right while it is not; `path` is the field's own path inside its page."""
+    box = f"{path}/TextArea"
+    return obj(name, placement, image(SURFACE_RAISED, CORNER),
+               {"type": "TextField", "label": f"{box}/Label", "placeholder": f"{box}/Placeholder",
+                "caret": f"{box}/Caret", "selection": f"{box}/Selection", "clearButton": f"{path}/ClearButton",
+                "maxLength": max_length},
+               children=[
+                   obj("TextArea", rect((0, 0), (1, 1), (0.5, 0.5), (-54, 0), (-48 - 60 - 144, -24)),
+                       {"type": "RectMask2D"}, children=[
+                           obj("Selection", rect((0, 0), (0, 1), (0, 0.5), size=(0, -40)),
+                               image("#43a04766", raycast=False)),
+                           obj("Label", rect((0, 0), (0, 1), (0, 0.5)),
+                               dict(label(BODY_SIZE - 4, TEXT, horizontal="Left"), richText=False)),
+                           obj("Placeholder", rect(), label(BODY_SIZE - 4, TEXT_MUTED, horizontal="Left"),
+                               localized(placeholder_key)),
+                           obj("Caret", rect((0, 0), (0, 1), (0, 0.5), size=(4, -44)), image(TEXT, raycast=False)),
+                       ]),
+                   obj("ClearButton", rect((1, 0.5), (1, 0.5), (1, 0.5), (0, 0), (144, 144)), image("#00000000"),
+                       {"type": "Button"}, active=False,
+                       children=[obj("Face", centred((84, 84)), image(SURFACE, 42, raycast=False)),
+                                 obj("Icon", rect(), label(60, TEXT, "\u00d7"))]),
+               ])
+
+
+# The filters' rows below the header, each as tall as a thumb's target.
+FILTER_ROW = 144
+FILTER_GAP = 16
+SEARCH_TOP = HEADER_HEIGHT + 24
+CHIPS_TOP = SEARCH_TOP + FILTER_ROW + FILTER_GAP
+VERSION_TOP = CHIPS_TOP + FILTER_ROW + FILTER_GAP
+LIST_TOP = VERSION_TOP + FILTER_ROW + 8
+CHIP_PADDING = 40
+SORT_WIDTH = 340
+VERSION_WIDTH = 300
+
+
+def chip():
+    """A category chip: its width follows its name (the row sets it); filled green while chosen. The face's light rim
+    keeps a chip that is not chosen visible against the page, as a check box's does."""
+    return obj("Chip", rect((0, 1), (0, 1), (0, 1), (0, 0), (200, FILTER_ROW)), image("#00000000"),
+               {"type": "Toggle", "graphic": "Chip/On"},
+               children=[obj("Face", rect(size=(0, -40)), image(MARK_OFF, 52, raycast=False),
+                             children=[obj("Fill", rect(size=(-6, -6)), image(SURFACE_RAISED, 49, raycast=False))]),
+                         obj("On", rect(size=(0, -40)), image(PRIMARY, 52, raycast=False)),
+                         obj("Label", rect(size=(-2 * CHIP_PADDING, 0)), label(BODY_SIZE - 10, TEXT))])
+
+
+def choice_option():
+    """A row of the choice popup: its text, and a check mark on the current choice."""
+    return obj("Option", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, FILTER_ROW)), image(SURFACE_RAISED, CORNER),
+               {"type": "Button"},
+               children=[obj("Label", rect((0, 0), (1, 1), (0, 0.5), (48, 0), (-160, 0)),
+                             label(BODY_SIZE - 4, TEXT, horizontal="Left")),
+                         obj("Check", rect((1, 0.5), (1, 0.5), (1, 0.5), (-36, 0), (84, 84)),
+                             label(70, ACCENT, "\u2713"), active=False)])
+
+
+def choice_popup(page):
+    """Over the whole page: a card with a title and the choices, the dim backdrop around it closing it."""
+    panel = f"{page}/Choices/Panel"
+    popup_component = {"type": "ChoicePopup", "panel": panel, "title": f"{panel}/Card/Title",
+                       "content": f"{panel}/Card/Options", "optionTemplate": "prefabs/choice_option.prefab.json",
+                       "backdrop": f"{panel}/BackdropButton"}
+    return obj("Choices", rect(), popup_component, children=[obj("Panel", rect(), active=False, children=[
+        obj("BackdropButton", rect(), image(DIM, raycast=True), {"type": "Button"}),
+        obj("Card", centred((CARD_WIDTH, 0), (0, BANNER_RESERVE / 2)), image(SURFACE, 48),
+            {"type": "VerticalLayoutGroup", "spacing": 16, "paddingTop": 40, "paddingBottom": 48, "paddingLeft": 48,
+             "paddingRight": 48, "childControlHeight": False},
+            {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"},
+            children=[obj("Title", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 110)),
+                          label(HEADING_SIZE - 8, TEXT, horizontal="Left")),
+                      obj("Options", rect((0, 1), (0, 1), (0, 1), (0, 0), (0, 0)),
+                          {"type": "VerticalLayoutGroup", "spacing": 16, "childControlHeight": False},
+                          {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"})]),
+    ])])
+
+
+def filter_rows(page):
+    """The search field, the chips and the game-version switch, one row each below the header."""
+    versions = rect((1, 1), (1, 1), (1, 1), (-48, -VERSION_TOP), (VERSION_WIDTH, FILTER_ROW))
+    version_toggle = toggle_row(page, "VersionToggle", "version_filter",
+                                rect((0, 1), (1, 1), (0, 1), (48, -VERSION_TOP),
+                                     (-96 - VERSION_WIDTH - 16, FILTER_ROW)))
+    version_toggle["children"][0]["components"][1]["fontSize"] = BODY_SIZE - 10
+    return [
+        text_field("SearchField", f"{page}/SearchField", "search_placeholder",
+                   rect((0, 1), (1, 1), (0.5, 1), (0, -SEARCH_TOP), (-96, FILTER_ROW)), max_length=60),
+        obj("Chips", rect((0, 1), (1, 1), (0.5, 1), (0, -CHIPS_TOP), (0, FILTER_ROW)), image("#00000000"),
+            {"type": "RectMask2D"},
+            {"type": "ScrollRect", "content": f"{page}/Chips/Row", "horizontal": True, "vertical": False},
+            children=[obj("Row", rect((0, 0), (0, 1), (0, 0.5), (0, 0), (0, 0)),
+                          {"type": "HorizontalLayoutGroup", "spacing": 16, "paddingLeft": 48, "paddingRight": 48,
+                           "childAlignment": "MiddleLeft", "childControlWidth": False, "childControlHeight": False},
+                          {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"},
+                          {"type": "ToggleGroup"}, {"type": "EventToggleGroup"},
+                          {"type": "ChipRow", "chipTemplate": "prefabs/chip.prefab.json", "padding": CHIP_PADDING})]),
+        version_toggle,
+        obj("VersionButton", versions, image(SURFACE_RAISED, CORNER), {"type": "Button"},
+            children=[obj("Label", rect(size=(-32, 0)), label(BODY_SIZE - 10, TEXT))]),
+    ]
+
+
+def nothing_found(page):
+    """In the list's place when the text and filters leave nothing: what happened, and the way back to everything."""
+    return obj("NothingFound", rect((0, 0), (1, 1), (0.5, 0.5), (0, (BANNER_RESERVE - LIST_TOP) / 2),
+                                    (0, -(BANNER_RESERVE + LIST_TOP))), active=False, children=[
+        text_object("Text", "search_nothing", BODY_SIZE, TEXT_MUTED, top_rect(120, 200, 900)),
+        button("ClearButton", "search_clear", top_rect(360, BUTTON_HEIGHT, 840), SURFACE_RAISED),
+    ])
+
+
 def mods():
+    page = "Mods"
+    list_view = mod_list(page, BANNER_RESERVE)
+    list_view["components"][0] = rect((0, 0), (1, 1), (0.5, 0.5), (0, (BANNER_RESERVE - LIST_TOP) / 2),
+                                      (0, -(BANNER_RESERVE + LIST_TOP)))
+    sort_button = obj("SortButton", rect((1, 1), (1, 1), (1, 0.5), (-24, -HEADER_HEIGHT / 2), (SORT_WIDTH, 144)),
+                      image(SURFACE_RAISED, CORNER), {"type": "Button"},
+                      children=[obj("Label", rect(size=(-32, 0)), label(BODY_SIZE - 10, TEXT))])
+    title = localized_title("main_mods")
+    title["components"][0]["sizeDelta"][0] = -260 - SORT_WIDTH - 24
     return page_root(
-        "Mods", image(BACKGROUND),
-        {"type": "BaseScreenControllerWithClose"},
-        {"type": "BaseScreenViewWithClose", "closeButton": "Mods/CloseButton"},
-        {"type": "ModList", "list": "Mods/List/Body",
+        page, image(BACKGROUND),
+        {"type": "ModsScreenController", "filters": page},
+        {"type": "BaseScreenViewWithClose", "closeButton": f"{page}/CloseButton"},
+        {"type": "ModList", "list": f"{page}/List/Body",
          "builtInPictures": [{"sprite": first_screenshot(stem)} for stem, *_rest in MODS],
-         "status": "Mods/List/Body/CatalogueStatus", "statusHeight": CATALOGUE_STATUS_HEIGHT + MOD_LIST_SPACING},
-        children=top_bar("CloseButton", localized_title("main_mods")) + [mod_list("Mods", BANNER_RESERVE)])
+         "builtInFacts": [{"tags": " ".join(BUILT_IN_TAGS[theme]), "gameVersion": ".".join(map(str, engine))}
+                          for _stem, _name, _description, engine, theme, _count in MODS],
+         "status": f"{page}/List/Body/CatalogueStatus", "statusHeight": CATALOGUE_STATUS_HEIGHT + MOD_LIST_SPACING},
+        {"type": "ModFilters", "list": page, "searchField": f"{page}/SearchField", "chips": f"{page}/Chips/Row",
+         "sortButton": f"{page}/SortButton", "sortLabel": f"{page}/SortButton/Label", "choices": f"{page}/Choices",
+         "versionToggle": f"{page}/VersionToggle", "versionButton": f"{page}/VersionButton",
+         "versionLabel": f"{page}/VersionButton/Label", "nothingFound": f"{page}/NothingFound",
+         "clearButton": f"{page}/NothingFound/ClearButton"},
+        children=top_bar("CloseButton", title) + [sort_button] + filter_rows(page)
+        + [list_view, nothing_found(page), choice_popup(page)])
+
+
+# The built-in add-ons' categories, by theme: names from CatalogueCategories, so every one has its texts.
+BUILT_IN_TAGS = {"dragons": ["creatures"], "furniture": ["furniture", "decoration"], "islands": ["building"],
+                 "castle": ["building"], "pets": ["creatures"], "wands": ["magic"], "cars": ["vehicles"],
+                 "ocean": ["creatures", "ocean"]}
 
 
 # The gallery's box: the screenshots' own proportions (456 x 266), as wide as the page allows.
@@ -839,6 +975,8 @@ def main():
     write_json(ASSETS / "prefabs" / "gallery_panel.prefab.json", gallery_panel())
     write_json(ASSETS / "prefabs" / "gallery_dot.prefab.json", gallery_dot())
     write_json(ASSETS / "prefabs" / "mod_item.prefab.json", mod_item())
+    write_json(ASSETS / "prefabs" / "chip.prefab.json", chip())
+    write_json(ASSETS / "prefabs" / "choice_option.prefab.json", choice_option())
 
     scene_file = ASSETS / "scenes" / "main.scene.json"
     scene = json.loads(scene_file.read_text(encoding="utf-8"))

@@ -84,7 +84,15 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> entries)
                 tagged.push_back(static_cast<std::uint32_t>(position));
         }
         search.lowestVersion.push_back(LowestVersion(entry.gameVersions));
+        search.hasDownloads = search.hasDownloads || entry.downloads.has_value();
+        for (const std::string& text : entry.gameVersions)
+            if (auto version = GameVersion::Parse(text))
+                search.gameVersions.push_back(*version);
     }
+    std::sort(search.gameVersions.begin(), search.gameVersions.end());
+    // "1.21" and "1.21.0" are one version; the first spelling met stays.
+    search.gameVersions.erase(std::unique(search.gameVersions.begin(), search.gameVersions.end()),
+                              search.gameVersions.end());
 
     search.words.reserve(postingsByWord.size());
     for (const auto& [word, list] : postingsByWord)
@@ -128,6 +136,15 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> entries)
         });
     }
     return search;
+}
+
+std::vector<std::string> CatalogueSearch::Tags() const
+{
+    std::vector<std::string> tags;
+    tags.reserve(byTag.size());
+    for (const auto& [tag, tagged] : byTag)
+        tags.push_back(tag);
+    return tags;
 }
 
 std::uint32_t CatalogueSearch::SlotOf(std::string_view locale) const

@@ -50,6 +50,11 @@ public:
     [[nodiscard]] SearchResult Find(const SearchQuery& query) const;
 
     size_t Size() const { return ids.size(); }
+    // What the page offers as choices: the tags the entries carry, in id order; whether any entry has a download
+    // count (else sorting by downloads would be catalogue order); every game version some entry lists, lowest first.
+    std::vector<std::string> Tags() const;
+    bool HasDownloads() const { return hasDownloads; }
+    const std::vector<GameVersion>& GameVersions() const { return gameVersions; }
 
 private:
     using Order = std::vector<std::uint32_t>;
@@ -75,6 +80,8 @@ private:
     std::vector<std::optional<GameVersion>> lowestVersion;
     Order newest;
     Order mostDownloaded;
+    bool hasDownloads = false;
+    std::vector<GameVersion> gameVersions;
     // By slot.
     std::vector<Order> byName;
 };

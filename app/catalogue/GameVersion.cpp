@@ -24,3 +24,14 @@ std::optional<GameVersion> GameVersion::Parse(std::string_view text)
         return std::nullopt;
     return version;
 }
+
+std::string GameVersion::ToString() const
+{
+    size_t shown = parts.size();
+    while (shown > 2 && parts[shown - 1] == 0)
+        --shown;
+    std::string text;
+    for (size_t i = 0; i < shown; ++i)
+        text += (i ? "." : "") + std::to_string(parts[i]);
+    return text;
+}

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct GameVersion {
@@ -17,6 +18,9 @@ struct GameVersion {
 
     // Nothing unless `text` is two to four decimal numbers of up to MaxDigits digits, joined by single dots.
     static std::optional<GameVersion> Parse(std::string_view text);
+
+    // Two numbers at least, without the trailing zeros past them: "1.21", "1.21.50".
+    std::string ToString() const;
 
     auto operator<=>(const GameVersion&) const = default;
 };

@@ -10,7 +10,10 @@
 #include "app/mods/ModDescriptionsSO.h"
 #include "app/mods/ModImagesSO.h"
 #include "app/ui/items/AddonProgress.h"
+#include "app/ui/items/ChipRow.h"
+#include "app/ui/items/ChoicePopup.h"
 #include "app/ui/items/ImageAutoFit.h"
+#include "app/ui/items/ModFilters.h"
 #include "app/ui/items/ModList.h"
 #include "app/ui/items/ModSelectScrollViewItem.h"
 #include "app/ui/items/PaginItem.h"
@@ -30,6 +33,7 @@
 #include "app/ui/screens/LoadingScreen/LoadingScreenView.h"
 #include "app/ui/screens/MainMenu/MainMenuController.h"
 #include "app/ui/screens/MainMenu/MainMenuView.h"
+#include "app/ui/screens/ModsScreen/ModsScreenController.h"
 #include "app/ui/screens/PrivacyScreen/PrivacyScreenController.h"
 #include "app/ui/screens/PrivacyScreen/PrivacyScreenView.h"
 #include "app/ui/screens/UniversalMessage/UniversalMessageController.h"
@@ -66,6 +70,7 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     using namespace CoreV2::UI;
     registry.Register<BaseScreenController>("BaseScreenController");
     registry.Register<BaseScreenControllerWithClose>("BaseScreenControllerWithClose");
+    registry.Register<ModsScreenController>("ModsScreenController");
     registry.Register<BaseScreenControllerWithHeader>("BaseScreenControllerWithHeader");
     registry.Register<BaseScreenView>("BaseScreenView");
     registry.Register<BaseScreenViewWithClose>("BaseScreenViewWithClose");
@@ -82,6 +87,9 @@ void RegisterAppComponents(platform::ComponentRegistry& registry)
     registry.Register<Items::ImageAutoFit>("ImageAutoFit");
     registry.Register<Items::ModSelectScrollViewItem>("ModSelectScrollViewItem");
     registry.Register<Items::ModList>("ModList");
+    registry.Register<Items::ModFilters>("ModFilters");
+    registry.Register<Items::ChipRow>("ChipRow");
+    registry.Register<Items::ChoicePopup>("ChoicePopup");
     registry.Register<Items::PaginItem>("PaginItem");
     registry.Register<Items::ScrollSnapImage>("ScrollSnapImage");
     registry.Register<AppDescriptionScreen::AppDescriptionScreenController>("AppDescriptionScreenController");

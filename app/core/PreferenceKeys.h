@@ -24,5 +24,11 @@ inline constexpr std::string_view LastModNameKey = "lastModName";
 // string: the user's favourite add-ons, a JSON array of catalogue ids; no favourites when absent. FavouriteAddons
 // reads and writes it, with a flush.
 inline constexpr std::string_view FavouriteAddonsKey = "favouriteAddons";
+// string: the user's game version as the catalogue writes versions ("1.21.0"), chosen once on the mods page; when
+// absent, or not a version, none was chosen.
+inline constexpr std::string_view GameVersionKey = "gameVersion";
+// string: exactly "true" while the mods page shows only add-ons for that version; anything else (stored: "false") is
+// every add-on.
+inline constexpr std::string_view GameVersionFilterKey = "gameVersionFilter";
 
 } // namespace CoreV2::Core::PreferenceKeys

@@ -24,7 +24,8 @@ void StoredPreferences::DropUnusableValues()
 {
     using Type = platform::PreferencesStore::ValueType;
     store.DropUnusable(SoundLvKey, Type::Float);
-    for (std::string_view key : {SoundOnKey, LocaleKey, IsAdmobNpaKey, IsUnityAdsConsentKey, LastModNameKey})
+    for (std::string_view key : {SoundOnKey, LocaleKey, IsAdmobNpaKey, IsUnityAdsConsentKey, LastModNameKey,
+                                 GameVersionKey, GameVersionFilterKey})
         store.DropUnusable(key, Type::String);
 }
 
@@ -91,6 +92,25 @@ void StoredPreferences::SetIsPersonalizeUnityAds(bool personalize)
 bool StoredPreferences::NeedShowConsent() const
 {
     return !store.HasKey(IsAdmobNpaKey) || !store.HasKey(IsUnityAdsConsentKey);
+}
+
+std::optional<GameVersion> StoredPreferences::ChosenGameVersion() const
+{
+    return GameVersion::Parse(store.GetString(GameVersionKey));
+}
+
+void StoredPreferences::SetChosenGameVersion(std::string_view version)
+{
+    store.SetString(GameVersionKey, version);
+    store.Flush();
+}
+
+bool StoredPreferences::IsGameVersionFilterOn() const { return store.GetString(GameVersionFilterKey) == "true"; }
+
+void StoredPreferences::SetGameVersionFilterOn(bool on)
+{
+    store.SetString(GameVersionFilterKey, on ? "true" : "false");
+    store.Flush();
 }
 
 } // namespace CoreV2::Core

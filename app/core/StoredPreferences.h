@@ -6,6 +6,8 @@
 // a value of the other type or unexpected text gives the default, and for consent the more private choice.
 // Holds the store without owning it; UI thread only, as the store.
 
+#include "app/catalogue/GameVersion.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +53,15 @@ public:
 
     // True until both consent keys exist, whatever they hold.
     bool NeedShowConsent() const;
+
+    // "gameVersion": the game version chosen on the mods page; empty when absent or not a version. Written with a
+    // flush.
+    std::optional<GameVersion> ChosenGameVersion() const;
+    void SetChosenGameVersion(std::string_view version);
+    // "gameVersionFilter" is exactly "true": the mods page shows only what runs on that version. Written as "true" or
+    // "false", with a flush.
+    bool IsGameVersionFilterOn() const;
+    void SetGameVersionFilterOn(bool on);
 
 private:
     platform::PreferencesStore& store;

@@ -71,6 +71,18 @@ Vec2 Centre(GameObject& object)
     return {world.x + world.width / 2, world.y + world.height / 2};
 }
 
+// The recycling list that PATH names: its content, or the scroll view around it.
+RecyclingList& ListAt(UiSystem& ui, const std::string& path)
+{
+    GameObject& object = FindActive(ui, path);
+    auto* list = object.GetComponent<RecyclingList>();
+    if (auto* scroll = object.GetComponent<ScrollRect>(); !list && scroll && scroll->content)
+        list = scroll->content->Owner().GetComponent<RecyclingList>();
+    if (!list)
+        throw ScriptFailure(path + " is not a recycling list");
+    return *list;
+}
+
 // Where the finger lands must be the object itself (or something inside it), as a person would see it.
 Vec2 Reachable(UiSystem& ui, GameObject& object)
 {
@@ -168,14 +180,23 @@ void AddUiCommands(ScriptRunner& runner, const UiParts& parts)
         double index = c.Number(1, "INDEX");
         if (index < 0 || index != std::floor(index))
             throw ScriptError("scroll-to: INDEX is an entry's number, 0 or more");
-        GameObject& object = FindActive(parts.ui, c.args[0]);
-        auto* list = object.GetComponent<RecyclingList>();
-        if (auto* scroll = object.GetComponent<ScrollRect>(); !list && scroll && scroll->content)
-            list = scroll->content->Owner().GetComponent<RecyclingList>();
-        if (!list)
-            throw ScriptFailure(c.args[0] + " is not a recycling list");
-        list->ScrollTo(static_cast<size_t>(index));
+        ListAt(parts.ui, c.args[0]).ScrollTo(static_cast<size_t>(index));
         runner.RunFrames(1);
+    });
+    // A short list whole: every entry's item, in entry order, by name ("-" for no entry at all).
+    runner.AddCommand("expect list", [parts](const ScriptCommand& c) {
+        c.ExpectArgs(2, 2,
+                     "expect list PATH NAME,NAME,...|- (a recycling list's entries, all of them near the screen)");
+        RecyclingList& list = ListAt(parts.ui, c.args[0]);
+        std::string names;
+        for (size_t i = 0; i < list.Count(); ++i) {
+            GameObject* item = list.ItemAt(i);
+            names += (i ? "," : "") + (item ? item->Name() : "?");
+        }
+        if (names.empty())
+            names = "-";
+        if (names != c.args[1])
+            throw ScriptFailure(c.args[0] + " holds " + names + ", not " + c.args[1]);
     });
     runner.AddCommand("key", [&runner, parts](const ScriptCommand& c) {
         constexpr const char* Usage = "key back|backspace|delete|left|right|home|end|select-all|copy|cut|paste";

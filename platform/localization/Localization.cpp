@@ -248,6 +248,20 @@ std::string Localization::GetString(std::string_view table, std::string_view key
     return found->second;
 }
 
+std::optional<std::string> Localization::FindString(std::string_view code, std::string_view table,
+                                                    std::string_view key) const
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    auto locale = std::ranges::find(locales, code, &Locale::code);
+    if (locale == locales.end())
+        return std::nullopt;
+    const Table& strings = TableFor(locale->code, table);
+    auto found = strings.find(key);
+    if (found == strings.end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::string Localization::SystemLanguage()
 {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {

@@ -42,6 +42,10 @@ public:
     std::string GetString(std::string_view table, std::string_view key) const;
 
     static std::string FallbackText(std::string_view table, std::string_view key);
+    // The string for `key` in `table` of the listed locale `code`, or none, without a word in the log: for texts
+    // that may be missing by design (a category the catalogue names but the tables do not) and for texts wanted
+    // in a language other than the selected one.
+    std::optional<std::string> FindString(std::string_view code, std::string_view table, std::string_view key) const;
     // The user's language as POSIX says to find it for messages: the first set and non-empty of LC_ALL,
     // LC_MESSAGES and LANG; empty when none is.
     static std::string SystemLanguage();

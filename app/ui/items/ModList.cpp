@@ -3,10 +3,13 @@
 #include "app/catalogue/Catalogue.h"
 #include "app/catalogue/CatalogueStore.h"
 #include "app/catalogue/LiveCatalogue.h"
+#include "app/catalogue/WorkerOffload.h"
 #include "app/mods/ModTextKeys.h"
 #include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/items/ModSelectScrollViewItem.h"
+#include "platform/jobs/BackgroundWorker.h"
 #include "platform/localization/Localization.h"
+#include "platform/runtime/Engine.h"
 #include "platform/runtime/Fields.h"
 #include "platform/runtime/GameObject.h"
 #include "platform/ui/Image.h"
@@ -14,8 +17,10 @@
 #include "platform/ui/LocalizedLabel.h"
 #include "platform/ui/RecyclingList.h"
 
+#include <numeric>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace CoreV2::UI::Items {
 
@@ -25,6 +30,9 @@ void ModList::Visit(platform::Fields& f)
     f.Field("builtInPictures", builtInPictures);
     f.Field("status", status);
     f.Field("statusHeight", statusHeight);
+    f.Field("builtInFacts", builtInFacts);
+    // Optional: without it the search is built on the UI thread.
+    f.Inject("worker", worker);
     // Optional both: without a catalogue the list stays empty.
     f.Inject("catalogue", catalogue);
     f.Inject("live", live);
@@ -34,14 +42,12 @@ void ModList::Visit(platform::Fields& f)
 void ModList::Awake()
 {
     paddingTop = list->padding.top;
-    auto count = [this] { return catalogue ? static_cast<size_t>(catalogue->Count()) : 0; };
     if (catalogue)
-        changedListener = catalogue->Changed.AddListener(
-            [this, count] { list->SetCount(count(), platform::RecyclingList::Position::Keep); });
+        changedListener = catalogue->Changed.AddListener([this] { Rebuild(); });
     if (live && live->Updater())
         outcomeListener = live->Updater()->OutcomeChanged.AddListener([this] { ShowStatus(); });
     auto bind = [this](platform::GameObject& item, size_t index) { Bind(item, index); };
-    auto name = [](size_t index) { return "ModItem" + std::to_string(index); };
+    auto name = [this](size_t index) { return "ModItem" + std::to_string(IdAt(index)); };
     // A thumbnail that arrives binds the entries on screen again, which then show it.
     if (live && live->Pictures())
         pictureListener = live->Pictures()->Arrived.AddListener(
@@ -50,7 +56,64 @@ void ModList::Awake()
     localeListener = localization->OnSelectedLocaleChanged.AddListener(
         [this, bind, name](const std::optional<platform::Locale>&) { list->SetBinder(bind, name); });
     list->SetBinder(bind, name);
-    list->SetCount(count(), platform::RecyclingList::Position::Top);
+    Rebuild();
+}
+
+void ModList::SetQuery(const SearchQuery& value, platform::RecyclingList::Position position)
+{
+    query = value;
+    if (searchCurrent)
+        result = search->Find(query);
+    Show(position);
+}
+
+void ModList::Rebuild()
+{
+    int count = catalogue ? catalogue->Count() : 0;
+    // Until the search of this catalogue is in, the list shows it whole.
+    searchCurrent = false;
+    result.positions.resize(static_cast<size_t>(count));
+    std::iota(result.positions.begin(), result.positions.end(), 0);
+    result.outcome = count > 0 ? SearchResult::Outcome::Found : SearchResult::Outcome::CatalogueEmpty;
+    Show(platform::RecyclingList::Position::Keep);
+    if (!catalogue)
+        return;
+
+    auto built = std::make_shared<std::shared_ptr<const CatalogueSearch>>();
+    auto entries =
+        std::make_shared<std::vector<CatalogueEntry>>(SearchEntries::Of(*catalogue, builtInFacts, *localization));
+    auto work = [built, entries] {
+        *built = std::make_shared<const CatalogueSearch>(CatalogueSearch::Build(*entries));
+        entries->clear();
+    };
+    auto then = [this, built, build = ++builds] {
+        if (build != builds)
+            return;
+        search = std::move(*built);
+        searchCurrent = true;
+        SearchChanged.Invoke();
+        result = search->Find(query);
+        Show(platform::RecyclingList::Position::Keep);
+    };
+    // A small catalogue (the built-in entries, say) builds within a frame, so the page never offers its choices
+    // without it; some hundred entries take a millisecond or two.
+    if (worker && entries->size() > InlineBuildEntries) {
+        OffloadTo(*worker, GetEngine().Dispatcher(), *this)(work, then);
+    } else {
+        work();
+        then();
+    }
+}
+
+int ModList::IdAt(size_t index) const
+{
+    return index < result.positions.size() ? result.positions[index] : static_cast<int>(index);
+}
+
+void ModList::Show(platform::RecyclingList::Position position)
+{
+    list->SetCount(result.positions.size(), position);
+    ResultChanged.Invoke();
 }
 
 void ModList::OnDestroy()
@@ -73,7 +136,7 @@ void ModList::OnEnable()
 
 void ModList::Bind(platform::GameObject& item, size_t index)
 {
-    int id = static_cast<int>(index);
+    int id = IdAt(index);
     Catalogue::Texts texts = catalogue->TextsFor(id, *localization);
     if (auto* caption = item.Find("DescriptionButton/Caption"); caption && caption->GetComponent<platform::Label>())
         caption->GetComponent<platform::Label>()->SetText(texts.title);
@@ -87,11 +150,11 @@ void ModList::Bind(platform::GameObject& item, size_t index)
     }
     if (auto* picture = item.Find("DescriptionButton/Picture"); picture && picture->GetComponent<platform::Image>()) {
         // An online entry shows the placeholder beneath until the picture cache hands in its thumbnail.
-        bool builtIn = !catalogue->IsOnline(id) && index < builtInPictures.size();
+        bool builtIn = !catalogue->IsOnline(id) && static_cast<size_t>(id) < builtInPictures.size();
         std::optional<platform::SpriteRef> thumbnail;
         if (const CatalogueEntry* online = catalogue->Online(id); online && live)
             thumbnail = live->Picture(online->thumbnail);
-        picture->GetComponent<platform::Image>()->SetSprite(builtIn     ? builtInPictures[index].sprite
+        picture->GetComponent<platform::Image>()->SetSprite(builtIn ? builtInPictures[static_cast<size_t>(id)].sprite
                                                             : thumbnail ? *thumbnail
                                                                         : platform::SpriteRef{});
         bool shown = builtIn || thumbnail;

@@ -6,15 +6,23 @@
 // BM_StartFirstFrame times a launch to its first drawn frame with the workers running at once, as in a window (the
 // load does not hold the frame back), and counts the whole headless run beside it, whose first frame waits for the
 // workers. BM_ModsPageOpen times the tap on "Mods" to the page drawn, with the built-in entries alone (eight) or 10 000 stored ones beside them.
+// BM_ModsSearchKeystroke times a keystroke in the mods page's search field to the new result list laid out (one app
+// frame: the field's change, the search, the list rebound and the layout), over the same 10 000 stored entries:
+// typing "num" and deleting it again, six keystrokes each of which every generated entry matches ("number", "new"),
+// the largest results to sort and show; BM_ModsIdleFrame is the frame
+// of the same page without one, measured beside it.
 // BM_PeakMemoryModsList is the peak resident memory of the app in a process of its own with the mods list open, and
 // with the list then scrolled from its first entry to its last.
 
 #include "app/catalogue/CatalogueStore.h"
 #include "app/catalogue/LiveCatalogue.h"
+#include "app/ui/items/ModList.h"
 #include "bench/app/ShippedApp.h"
 #include "bench/app/catalogue/SignedCatalogue.h"
 #include "platform/automation/ScriptCommand.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/GameObject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,6 +175,61 @@ void BM_ModsPageOpen(benchmark::State& state)
         {}, start.Options(false));
 }
 BENCHMARK(BM_ModsPageOpen)->ArgName("cached")->Arg(0)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// Up to the mods page, its search over every entry built on the worker, and the field focused.
+std::string ToFocusedSearch()
+{
+    return std::string(bench::NoInterstitials) + bench::LaunchToMainMenu +
+           "tap MainMenu/ModsButton\nbench await-search\ntap Mods/SearchField\nframes 1\n";
+}
+
+// Runs frames until the mods list's search holds the whole catalogue, as long as a worker's build takes.
+void AwaitSearch(platform::ScriptRunner& runner, platform::Engine& engine)
+{
+    runner.AddCommand("bench await-search", [&runner, &engine](const platform::ScriptCommand&) {
+        auto* mods = bench::FindActive(engine, "Mods");
+        auto* list = mods ? mods->GetComponent<CoreV2::UI::Items::ModList>() : nullptr;
+        auto* catalogue = engine.Container().Resolve<Catalogue>();
+        if (!list || !catalogue)
+            throw platform::ScriptFailure("no mods list or catalogue");
+        for (auto begin = Clock::now();
+             !list->Search() || list->Search()->Size() != static_cast<size_t>(catalogue->Count());) {
+            if (Clock::now() - begin > std::chrono::seconds(30))
+                throw platform::ScriptFailure("the mods list's search was not built within 30 s");
+            runner.RunFrames(1);
+        }
+    });
+}
+
+void RunKeystrokes(benchmark::State& state, const std::string& text, int perIteration)
+{
+    const CachedStart& start = CachedStart::For(static_cast<int>(state.range(0)));
+    if (!start.Error().empty()) {
+        state.SkipWithError(start.Error().c_str());
+        return;
+    }
+    bench::MeasureInShippedApp(
+        state, ToFocusedSearch(),
+        [&text, perIteration](benchmark::State& s, platform::ScriptRunner& runner, platform::Engine&) {
+            for (auto _ : s) {
+                if (runner.RunText(text, "keystrokes") != 0)
+                    throw platform::ScriptFailure("the search field took no keystroke");
+            }
+            s.SetItemsProcessed(s.iterations() * perIteration);
+        },
+        // Workers as in a window: the thumbnails the new entries ask for (from an address that refuses) are fetched
+        // beside the frames, which a headless run would otherwise wait for.
+        AwaitSearch, start.Options(true));
+}
+
+void BM_ModsSearchKeystroke(benchmark::State& state)
+{
+    RunKeystrokes(state, "type n\ntype u\ntype m\nkey backspace\nkey backspace\nkey backspace\n", 6);
+}
+BENCHMARK(BM_ModsSearchKeystroke)->ArgName("cached")->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+void BM_ModsIdleFrame(benchmark::State& state) { RunKeystrokes(state, "frames 6\n", 6); }
+BENCHMARK(BM_ModsIdleFrame)->ArgName("cached")->Arg(10'000)->Unit(benchmark::kMicrosecond);
 
 void BM_PeakMemoryModsList(benchmark::State& state)
 {

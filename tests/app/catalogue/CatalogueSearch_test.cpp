@@ -198,6 +198,22 @@ TEST(CatalogueSearch, AnEmptyCatalogueIsItsOwnAnswer)
     EXPECT_TRUE(result.positions.empty());
 }
 
+TEST(CatalogueSearch, OffersTheChoicesItsEntriesCarry)
+{
+    EXPECT_EQ(Search().Tags(),
+              (std::vector<std::string>{"creatures", "decoration", "fantasy", "furniture", "ocean", "vehicles"}));
+    EXPECT_TRUE(Search().HasDownloads());
+    std::vector<GameVersion> versions;
+    for (const char* text : {"1.19.0", "1.20", "1.21.0", "1.21.50"})
+        versions.push_back(*GameVersion::Parse(text));
+    EXPECT_EQ(Search().GameVersions(), versions);
+
+    std::vector<CatalogueEntry> uncounted = Catalogue();
+    for (CatalogueEntry& entry : uncounted)
+        entry.downloads.reset();
+    EXPECT_FALSE(CatalogueSearch::Build(uncounted).HasDownloads());
+}
+
 TEST(CatalogueSearch, BuiltInEntriesComeBeforeTheOnlineIndex)
 {
     std::vector<CatalogueEntry> entries = Catalogue();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -26,3 +28,11 @@ TEST(GameVersion, ComparesNumberByNumber)
 }
 
 } // namespace
+
+TEST(GameVersion, WritesTwoNumbersAtLeastWithoutTrailingZeros)
+{
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"1.21.0", "1.21"}, {"1.21.50", "1.21.50"}, {"1.0", "1.0"}, {"1.20.0.1", "1.20.0.1"}, {"2.0.0.0", "2.0"}};
+    for (const auto& [text, written] : cases)
+        EXPECT_EQ(GameVersion::Parse(text)->ToString(), written) << text;
+}

@@ -168,6 +168,11 @@ TEST(StoredPreferences, EachWriterStoresItsEncodingAndFlushesOnlyWhereItMust)
          "true", true},
         {"Unity Ads no consent", [](StoredPreferences& p) { p.SetIsPersonalizeUnityAds(false); }, "IsUnityAdsConsent",
          "false", true},
+        {"game version", [](StoredPreferences& p) { p.SetChosenGameVersion("1.21.0"); }, "gameVersion", "1.21.0", true},
+        {"version filter on", [](StoredPreferences& p) { p.SetGameVersionFilterOn(true); }, "gameVersionFilter", "true",
+         true},
+        {"version filter off", [](StoredPreferences& p) { p.SetGameVersionFilterOn(false); }, "gameVersionFilter",
+         "false", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +195,34 @@ TEST(StoredPreferences, EachWriterStoresItsEncodingAndFlushesOnlyWhereItMust)
                 EXPECT_EQ(holder->GetString(c.key, "default"), std::get<std::string>(c.value));
         }
         EXPECT_EQ(store.HasUnsavedChanges(), !c.flushed);
+    }
+}
+
+TEST(StoredPreferences, TheGameVersionAndItsFilterReadOnlyWhatTheyWrite)
+{
+    struct Case {
+        Stored stored;
+        std::optional<std::string> version;
+        bool filterOn;
+    };
+    const std::vector<Case> cases{
+        {{}, std::nullopt, false},
+        {{{"gameVersion", "1.21.0"}, {"gameVersionFilter", "true"}}, "1.21.0", true},
+        {{{"gameVersion", "1.20"}, {"gameVersionFilter", "false"}}, "1.20", false},
+        {{{"gameVersion", "newest"}, {"gameVersionFilter", "True"}}, std::nullopt, false},
+        {{{"gameVersion", "1.21.0; rm"}, {"gameVersionFilter", "1"}}, std::nullopt, false},
+        {{{"gameVersion", 1.21f}}, std::nullopt, false},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        PreferencesStore store(dir.Path() / "never-flushed.json");
+        Put(store, c.stored);
+        StoredPreferences prefs(store);
+        std::optional<GameVersion> expected;
+        if (c.version)
+            expected = GameVersion::Parse(*c.version);
+        EXPECT_EQ(prefs.ChosenGameVersion(), expected) << ::testing::PrintToString(c.stored.size());
+        EXPECT_EQ(prefs.IsGameVersionFilterOn(), c.filterOn);
     }
 }
 
@@ -217,7 +250,8 @@ TEST(StoredPreferences, OnlyUnusableValuesOfTheAppsKeysAreDroppedEachWithAWarnin
 {
     TempDir dir;
     dir.Write("prefs.json", R"({"soundLv": "loud", "soundOn": false, "locale": "de", "IsAdmobNpa": 0,)"
-                            R"( "IsUnityAdsConsent": "true", "lastModName": ["x"], "extra": true})");
+                            R"( "IsUnityAdsConsent": "true", "lastModName": ["x"],)"
+                            R"( "gameVersion": 121, "gameVersionFilter": "true", "extra": true})");
     PreferencesStore store(dir.Path() / "prefs.json");
     StoredPreferences preferences(store);
     LogCapture log;
@@ -225,11 +259,13 @@ TEST(StoredPreferences, OnlyUnusableValuesOfTheAppsKeysAreDroppedEachWithAWarnin
 
     EXPECT_THAT(log.Lines(), ::testing::UnorderedElementsAre(
                                  ::testing::HasSubstr("\"soundLv\""), ::testing::HasSubstr("\"soundOn\""),
-                                 ::testing::HasSubstr("\"IsAdmobNpa\""), ::testing::HasSubstr("\"lastModName\"")));
+                                 ::testing::HasSubstr("\"IsAdmobNpa\""), ::testing::HasSubstr("\"lastModName\""),
+                                 ::testing::HasSubstr("\"gameVersion\"")));
     EXPECT_EQ(preferences.SoundLevel(), StoredPreferences::DefaultSoundLevel);
     EXPECT_EQ(preferences.SoundOn(), std::nullopt);
     EXPECT_EQ(preferences.LocaleCode(), "de");
     EXPECT_TRUE(preferences.IsPersonalizeUnityAds());
+    EXPECT_TRUE(preferences.IsGameVersionFilterOn());
     // The AdMob choice is gone, so consent is asked again for it alone.
     EXPECT_TRUE(preferences.NeedShowConsent());
     store.Flush();

@@ -17,6 +17,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/textinput/TextInput.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiSystem.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +115,10 @@ protected:
     // The platform services the scene's components inject, so that the loader accepts it.
     apptest::HeadlessRun run;
     platform::Engine& engine = run.engine;
+    // The mods page's search field takes input through these.
+    platform::UiSystem& ui = engine.AddService(std::make_unique<platform::UiSystem>(engine));
+    platform::EventSystem& events = engine.AddService(std::make_unique<platform::EventSystem>(ui));
+    platform::TextInput& textInput = engine.AddService(std::make_unique<platform::TextInput>());
     std::shared_ptr<platform::ComponentRegistry> registry = [] {
         auto made = std::make_shared<platform::ComponentRegistry>();
         platform::RegisterPlatformComponents(*made);

@@ -265,8 +265,9 @@ TEST(ShippedPages, EveryTextAndTogglePartStandsOutFromWhatIsBeneathIt)
                              [](platform::GameObject* o) { return !IsTogglePart(*o); });
                 platform::Rect box = partRect->WorldRect();
                 auto backdrop = Backdrop(beneath, beneath.size(), {box.x + box.width / 2, box.y + box.height / 2});
+                // Nothing beneath: a part scrolled off the screen (a chip past the row's end), which shows nothing.
                 double ratio = backdrop ? Contrast(Over(part->GetColor(), *backdrop), *backdrop) : 0;
-                if (!backdrop || ratio < 3.0) {
+                if (backdrop && ratio < 3.0) {
                     std::ostringstream fault;
                     fault << order[i]->Path() << " " << std::round(ratio * 100) / 100 << ":1, needs 3:1";
                     found.insert(fault.str());

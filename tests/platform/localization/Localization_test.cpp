@@ -14,13 +14,16 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 using namespace platform;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::SizeIs;
 
 namespace {
@@ -407,4 +410,29 @@ TEST(Localization, ShippedAssetsTranslateEveryKeyInEveryLocale)
         }
     }
     EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+TEST(Localization, FindStringReadsAnyListedLocaleAndLogsNothingForWhatIsMissing)
+{
+    TempDir dir;
+    dir.Write("localization/locales.json", FourLocales);
+    dir.Write("localization/en/Translations.json", R"({"hello": "Hello"})");
+    dir.Write("localization/de/Translations.json", R"({"hello": "Hallo"})");
+    Localization l10n;
+    l10n.Load(dir.Path());
+    l10n.SetSelectedLocale(l10n.LocaleByCode("en"));
+    LogCapture log;
+
+    const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> cases{
+        {"de", "hello", "Hallo"},
+        {"en", "hello", "Hello"},
+        {"de", "category_dragons", std::nullopt},
+        // Listed, but without a table.
+        {"pt", "hello", std::nullopt},
+        {"fr", "hello", std::nullopt},
+    };
+    for (const auto& [code, key, expected] : cases)
+        EXPECT_EQ(l10n.FindString(code, "Translations", key), expected) << code << " " << key;
+    EXPECT_EQ(CodeOf(l10n.SelectedLocale()), "en");
+    EXPECT_THAT(log.Lines(), Not(Contains(HasSubstr("category_dragons"))));
 }

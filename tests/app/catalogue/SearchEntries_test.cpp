@@ -1,0 +1,69 @@
+#include "app/catalogue/SearchEntries.h"
+
+#include "app/catalogue/Catalogue.h"
+#include "platform/localization/Localization.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SearchEntriesTest : ::testing::Test {
+    void SetUp() override
+    {
+        dir.Write("localization/locales.json",
+                  R"([{"code": "en", "name": "English"}, {"code": "de", "name": "Deutsch"},)"
+                  R"( {"code": "ru", "name": "Русский"}])");
+        dir.Write("localization/en/Translations.json",
+                  R"({"mod_title_1": "Dragons", "mod_descr_1": "Tame them.", "mod_title_2": "Furniture"})");
+        // German lacks the second entry; Russian has a title without its description.
+        dir.Write("localization/de/Translations.json", R"({"mod_title_1": "Drachen", "mod_descr_1": "Zähme sie."})");
+        dir.Write("localization/ru/Translations.json", R"({"mod_title_1": "Драконы"})");
+        localization.Load(dir.Path());
+        localization.SetSelectedLocale(localization.LocaleByCode("de"));
+        catalogue.SetBuiltIn({{"01_Dragons.mcaddon"}, {"02_Furniture.mcaddon"}, {"03_Unnamed.mcaddon"}});
+        auto index = std::make_shared<CatalogueIndex>();
+        CatalogueEntry online;
+        online.id = "wyverns";
+        online.texts["en"] = {"Wyverns", "Winged.", ""};
+        online.tags = {"creatures"};
+        index->addons.push_back(online);
+        catalogue.SetOnline(index, "https://example.org/index.json");
+    }
+
+    TempDir dir;
+    platform::Localization localization;
+    Catalogue catalogue;
+};
+
+TEST_F(SearchEntriesTest, BuiltInEntriesCarryTheirTextsInEveryLocaleAndTheTemplatesFacts)
+{
+    const std::vector<BuiltInFacts> facts{{"creatures  fantasy", "1.19.0"}, {"furniture", ""}};
+    std::vector<CatalogueEntry> entries = SearchEntries::Of(catalogue, facts, localization);
+
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].id, "01_Dragons.mcaddon");
+    EXPECT_EQ(entries[0].TextsFor("de").title, "Drachen");
+    EXPECT_EQ(entries[0].TextsFor("de").description, "Zähme sie.");
+    EXPECT_EQ(entries[0].TextsFor("ru").title, "Драконы");
+    // A field a locale lacks reads in English, as the search looks it up.
+    EXPECT_EQ(entries[0].TextsFor("ru").description, "Tame them.");
+    EXPECT_EQ(entries[0].tags, (std::vector<std::string>{"creatures", "fantasy"}));
+    EXPECT_EQ(entries[0].gameVersions, (std::vector<std::string>{"1.19.0"}));
+    // A locale without the entry's title leaves it to English.
+    EXPECT_EQ(entries[1].TextsFor("de").title, "Furniture");
+    EXPECT_TRUE(entries[1].gameVersions.empty());
+    // Without texts or facts an entry is still found by its id, as English, and filtered as having no version.
+    EXPECT_EQ(entries[2].TextsFor("en").title, "03_Unnamed.mcaddon");
+    EXPECT_TRUE(entries[2].tags.empty());
+    EXPECT_EQ(entries[3].id, "wyverns");
+    EXPECT_EQ(entries[3].tags, (std::vector<std::string>{"creatures"}));
+    // The selection is the user's, untouched.
+    EXPECT_EQ(localization.SelectedLocale()->code, "de");
+}
+
+} // namespace
