@@ -154,7 +154,8 @@ print(f"  curl alone, the file not on disk yet:                       {ms(curl_a
 
 # Pages of the shipped app, laid out and drawn at 540x960 while they move, against the clear-only frame above.
 for label, name in (("gallery frame, carousel gliding between two panels", "BM_GalleryGlideFrame"),
-                    ("mods list frame, the list dragged by a finger", "BM_ModsListDragFrame")):
+                    ("mods list frame, the list dragged by a finger", "BM_ModsListDragFrame"),
+                    ("the same with 10 000 stored entries beside the built-in", "BM_CachedModsListDragFrame/cached:10000")):
     frame = ns(name)
     if frame and clear:
         print(f"{label} = {show(frame, 'us')}, {frame / clear:.1f}x a clear-only frame"

@@ -21,20 +21,14 @@ RectTransform* RectTransform::ParentRect() const
     return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
-Vec2 RectTransform::ParentSize() const
+bool RectTransform::IsRootCanvas() const
 {
-    if (RectTransform* parent = ParentRect())
-        return parent->Size();
-    return {0, 0};
+    auto* canvas = Owner().GetComponent<Canvas>();
+    return canvas && canvas->IsRoot();
 }
 
-Rect RectTransform::LocalRect() const
+Rect RectTransform::LocalIn(Vec2 parent) const
 {
-    if (auto* canvas = Owner().GetComponent<Canvas>(); canvas && canvas->IsRoot()) {
-        Vec2 units = canvas->UnitsSize();
-        return {0, 0, units.x, units.y};
-    }
-    Vec2 parent = ParentSize();
     Vec2 anchorSpan = (anchorMax - anchorMin) * parent;
     Vec2 size = anchorSpan + sizeDelta;
     Vec2 pivotPosition = anchorMin * parent + anchorSpan * pivot + anchoredPosition;
@@ -42,11 +36,42 @@ Rect RectTransform::LocalRect() const
     return {corner.x, corner.y, size.x, size.y};
 }
 
-Vec2 RectTransform::Size() const
+RectTransform::Placement RectTransform::Place() const
 {
-    Rect local = LocalRect();
-    return {local.width, local.height};
+    if (IsRootCanvas()) {
+        auto* canvas = Owner().GetComponent<Canvas>();
+        Vec2 units = canvas->UnitsSize();
+        float scale = canvas->ScaleFactor();
+        return {{0, 0, units.x * scale, units.y * scale}, units, scale};
+    }
+    RectTransform* parent = ParentRect();
+    if (!parent) {
+        Rect local = LocalIn({0, 0});
+        float scale = ScaleFactor();
+        return {{local.x * scale, local.y * scale, local.width * scale, local.height * scale},
+                {local.width, local.height},
+                scale};
+    }
+    // Not a root canvas itself, so its scale is the first root canvas's above it: the parent's.
+    Placement up = parent->Place();
+    Rect local = LocalIn(up.size);
+    return {{up.world.x + local.x * up.scale, up.world.y + local.y * up.scale, local.width * up.scale,
+             local.height * up.scale},
+            {local.width, local.height},
+            up.scale};
 }
+
+Rect RectTransform::LocalRect() const
+{
+    if (IsRootCanvas()) {
+        Vec2 units = Owner().GetComponent<Canvas>()->UnitsSize();
+        return {0, 0, units.x, units.y};
+    }
+    RectTransform* parent = ParentRect();
+    return LocalIn(parent ? parent->Place().size : Vec2{0, 0});
+}
+
+Vec2 RectTransform::Size() const { return Place().size; }
 
 float RectTransform::ScaleFactor() const
 {
@@ -57,18 +82,7 @@ float RectTransform::ScaleFactor() const
     return 1;
 }
 
-Rect RectTransform::WorldRect() const
-{
-    Rect local = LocalRect();
-    RectTransform* parent = ParentRect();
-    if (!parent || (Owner().GetComponent<Canvas>() && Owner().GetComponent<Canvas>()->IsRoot())) {
-        float scale = ScaleFactor();
-        return {local.x * scale, local.y * scale, local.width * scale, local.height * scale};
-    }
-    Rect origin = parent->WorldRect();
-    float scale = ScaleFactor();
-    return {origin.x + local.x * scale, origin.y + local.y * scale, local.width * scale, local.height * scale};
-}
+Rect RectTransform::WorldRect() const { return Place().world; }
 
 std::array<Vec2, 4> RectTransform::GetWorldCorners() const
 {
@@ -78,7 +92,8 @@ std::array<Vec2, 4> RectTransform::GetWorldCorners() const
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size)
 {
-    Vec2 parent = ParentSize();
+    RectTransform* parentRect = ParentRect();
+    Vec2 parent = parentRect ? parentRect->Size() : Vec2{0, 0};
     if (axis == Axis::Horizontal)
         sizeDelta.x = size - parent.x * (anchorMax.x - anchorMin.x);
     else

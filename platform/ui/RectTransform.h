@@ -44,7 +44,19 @@ public:
     RectTransform* ParentRect() const;
 
 private:
-    Vec2 ParentSize() const;
+    struct Placement {
+        Rect world;
+        // In units.
+        Vec2 size;
+        float scale = 1;
+    };
+
+    // The world rectangle, size and scale in one walk up the parents: each level's rectangle follows from its
+    // parent's size, so a deep object costs a step per ancestor, not per ancestor pair.
+    Placement Place() const;
+    // The local rectangle within a parent of `parentSize` units.
+    Rect LocalIn(Vec2 parentSize) const;
+    bool IsRootCanvas() const;
 };
 
 } // namespace platform

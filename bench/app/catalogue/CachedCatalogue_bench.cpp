@@ -19,6 +19,7 @@
 #include "app/ui/items/ModList.h"
 #include "bench/app/ShippedApp.h"
 #include "bench/app/catalogue/SignedCatalogue.h"
+#include "bench/app/ui/ModsListDrag.h"
 #include "platform/automation/ScriptCommand.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/runtime/Engine.h"
@@ -230,6 +231,26 @@ BENCHMARK(BM_ModsSearchKeystroke)->ArgName("cached")->Arg(10'000)->Unit(benchmar
 
 void BM_ModsIdleFrame(benchmark::State& state) { RunKeystrokes(state, "frames 6\n", 6); }
 BENCHMARK(BM_ModsIdleFrame)->ArgName("cached")->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+// The mods list dragged by a finger with 10 000 stored entries beside the built-in ones, against BM_ModsListDragFrame
+// with the built-in ones alone and BM_UiClearOnly.
+void BM_CachedModsListDragFrame(benchmark::State& state)
+{
+    const CachedStart& start = CachedStart::For(static_cast<int>(state.range(0)));
+    if (!start.Error().empty()) {
+        state.SkipWithError(start.Error().c_str());
+        return;
+    }
+    bench::MeasureInShippedApp(
+        state, std::string(bench::LaunchToMainMenu) + "tap MainMenu/ModsButton\nframes 2\ndraw\n",
+        [](benchmark::State& s, platform::ScriptRunner&, platform::Engine& engine) {
+            bench::DragModsListFrames(s, engine);
+        },
+        // Workers as in a window: the thumbnails asked for (from an address that refuses) are fetched beside the
+        // frames, which a headless run would otherwise wait for.
+        {}, start.Options(true));
+}
+BENCHMARK(BM_CachedModsListDragFrame)->ArgName("cached")->Arg(10'000);
 
 void BM_PeakMemoryModsList(benchmark::State& state)
 {

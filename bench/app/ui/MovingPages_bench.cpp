@@ -4,16 +4,13 @@
 // clears the same surface. Every measured frame must draw: one that found nothing changed would flatter the figure.
 
 #include "bench/app/ShippedApp.h"
+#include "bench/app/ui/ModsListDrag.h"
 #include "platform/automation/ScriptCommand.h"
 #include "platform/runtime/Engine.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/ScrollSnap.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -72,34 +69,7 @@ void BM_ModsListDragFrame(benchmark::State& state)
                                                                       "frames 2\n"
                                                                       "draw\n";
     bench::MeasureInShippedApp(state, script, [](benchmark::State& s, ScriptRunner&, Engine& engine) {
-        auto& list = RequireComponent<ScrollRect>(engine, "Mods/List");
-        EventSystem& events = *engine.Container().Resolve<EventSystem>();
-        Rect area = list.Owner().GetComponent<RectTransform>()->WorldRect();
-        Vec2 press{area.x + area.width / 2, area.y + area.height / 2};
-        // The finger goes up 240 pixels and back, 12 pixels a frame (720 pixels a second), so the list, which
-        // starts at its top, scrolls by as much and back without reaching either end.
-        constexpr float Step = 12, Reach = 240;
-        events.PointerDown(press);
-        events.PointerMove(press + Vec2{0, Step});
-        bench::DrawnFrame(engine);
-        float offset = Step, direction = 1;
-        float lowest = list.VerticalNormalizedPosition(), highest = lowest;
-        std::int64_t drawn = 0;
-        for (auto _ : s) {
-            if (offset + direction * Step > Reach || offset + direction * Step < 0)
-                direction = -direction;
-            offset += direction * Step;
-            events.PointerMove(press + Vec2{0, offset});
-            drawn += bench::DrawnFrame(engine);
-            float position = list.VerticalNormalizedPosition();
-            lowest = std::min(lowest, position);
-            highest = std::max(highest, position);
-        }
-        events.PointerUp(press + Vec2{0, offset});
-        bench::DrawnFrame(engine);
-        if (highest - lowest <= 0)
-            s.SkipWithError("the list did not follow the finger");
-        Report(s, drawn);
+        bench::DragModsListFrames(s, engine);
     });
 }
 BENCHMARK(BM_ModsListDragFrame);
