@@ -107,10 +107,17 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
         search.words.push_back(word);
     std::sort(search.words.begin(), search.words.end());
     search.postingStart.reserve(search.words.size() + 1);
+    // Sized once and each word's list freed as it is taken: grown by doubling beside the lists, the array would
+    // hold up to three times its size at the end of the build.
+    size_t total = 0;
+    for (const auto& [word, list] : postingsByWord)
+        total += list.size();
+    search.postings.reserve(total);
     for (const std::string& word : search.words) {
         search.postingStart.push_back(static_cast<std::uint32_t>(search.postings.size()));
-        const std::vector<std::uint32_t>& list = postingsByWord[word];
+        std::vector<std::uint32_t>& list = postingsByWord[word];
         search.postings.insert(search.postings.end(), list.begin(), list.end());
+        std::vector<std::uint32_t>().swap(list);
     }
     search.postingStart.push_back(static_cast<std::uint32_t>(search.postings.size()));
 
