@@ -1,6 +1,5 @@
 #include "app/catalogue/CatalogueStore.h"
 
-#include "platform/base/FreeMemory.h"
 #include "platform/crypto/MinisignSignature.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/WholeFile.h"
@@ -232,7 +231,5 @@ platform::Status CatalogueStore::LoadStored()
                        std::to_string(sequence));
     held = std::make_shared<const CatalogueIndex>(std::move(checked->index));
     heldDigest = checked->digest;
-    // What the parse grew through and freed stays in this worker's arena otherwise.
-    platform::GiveBackFreeMemory();
     return {};
 }

@@ -88,8 +88,6 @@ void ModList::Rebuild()
     auto work = [built, builtIn, online] {
         *built = std::make_shared<const CatalogueSearch>(online ? CatalogueSearch::Build(*builtIn, *online)
                                                                 : CatalogueSearch::Build(*builtIn));
-        // The build's word tables are freed here, on the worker, where the page's own allocations never reuse them.
-        platform::GiveBackFreeMemory();
     };
     auto then = [this, built, build = ++builds] {
         if (build != builds)
@@ -103,7 +101,12 @@ void ModList::Rebuild()
     // A small catalogue (the built-in entries, say) builds within a frame, so the page never offers its choices
     // without it; some hundred entries take a millisecond or two.
     if (worker && static_cast<size_t>(catalogue->Count()) > InlineBuildEntries) {
-        OffloadTo(*worker, GetEngine().Dispatcher(), *this)(work, then);
+        // The build's word tables were freed on the worker, where the page's own allocations never reuse them.
+        // Giving them back takes the worker tens of milliseconds, so it comes after the search is handed in.
+        OffloadTo(*worker, GetEngine().Dispatcher(), *this)(work, [this, then] {
+            then();
+            worker->Post(platform::GiveBackFreeMemory);
+        });
     } else {
         work();
         then();
