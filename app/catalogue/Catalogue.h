@@ -44,6 +44,8 @@ public:
     bool IsOnline(int modId) const { return modId >= BuiltInCount() && modId < Count(); }
     // Null for a built-in id or one outside the catalogue.
     const CatalogueEntry* Online(int modId) const;
+    // The accepted online index, whose entries are mod ids BuiltInCount() on; null while there is none.
+    const std::shared_ptr<const CatalogueIndex>& Index() const { return index; }
     // The entry's file name in private storage (and, built in, in the assets); throws std::out_of_range outside.
     ModDescription Description(int modId) const;
     // The entry's catalogue id, by which the user's favourites and the search's id sets name it: an online entry's

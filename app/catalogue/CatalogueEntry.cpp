@@ -15,3 +15,11 @@ CatalogueTexts CatalogueEntry::TextsFor(std::string_view locale) const
     }
     return chosen;
 }
+
+std::string_view CatalogueEntry::TitleFor(std::string_view locale) const
+{
+    if (auto found = texts.find(locale); found != texts.end() && !found->second.title.empty())
+        return found->second.title;
+    auto fallback = texts.find(std::string_view(FallbackLocale));
+    return fallback == texts.end() ? std::string_view() : std::string_view(fallback->second.title);
+}

@@ -3,6 +3,8 @@
 // One add-on of an online catalogue, as its index describes it (see docs/catalogue.md): plain values, checked by
 // CatalogueIndex::Parse before anyone sees them, so every id, url, size and hash here has its documented form.
 
+#include "platform/crypto/Sha256Digest.h"
+
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -12,11 +14,12 @@
 #include <vector>
 
 // A file the catalogue serves: where (relative to the index, or an absolute https address), how many bytes and
-// their SHA-256 in lower-case hex. Nothing downloaded is used before DownloadCheck holds it to these.
+// their SHA-256 (the index gives it in lower-case hex). Nothing downloaded is used before DownloadCheck holds it to
+// these.
 struct CatalogueFile {
     std::string url;
     std::uint64_t size = 0;
-    std::string sha256;
+    platform::Sha256Digest sha256;
 };
 
 struct CatalogueTexts {
@@ -45,4 +48,6 @@ struct CatalogueEntry {
 
     // The texts for `locale`, each field taken from FallbackLocale where `locale` lacks it or is not given at all.
     CatalogueTexts TextsFor(std::string_view locale) const;
+    // TextsFor(locale).title without copying any text; valid as long as the entry.
+    std::string_view TitleFor(std::string_view locale) const;
 };

@@ -13,17 +13,18 @@ using OrderedJson = nlohmann::ordered_json;
 
 OrderedJson FileJson(const CatalogueFile& file)
 {
-    return OrderedJson{{"url", file.url}, {"size", file.size}, {"sha256", file.sha256}};
+    return OrderedJson{{"url", file.url}, {"size", file.size}, {"sha256", file.sha256.Hex()}};
 }
 
 } // namespace
 
-platform::Result<CatalogueIndex> CatalogueIndex::Parse(std::string_view bytes, const CatalogueLimits& limits)
+platform::Result<CatalogueIndex> CatalogueIndex::Parse(std::string_view bytes, const CatalogueLimits& limits,
+                                                       const Passed& passed)
 {
     if (bytes.size() > limits.maxBytes)
         return platform::Error{platform::ErrorKind::TooLarge, "Refused the catalogue index", "",
                                "it is larger than " + std::to_string(limits.maxBytes) + " bytes"};
-    return CatalogueIndexReader::Read(bytes, limits);
+    return CatalogueIndexReader::Read(bytes, limits, passed);
 }
 
 std::string CatalogueIndex::ToJson() const

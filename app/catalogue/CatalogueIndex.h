@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,11 @@ struct CatalogueIndex {
     // Why entries were dropped, each naming the entry and the field.
     std::vector<std::string> warnings;
 
-    [[nodiscard]] static platform::Result<CatalogueIndex> Parse(std::string_view bytes,
-                                                                const CatalogueLimits& limits = {});
+    // `passed`, when given, is told now and then how many leading bytes the parse will not read again (what it
+    // keeps of them is copied): a caller reading a mapped file gives those pages back.
+    using Passed = std::function<void(size_t bytes)>;
+    [[nodiscard]] static platform::Result<CatalogueIndex>
+    Parse(std::string_view bytes, const CatalogueLimits& limits = {}, const Passed& passed = {});
 
     // The index as format 1, fields in a fixed order, indented: the same value always gives the same bytes.
     std::string ToJson() const;

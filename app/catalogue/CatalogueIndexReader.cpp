@@ -98,26 +98,17 @@ bool IsPackVersion(std::string_view text)
                        [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '+' || c == '-'; });
 }
 
-bool IsSha256Hex(std::string_view text)
-{
-    if (text.size() != 64)
-        return false;
-    // Every digit looked at, without a branch per digit: five of these in each of thousands of entries.
-    bool hex = true;
-    for (char c : text)
-        hex &= (c >= '0' && c <= '9') | (c >= 'a' && c <= 'f');
-    return hex;
-}
-
 } // namespace
 
-CatalogueIndexReader::CatalogueIndexReader(const CatalogueLimits& l, std::span<const KnownKey> keys)
-    : limits(l), rootKeys(keys)
+CatalogueIndexReader::CatalogueIndexReader(const CatalogueLimits& l, std::span<const KnownKey> keys,
+                                           const CatalogueIndex::Passed& p)
+    : limits(l), rootKeys(keys), passed(p)
 {}
 
-platform::Result<CatalogueIndex> CatalogueIndexReader::Read(std::string_view bytes, const CatalogueLimits& limits)
+platform::Result<CatalogueIndex> CatalogueIndexReader::Read(std::string_view bytes, const CatalogueLimits& limits,
+                                                            const CatalogueIndex::Passed& passed)
 {
-    platform::Result<CatalogueIndex> read = CatalogueIndexReader(limits, RootKeys).Run(bytes);
+    platform::Result<CatalogueIndex> read = CatalogueIndexReader(limits, RootKeys, passed).Run(bytes);
     if (read)
         return read;
     // A text that is not JSON, or of another format, is refused as such whatever field came first: a later
@@ -224,8 +215,9 @@ void CatalogueIndexReader::String(std::string_view value)
     case Field::Updated: entry.updated = Time(value, at); break;
     case Field::Url: file->url = Text(value, at, 4096, true); break;
     case Field::Sha256:
-        file->sha256 = Text(value, at, 64, false);
-        if (!IsSha256Hex(file->sha256))
+        if (auto digest = platform::Sha256Digest::FromHex(value))
+            file->sha256 = *digest;
+        else
             Refuse(Where(&at), "not 64 lower-case hex digits");
         break;
     default: Other(at);
@@ -314,6 +306,17 @@ void CatalogueIndexReader::EndArray()
         frames.pop_back();
 }
 
+void CatalogueIndexReader::Passed(std::size_t offset)
+{
+    // Every string is copied into the entry that keeps it as it is met, and keys are views of the tables or of
+    // the entry's own locales, so nothing here views the text behind the scan.
+    constexpr size_t Step = size_t{1} << 20;
+    if (passed && offset - told >= Step) {
+        told = offset;
+        passed(offset);
+    }
+}
+
 void CatalogueIndexReader::Close()
 {
     const Frame& object = frames.back();
@@ -350,6 +353,8 @@ void CatalogueIndexReader::Close()
                 Frame at(Field::Skip, "id");
                 Refuse(Where(&at), "\"" + entry.id + "\" is the id of an earlier entry");
             }
+            // Grown by doubling, the list would keep a fourth screenshot's room in every entry.
+            entry.screenshots.shrink_to_fit();
             index.addons.push_back(std::move(entry));
         }
         break;

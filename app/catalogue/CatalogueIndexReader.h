@@ -16,7 +16,8 @@
 class CatalogueIndexReader final : public platform::JsonEvents {
 public:
     // The index in `bytes`, or the Error naming why it is refused.
-    [[nodiscard]] static platform::Result<CatalogueIndex> Read(std::string_view bytes, const CatalogueLimits& limits);
+    [[nodiscard]] static platform::Result<CatalogueIndex> Read(std::string_view bytes, const CatalogueLimits& limits,
+                                                               const CatalogueIndex::Passed& passed = {});
 
     void Null() override;
     void Boolean(bool value) override;
@@ -28,6 +29,7 @@ public:
     void EndObject() override;
     void StartArray() override;
     void EndArray() override;
+    void Passed(std::size_t offset) override;
 
     // What a key or a list item names, Skip for what the format does not know; the tables of known keys name them.
     enum class Field : std::uint8_t {
@@ -82,7 +84,8 @@ private:
     };
 
     // The top level as a whole (`rootKeys` all of its fields), or only its format.
-    CatalogueIndexReader(const CatalogueLimits& limits, std::span<const KnownKey> rootKeys);
+    CatalogueIndexReader(const CatalogueLimits& limits, std::span<const KnownKey> rootKeys,
+                         const CatalogueIndex::Passed& passed = {});
 
     platform::Result<CatalogueIndex> Run(std::string_view bytes);
     // The value that comes now: the field it is (Skip inside an unknown one) and its key or item number.
@@ -100,6 +103,9 @@ private:
 
     const CatalogueLimits& limits;
     std::span<const KnownKey> rootKeys;
+    const CatalogueIndex::Passed& passed;
+    // The offset `passed` was last told.
+    size_t told = 0;
     std::vector<Frame> frames;
     // Open containers inside an unknown field.
     size_t skipped = 0;

@@ -40,17 +40,25 @@ std::optional<GameVersion> LowestVersion(const std::vector<std::string>& version
 
 } // namespace
 
-CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> builtIn, const CatalogueIndex& index)
-{
-    std::vector<CatalogueEntry> all(builtIn.begin(), builtIn.end());
-    all.insert(all.end(), index.addons.begin(), index.addons.end());
-    return Build(all);
-}
-
 CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> entries)
 {
-    if (entries.size() >= MaxEntries)
+    return Build(entries, std::span<const CatalogueEntry>());
+}
+
+CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> builtIn, const CatalogueIndex& index)
+{
+    return Build(builtIn, std::span<const CatalogueEntry>(index.addons));
+}
+
+CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, std::span<const CatalogueEntry> then)
+{
+    const size_t count = first.size() + then.size();
+    if (count >= MaxEntries)
         throw std::length_error("CatalogueSearch holds at most 2^24 entries");
+    // Read where they are: a copy of 10 000 online entries would hold as much again as the index itself.
+    auto entryAt = [&](size_t position) -> const CatalogueEntry& {
+        return position < first.size() ? first[position] : then[position - first.size()];
+    };
     CatalogueSearch search;
     search.localeSlots.emplace(CatalogueEntry::FallbackLocale, 0);
 
@@ -65,8 +73,8 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> entries)
                 list.push_back(posting);
         }
     };
-    for (size_t position = 0; position < entries.size(); ++position) {
-        const CatalogueEntry& entry = entries[position];
+    for (size_t position = 0; position < count; ++position) {
+        const CatalogueEntry& entry = entryAt(position);
         for (const auto& [locale, texts] : entry.texts) {
             auto [slot, added] =
                 search.localeSlots.try_emplace(locale, static_cast<std::uint32_t>(search.localeSlots.size()));
@@ -99,38 +107,46 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> entries)
         search.words.push_back(word);
     std::sort(search.words.begin(), search.words.end());
     search.postingStart.reserve(search.words.size() + 1);
+    // Sized once and each word's list freed as it is taken: grown by doubling beside the lists, the array would
+    // hold up to three times its size at the end of the build.
+    size_t total = 0;
+    for (const auto& [word, list] : postingsByWord)
+        total += list.size();
+    search.postings.reserve(total);
     for (const std::string& word : search.words) {
         search.postingStart.push_back(static_cast<std::uint32_t>(search.postings.size()));
-        const std::vector<std::uint32_t>& list = postingsByWord[word];
+        std::vector<std::uint32_t>& list = postingsByWord[word];
         search.postings.insert(search.postings.end(), list.begin(), list.end());
+        std::vector<std::uint32_t>().swap(list);
     }
     search.postingStart.push_back(static_cast<std::uint32_t>(search.postings.size()));
 
     // Every order ends on the position, so equal keys keep the catalogue's order and results never shuffle.
-    search.byId = Positions(entries.size());
+    search.byId = Positions(count);
     std::stable_sort(search.byId.begin(), search.byId.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return search.ids[a] < search.ids[b]; });
-    search.newest = Positions(entries.size());
+    search.newest = Positions(count);
     std::stable_sort(search.newest.begin(), search.newest.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return entries[a].updated > entries[b].updated; });
-    search.mostDownloaded = Positions(entries.size());
+                     [&](std::uint32_t a, std::uint32_t b) { return entryAt(a).updated > entryAt(b).updated; });
+    search.mostDownloaded = Positions(count);
     std::stable_sort(search.mostDownloaded.begin(), search.mostDownloaded.end(), [&](std::uint32_t a, std::uint32_t b) {
         // An absent count sorts below every count, zero included.
-        return entries[a].downloads.value_or(0) + entries[a].downloads.has_value() >
-               entries[b].downloads.value_or(0) + entries[b].downloads.has_value();
+        const CatalogueEntry& x = entryAt(a);
+        const CatalogueEntry& y = entryAt(b);
+        return x.downloads.value_or(0) + x.downloads.has_value() > y.downloads.value_or(0) + y.downloads.has_value();
     });
     search.byName.resize(search.localeSlots.size());
     for (const auto& [locale, slot] : search.localeSlots) {
-        std::vector<std::string> titles;
+        std::vector<std::string_view> titles;
         std::vector<std::string> keys;
-        titles.reserve(entries.size());
-        keys.reserve(entries.size());
-        for (const CatalogueEntry& entry : entries) {
-            titles.push_back(entry.TextsFor(locale).title);
+        titles.reserve(count);
+        keys.reserve(count);
+        for (size_t position = 0; position < count; ++position) {
+            titles.push_back(entryAt(position).TitleFor(locale));
             keys.push_back(SearchText::Fold(titles.back()));
         }
         Order& order = search.byName[slot];
-        order = Positions(entries.size());
+        order = Positions(count);
         std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
             return std::tie(keys[a], titles[a]) < std::tie(keys[b], titles[b]);
         });

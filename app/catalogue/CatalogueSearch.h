@@ -59,6 +59,9 @@ public:
 private:
     using Order = std::vector<std::uint32_t>;
 
+    // Position p is first[p], or then[p - first.size()] past them.
+    static CatalogueSearch Build(std::span<const CatalogueEntry> first, std::span<const CatalogueEntry> then);
+
     // Which entries have an id of `set`, as a mask over positions.
     void KeepIds(const SearchIdSet& set, std::vector<std::uint8_t>& keep) const;
     // Per position: bit 0 when every query word is in the title, bit 1 when every one is in the title or description.

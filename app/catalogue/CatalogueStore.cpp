@@ -45,6 +45,23 @@ platform::Result<std::string> Read(const std::filesystem::path& file, size_t lim
     return std::string(Text(read.Value()));
 }
 
+// The BLAKE2b-512 of `bytes`; of a mapped file in pieces, each given back once hashed.
+platform::Result<platform::Blake2b512Digest> Digest(std::string_view bytes, const platform::MappedFile* stored)
+{
+    auto bytesOf = [](std::string_view part) {
+        return std::span(reinterpret_cast<const unsigned char*>(part.data()), part.size());
+    };
+    if (!stored)
+        return platform::Blake2b512(bytesOf(bytes));
+    constexpr size_t Piece = size_t{1} << 20;
+    platform::Blake2b512Stream stream;
+    for (size_t at = 0; at < bytes.size(); at += Piece) {
+        stream.Update(bytesOf(bytes.substr(at, Piece)));
+        stored->Release(at, at + Piece);
+    }
+    return stream.Finish();
+}
+
 } // namespace
 
 CatalogueStore::CatalogueStore(std::filesystem::path storeFolder, platform::MinisignPublicKey publicKey,
@@ -53,7 +70,8 @@ CatalogueStore::CatalogueStore(std::filesystem::path storeFolder, platform::Mini
 {}
 
 platform::Result<CatalogueStore::Checked> CatalogueStore::Check(std::string_view indexBytes,
-                                                                std::string_view signatureBytes) const
+                                                                std::string_view signatureBytes,
+                                                                const platform::MappedFile* stored) const
 {
     if (indexBytes.size() > limits.maxBytes)
         return Refused(platform::ErrorKind::TooLarge,
@@ -65,19 +83,24 @@ platform::Result<CatalogueStore::Checked> CatalogueStore::Check(std::string_view
     // given out only once the signature has passed, and a failed signature is the refusal whatever the parse found.
     // The digest is taken for either kind of signature: it is what tells a resent index from another.
     std::future<platform::Result<platform::Blake2b512Digest>> verifying = std::async(Beside, [&] {
-        auto digest = platform::Blake2b512(
-            std::span(reinterpret_cast<const unsigned char*>(indexBytes.data()), indexBytes.size()));
+        auto digest = Digest(indexBytes, stored);
         if (!digest)
             return digest;
         platform::Status verified = signature->GetAlgorithm() == platform::MinisignSignature::Algorithm::Prehashed
                                         ? signature->VerifyDigest(key, digest.Value(), "the index")
                                         : signature->Verify(key, indexBytes, "the index");
+        // A signature of the whole text reads it all again.
+        if (stored)
+            stored->Release(0, indexBytes.size());
         if (!verified)
             return platform::Result<platform::Blake2b512Digest>(
                 Refused(verified.GetError().kind, verified.GetError().cause));
         return digest;
     });
-    platform::Result<CatalogueIndex> parsed = CatalogueIndex::Parse(indexBytes, limits);
+    CatalogueIndex::Passed passed;
+    if (stored)
+        passed = [stored](size_t bytes) { stored->Release(0, bytes); };
+    platform::Result<CatalogueIndex> parsed = CatalogueIndex::Parse(indexBytes, limits, passed);
     platform::Result<platform::Blake2b512Digest> digest = verifying.get();
     if (!digest)
         return digest.GetError();
@@ -192,13 +215,15 @@ platform::Status CatalogueStore::LoadStored()
     auto [end, parsed] = std::from_chars(number.data(), number.data() + number.size(), sequence);
     if (parsed != std::errc() || end != number.data() + number.size() || number.empty())
         return ignored((folder / AcceptedName).string() + " does not name a sequence");
-    auto index = Read(folder / IndexName(sequence), limits.maxBytes);
+    // Mapped, not read: its text would otherwise be held whole beside the entries parsed from it. The pair's files
+    // are only ever replaced by a rename, so the mapped one is never rewritten under the reader.
+    auto index = platform::MappedFile::Open(folder / IndexName(sequence), "the stored catalogue file", limits.maxBytes);
+    if (!index)
+        return ignored(index.GetError().Message());
     auto signature = Read(folder / SignatureName(sequence), platform::MinisignSignature::MaxSize);
-    for (auto* read : {&index, &signature}) {
-        if (!*read)
-            return ignored(read->GetError().Message());
-    }
-    auto checked = Check(index.Value(), signature.Value());
+    if (!signature)
+        return ignored(signature.GetError().Message());
+    auto checked = Check(index->Text(), signature.Value(), &index.Value());
     if (!checked)
         return ignored(checked.GetError().Message());
     if (checked->index.sequence != sequence)

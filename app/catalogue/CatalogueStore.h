@@ -17,6 +17,7 @@
 #include "platform/base/Result.h"
 #include "platform/crypto/Ed25519.h"
 #include "platform/crypto/MinisignPublicKey.h"
+#include "platform/files/MappedFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -48,8 +49,10 @@ private:
         platform::Blake2b512Digest digest;
     };
 
-    // Verified and parsed, or why not; nothing is changed.
-    platform::Result<Checked> Check(std::string_view indexBytes, std::string_view signatureBytes) const;
+    // Verified and parsed, or why not; nothing is changed. `stored`, when given, maps `indexBytes`: the hash and the
+    // parse each give back the pages they have passed, so the index is never resident whole beside its entries.
+    platform::Result<Checked> Check(std::string_view indexBytes, std::string_view signatureBytes,
+                                    const platform::MappedFile* stored = nullptr) const;
     // A checked index held, when its sequence allows and its staged bytes could be stored.
     platform::Result<Acceptance> Take(Checked checked, const platform::Status& staged, std::string_view signatureBytes);
     // The index's bytes written whole beside the pairs, before they are checked.

@@ -17,8 +17,8 @@ platform::Status Compare(const CatalogueFile& expected, std::uint64_t size, cons
     if (!sha256 || sha256->empty())
         return platform::Error{platform::ErrorKind::Failed, "Cannot check the download", expected.url,
                                "its SHA-256 could not be computed"};
-    if (*sha256 != expected.sha256)
-        return Refused(expected, "its SHA-256 is " + *sha256 + ", the index says " + expected.sha256);
+    if (*sha256 != expected.sha256.Hex())
+        return Refused(expected, "its SHA-256 is " + *sha256 + ", the index says " + expected.sha256.Hex());
     return {};
 }
 

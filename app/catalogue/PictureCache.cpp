@@ -20,11 +20,7 @@ constexpr const char* OrderHeading = "modshelf pictures 1";
 constexpr size_t MaxOrderBytes = size_t{4} << 20;
 
 // The only names the cache gives its pictures, so nothing an index says can reach another path.
-bool IsPictureName(std::string_view name)
-{
-    return name.size() == 64 && std::all_of(name.begin(), name.end(),
-                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
+bool IsPictureName(std::string_view name) { return platform::Sha256Digest::FromHex(name).has_value(); }
 
 // Worth another try later in the run: the network, not the picture, failed.
 bool MayPass(platform::HttpResult result)
@@ -152,17 +148,14 @@ std::optional<std::filesystem::path> PictureCache::Request(const std::string& ab
                                                            const CatalogueFile& expected)
 {
     MODSHELF_ASSERT_UI_THREAD(uiThread);
-    if (!IsPictureName(expected.sha256)) {
-        Refuse(absoluteUrl, "its SHA-256 is not 64 lower-case hex digits");
-        return std::nullopt;
-    }
     if (!loaded) {
         waiting[absoluteUrl] = expected;
         return std::nullopt;
     }
-    if (auto stored = shelf.pictures.find(expected.sha256);
+    const std::string name = expected.sha256.Hex();
+    if (auto stored = shelf.pictures.find(name);
         stored != shelf.pictures.end() && stored->second.size == expected.size) {
-        std::filesystem::path file = folder / expected.sha256;
+        std::filesystem::path file = folder / name;
         std::error_code error;
         // Gone behind the cache's back (a user clearing storage): fetched again below.
         if (std::filesystem::file_size(file, error) == expected.size && !error) {
@@ -170,7 +163,7 @@ std::optional<std::filesystem::path> PictureCache::Request(const std::string& ab
             shelf.orderChanged = true;
             return file;
         }
-        shelf.Forget(expected.sha256);
+        shelf.Forget(name);
     }
     if (auto under = fetches.find(absoluteUrl); under != fetches.end()) {
         under->second.lastAsked = ++asks;
@@ -229,7 +222,7 @@ void PictureCache::Take(const std::string& url, const Fetch& fetch)
     checking.insert(url);
     auto checked = std::make_shared<platform::Status>();
     offload(
-        [checked, expected = fetch.expected, file = request.File(), target = folder / fetch.expected.sha256] {
+        [checked, expected = fetch.expected, file = request.File(), target = folder / fetch.expected.sha256.Hex()] {
             std::error_code error;
             *checked = DownloadCheck::File(expected, file);
             if (*checked) {
@@ -255,7 +248,7 @@ void PictureCache::Stored(const std::string& url, const CatalogueFile& expected,
             platform::Log::Warning("The picture " + url + " is not kept: " + checked.GetError().Message());
         return;
     }
-    const std::string& sha256 = expected.sha256;
+    const std::string sha256 = expected.sha256.Hex();
     if (shelf.pictures.contains(sha256))
         shelf.Forget(sha256);
     shelf.Add(sha256, expected.size);

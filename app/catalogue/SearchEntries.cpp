@@ -10,7 +10,7 @@ std::vector<CatalogueEntry> SearchEntries::Of(const Catalogue& catalogue, std::s
                                               const platform::Localization& localization)
 {
     std::vector<CatalogueEntry> entries;
-    entries.reserve(static_cast<size_t>(catalogue.Count()));
+    entries.reserve(static_cast<size_t>(catalogue.BuiltInCount()));
     for (int id = 0; id < catalogue.BuiltInCount(); ++id) {
         CatalogueEntry entry;
         entry.id = catalogue.IdOf(id);
@@ -31,7 +31,5 @@ std::vector<CatalogueEntry> SearchEntries::Of(const Catalogue& catalogue, std::s
         }
         entries.push_back(std::move(entry));
     }
-    for (int id = catalogue.BuiltInCount(); id < catalogue.Count(); ++id)
-        entries.push_back(*catalogue.Online(id));
     return entries;
 }

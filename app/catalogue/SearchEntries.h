@@ -1,8 +1,8 @@
 #pragma once
 
-// The entries the mods page's search is built from, in the list's order (position p is mod id p): the built-in
-// entries made from their localized texts in every listed locale and the facts the page template gives them, then
-// the online index's entries as they are. UI thread only (it reads the localization).
+// The built-in entries as the mods page's search takes them (position p is mod id p), made from their localized
+// texts in every listed locale and the facts the page template gives them; the online index's entries follow them
+// as they are (CatalogueSearch::Build). UI thread only (it reads the localization).
 
 #include "app/catalogue/CatalogueEntry.h"
 #include "platform/runtime/Fields.h"

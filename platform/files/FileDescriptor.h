@@ -4,6 +4,7 @@
 // (an early return, an exception from a callback) closes it. Owned by one thread at a time.
 
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -13,6 +14,8 @@ public:
     ~FileDescriptor() { Close(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&&) = delete;
 
     int Get() const { return fd; }
     bool IsOpen() const { return fd >= 0; }

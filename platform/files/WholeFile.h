@@ -1,10 +1,8 @@
 #pragma once
 
 // A whole regular file read into a buffer of its size with one read, the way assets are read. Any thread.
-// Whatever stands at the path, it never blocks and never reads more than the limit: the file is opened without
-// waiting for a writer (a named pipe would wait for one), and its kind and size are checked on the opened
-// descriptor, so nothing can be swapped in between the check and the read. A folder, pipe, device or socket is
-// refused, naming what it is.
+// Whatever stands at the path, it never blocks and never reads more than the limit: it is opened and checked as a
+// RegularFile, so a folder, pipe, device or socket is refused, naming what it is.
 
 #include "platform/base/Result.h"
 

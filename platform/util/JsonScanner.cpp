@@ -74,6 +74,7 @@ std::optional<std::size_t> Scanner::Run()
                 events.EndObject();
             else
                 events.EndArray();
+            events.Passed(at);
         }
     }
 }
@@ -90,6 +91,7 @@ Scanner::Step Scanner::Value()
         if (Next('}')) {
             ++at;
             events.EndObject();
+            events.Passed(at);
             return Step::Whole;
         }
         open.push_back('{');
@@ -101,6 +103,7 @@ Scanner::Step Scanner::Value()
         if (Next(']')) {
             ++at;
             events.EndArray();
+            events.Passed(at);
             return Step::Whole;
         }
         open.push_back('[');

@@ -31,6 +31,9 @@ public:
     virtual void EndObject() = 0;
     virtual void StartArray() = 0;
     virtual void EndArray() = 0;
+    // After each container's end: the scan looks at no byte before `offset` again, so a reader that has copied
+    // what it keeps may give that part of the text back.
+    virtual void Passed(std::size_t /*offset*/) {}
 };
 
 // Nothing when `text` is one whole JSON value (white space around it allowed); else the offset of the byte at which

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 
@@ -60,11 +61,15 @@ struct Output {
     fs::path source;
 };
 
-Output FromBytes(const std::string& id, const std::string& extension, std::vector<unsigned char> bytes)
+// Nothing when the bytes cannot be hashed (libcrypto missing).
+std::optional<Output> FromBytes(const std::string& id, const std::string& extension, std::vector<unsigned char> bytes)
 {
     std::string hash = platform::Sha256Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    auto digest = platform::Sha256Digest::FromHex(hash);
+    if (!digest)
+        return std::nullopt;
     Output out;
-    out.entry = {"images/" + id + "-" + hash.substr(0, HashInName) + extension, bytes.size(), hash};
+    out.entry = {"images/" + id + "-" + hash.substr(0, HashInName) + extension, bytes.size(), *digest};
     out.bytes = std::move(bytes);
     return out;
 }
@@ -178,10 +183,11 @@ private:
         auto hash = platform::Sha256HexOfFile(addon);
         std::error_code sizeError;
         std::uint64_t size = fs::file_size(addon, sizeError);
-        if (!hash || sizeError)
+        auto digest = hash ? platform::Sha256Digest::FromHex(*hash) : std::nullopt;
+        if (!digest || sizeError)
             return Refused(name, "it cannot be read");
         std::string extension = Lower(addon.extension().string());
-        entry.file = {"addons/" + entry.id + "-" + hash->substr(0, HashInName) + extension, size, *hash};
+        entry.file = {"addons/" + entry.id + "-" + hash->substr(0, HashInName) + extension, size, *digest};
         outputs.push_back({entry.file, {}, addon});
 
         std::vector<unsigned char> thumbnailSource;
@@ -195,9 +201,11 @@ private:
                 return Refused(name, "the screenshot " + shot + ": " + picture.GetError().cause);
             if (thumbnailSource.empty())
                 thumbnailSource = bytes.Value();
-            Output output = FromBytes(entry.id, Lower(fs::path(shot).extension().string()), std::move(bytes).Value());
-            entry.screenshots.push_back(output.entry);
-            outputs.push_back(std::move(output));
+            auto output = FromBytes(entry.id, Lower(fs::path(shot).extension().string()), std::move(bytes).Value());
+            if (!output)
+                return Refused(name, "the screenshot " + shot + " cannot be hashed");
+            entry.screenshots.push_back(output->entry);
+            outputs.push_back(std::move(*output));
         }
         for (const AddonCheck::Pack& pack : check.packs) {
             if (thumbnailSource.empty())
@@ -208,9 +216,11 @@ private:
         auto thumbnail = MakeThumbnail(thumbnailSource);
         if (!thumbnail)
             return Refused(name, thumbnail.GetError().Message());
-        Output output = FromBytes(entry.id + "-thumb", ".png", std::move(thumbnail).Value());
-        entry.thumbnail = output.entry;
-        outputs.push_back(std::move(output));
+        auto output = FromBytes(entry.id + "-thumb", ".png", std::move(thumbnail).Value());
+        if (!output)
+            return Refused(name, "its thumbnail cannot be hashed");
+        entry.thumbnail = output->entry;
+        outputs.push_back(std::move(*output));
         entries.push_back(std::move(entry));
         return {};
     }

@@ -7,6 +7,7 @@
 #include "app/mods/ModTextKeys.h"
 #include "app/ui/items/InstallStateLabels.h"
 #include "app/ui/items/ModSelectScrollViewItem.h"
+#include "platform/base/FreeMemory.h"
 #include "platform/jobs/BackgroundWorker.h"
 #include "platform/localization/Localization.h"
 #include "platform/runtime/Engine.h"
@@ -80,11 +81,13 @@ void ModList::Rebuild()
         return;
 
     auto built = std::make_shared<std::shared_ptr<const CatalogueSearch>>();
-    auto entries =
+    auto builtIn =
         std::make_shared<std::vector<CatalogueEntry>>(SearchEntries::Of(*catalogue, builtInFacts, *localization));
-    auto work = [built, entries] {
-        *built = std::make_shared<const CatalogueSearch>(CatalogueSearch::Build(*entries));
-        entries->clear();
+    // The held index is immutable and shared, so the worker reads its entries where they are.
+    std::shared_ptr<const CatalogueIndex> online = catalogue->Index();
+    auto work = [built, builtIn, online] {
+        *built = std::make_shared<const CatalogueSearch>(online ? CatalogueSearch::Build(*builtIn, *online)
+                                                                : CatalogueSearch::Build(*builtIn));
     };
     auto then = [this, built, build = ++builds] {
         if (build != builds)
@@ -97,8 +100,13 @@ void ModList::Rebuild()
     };
     // A small catalogue (the built-in entries, say) builds within a frame, so the page never offers its choices
     // without it; some hundred entries take a millisecond or two.
-    if (worker && entries->size() > InlineBuildEntries) {
-        OffloadTo(*worker, GetEngine().Dispatcher(), *this)(work, then);
+    if (worker && static_cast<size_t>(catalogue->Count()) > InlineBuildEntries) {
+        // The build's word tables were freed on the worker, where the page's own allocations never reuse them.
+        // Giving them back takes the worker tens of milliseconds, so it comes after the search is handed in.
+        OffloadTo(*worker, GetEngine().Dispatcher(), *this)(work, [this, then] {
+            then();
+            worker->Post(platform::GiveBackFreeMemory);
+        });
     } else {
         work();
         then();

@@ -30,7 +30,7 @@ std::string Hex64(std::uint64_t seed)
 
 CatalogueFile File(const std::string& url, std::uint64_t size, std::uint64_t seed)
 {
-    return CatalogueFile{url, size, Hex64(seed)};
+    return CatalogueFile{url, size, *platform::Sha256Digest::FromHex(Hex64(seed))};
 }
 
 std::string Read(const fs::path& file)

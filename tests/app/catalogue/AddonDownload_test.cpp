@@ -29,7 +29,7 @@ using Failure = AddonDownload::Failure;
 
 const std::string Body = servedfile::Patterned(256 * 1024);
 const size_t Half = Body.size() / 2;
-const CatalogueFile Promised{"addon.mcpack", Body.size(), platform::Sha256Hex(Body)};
+const CatalogueFile Promised{"addon.mcpack", Body.size(), *platform::Sha256Digest::FromHex(platform::Sha256Hex(Body))};
 
 std::string Answer(const std::string& status, const std::string& body = "")
 {
@@ -210,7 +210,7 @@ TEST(AddonDownload, AFileFinishedEarlierIsCheckedBeforeAnythingIsFetched)
     EXPECT_EQ(server.RequestsSeen(), 1);
 
     CatalogueFile newer = Promised;
-    newer.sha256 = std::string(64, 'b');
+    newer.sha256 = *platform::Sha256Digest::FromHex(std::string(64, 'b'));
     again.Start(server.Url("/addon.mcpack"), newer);
     EXPECT_EQ(again.CurrentState(), State::Downloading);
 }

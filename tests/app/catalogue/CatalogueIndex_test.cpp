@@ -59,7 +59,7 @@ TEST(CatalogueIndex, ReadsEveryField)
     EXPECT_EQ(dragons.downloads, 42u);
     EXPECT_EQ(dragons.file.url, "addons/dragons.mcaddon");
     EXPECT_EQ(dragons.file.size, 1234u);
-    EXPECT_EQ(dragons.file.sha256, Hash);
+    EXPECT_EQ(dragons.file.sha256.Hex(), Hash);
     EXPECT_EQ(dragons.thumbnail.url, "images/dragons-thumb.png");
     ASSERT_EQ(dragons.screenshots.size(), 2u);
     EXPECT_EQ(dragons.screenshots[1].url, "https://cdn.example.org/dragons-2.png");
@@ -296,6 +296,20 @@ TEST(CatalogueIndex, TenThousandEntriesParseAndWriteBackTheSame)
     auto again = CatalogueIndex::Parse(written);
     ASSERT_TRUE(again) << again.GetError().Message();
     EXPECT_EQ(again->ToJson(), written);
+
+    // What the parse says it has passed is overwritten at once, as pages given back would be: the entries must
+    // hold copies, not views of it.
+    std::vector<size_t> told;
+    auto wiped = CatalogueIndex::Parse(text, {}, [&](size_t bytes) {
+        told.push_back(bytes);
+        std::fill_n(text.begin(), bytes, '\0');
+    });
+    ASSERT_TRUE(wiped) << wiped.GetError().Message();
+    EXPECT_EQ(wiped->ToJson(), written);
+    ASSERT_GE(told.size(), 2u);
+    for (size_t i = 1; i < told.size(); ++i)
+        EXPECT_GE(told[i] - told[i - 1], size_t{1} << 20);
+    EXPECT_LE(told.back(), text.size());
 }
 
 TEST(CatalogueIndex, WritesBackWhatItRead)

@@ -180,7 +180,8 @@ TEST_F(CatalogueStoreTest, AStoredPairThatFailsIsIgnoredWithALogLine)
 TEST(DownloadCheck, HoldsBytesAndFilesToTheIndex)
 {
     const std::string content = "an add-on";
-    const CatalogueFile right{"addons/a.mcaddon", content.size(), platform::Sha256Hex(content)};
+    const CatalogueFile right{"addons/a.mcaddon", content.size(),
+                              *platform::Sha256Digest::FromHex(platform::Sha256Hex(content))};
     struct Case {
         const char* name;
         CatalogueFile expected;
@@ -189,7 +190,7 @@ TEST(DownloadCheck, HoldsBytesAndFilesToTheIndex)
     const Case cases[] = {
         {"as the index says", right, nullptr},
         {"another size", {right.url, right.size + 1, right.sha256}, "it has 9 bytes, the index says 10"},
-        {"another hash", {right.url, right.size, std::string(64, '0')}, "its SHA-256 is "},
+        {"another hash", {right.url, right.size, platform::Sha256Digest()}, "its SHA-256 is "},
     };
     TempDir dir;
     dir.Write("a.mcaddon", content);

@@ -16,7 +16,8 @@ std::shared_ptr<const CatalogueIndex> IndexOf(std::initializer_list<const char*>
         entry.texts["en"] = {std::string("Title ") + id, "English description", "Faster"};
         entry.texts["de"] = {std::string("Titel ") + id, "", ""};
         entry.gameVersions = {"1.20.0", "1.21.0"};
-        entry.file = {std::string("addons/") + id + ".mcpack", 10, std::string(64, 'a')};
+        entry.file = {std::string("addons/") + id + ".mcpack", 10,
+                      *platform::Sha256Digest::FromHex(std::string(64, 'a'))};
         index->addons.push_back(entry);
     }
     return index;

@@ -51,7 +51,10 @@ constexpr std::uint64_t PictureSize = 100;
 // Pictures of PictureSize bytes each, told apart by their letter.
 std::string Bytes(char letter) { return std::string(PictureSize, letter); }
 
-CatalogueFile Expected(const std::string& bytes) { return CatalogueFile{"", bytes.size(), platform::Sha256Hex(bytes)}; }
+CatalogueFile Expected(const std::string& bytes)
+{
+    return CatalogueFile{"", bytes.size(), *platform::Sha256Digest::FromHex(platform::Sha256Hex(bytes))};
+}
 
 std::string Read(const std::filesystem::path& file)
 {
@@ -130,7 +133,7 @@ TEST_F(PictureCacheTest, AMissFetchesOnceThenArrivesAndIsServedFromTheFolder)
 
     auto file = Ask(*cache, 'a');
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->filename(), Expected(Bytes('a')).sha256);
+    EXPECT_EQ(file->filename(), Expected(Bytes('a')).sha256.Hex());
     EXPECT_EQ(Read(*file), Bytes('a'));
     EXPECT_EQ(cache->StoredBytes(), PictureSize);
     NextFrame(*cache);
@@ -168,14 +171,9 @@ TEST_F(PictureCacheTest, APictureThatIsNotTheIndexsIsRefusedLoggedAndNotFetchedA
         {"other bytes of its size", "/wrong.png", Expected(Bytes('x')), "its SHA-256 is", 1},
         {"a larger body than the index says", "/a.png", Expected(Bytes('a').substr(1)), "", 1},
         {"not served", "/gone.png", Expected(Bytes('g')), "404", 1},
-        {"a name that leaves the folder",
-         "/a.png",
-         {"", PictureSize, "../../" + std::string(58, 'a')},
-         "not 64 lower-case hex digits",
-         0},
         {"larger than the whole cache",
          "/a.png",
-         {"", PictureCache::DefaultMaxBytes + 1, std::string(64, 'a')},
+         {"", PictureCache::DefaultMaxBytes + 1, *platform::Sha256Digest::FromHex(std::string(64, 'a'))},
          "more than the cache's",
          0},
     };
@@ -213,7 +211,7 @@ TEST_F(PictureCacheTest, TheLeastRecentlyUsedGoFirstToKeepTheBound)
     EXPECT_TRUE(Ask(*cache, 'c'));
     EXPECT_TRUE(Ask(*cache, 'a'));
     EXPECT_TRUE(Ask(*cache, 'd'));
-    EXPECT_FALSE(std::filesystem::exists(data.Path() / "pictures" / Expected(Bytes('b')).sha256));
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "pictures" / Expected(Bytes('b')).sha256.Hex()));
     // Now c is the least recent: b's return pushes it out.
     EXPECT_FALSE(Ask(*cache, 'b'));
     NextFrame(*cache);
@@ -235,7 +233,7 @@ TEST_F(PictureCacheTest, ARestartFindsItsPicturesAndTheirOrder)
     EXPECT_EQ(server.RequestsSeen(), requests + 1);
     EXPECT_TRUE(Ask(*cache, 'a'));
     EXPECT_TRUE(Ask(*cache, 'c'));
-    EXPECT_FALSE(std::filesystem::exists(data.Path() / "pictures" / Expected(Bytes('b')).sha256));
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "pictures" / Expected(Bytes('b')).sha256.Hex()));
 }
 
 TEST_F(PictureCacheTest, ADamagedOrderIsRebuiltFromTheFolderInTheOrderThePicturesCame)
@@ -275,7 +273,7 @@ TEST_F(PictureCacheTest, ADamagedOrderIsRebuiltFromTheFolderInTheOrderThePicture
         auto written = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
         for (char letter : std::string("abc")) {
             written += std::chrono::seconds(1);
-            std::filesystem::last_write_time(folder.Path() / Expected(Bytes(letter)).sha256, written);
+            std::filesystem::last_write_time(folder.Path() / Expected(Bytes(letter)).sha256.Hex(), written);
         }
         test.damage(folder.Path() / "order");
         {
@@ -301,7 +299,7 @@ TEST_F(PictureCacheTest, APictureGoneFromTheFolderIsFetchedAgain)
 {
     auto cache = Open();
     Store(*cache, "a");
-    std::filesystem::remove(data.Path() / "pictures" / Expected(Bytes('a')).sha256);
+    std::filesystem::remove(data.Path() / "pictures" / Expected(Bytes('a')).sha256.Hex());
     EXPECT_FALSE(Ask(*cache, 'a'));
     EXPECT_EQ(cache->StoredBytes(), 0u);
     NextFrame(*cache);

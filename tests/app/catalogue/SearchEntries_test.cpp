@@ -45,7 +45,8 @@ TEST_F(SearchEntriesTest, BuiltInEntriesCarryTheirTextsInEveryLocaleAndTheTempla
     const std::vector<BuiltInFacts> facts{{"creatures  fantasy", "1.19.0"}, {"furniture", ""}};
     std::vector<CatalogueEntry> entries = SearchEntries::Of(catalogue, facts, localization);
 
-    ASSERT_EQ(entries.size(), 4u);
+    // The online entries are the index's own, which the search reads where they are.
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].id, "01_Dragons.mcaddon");
     EXPECT_EQ(entries[0].TextsFor("de").title, "Drachen");
     EXPECT_EQ(entries[0].TextsFor("de").description, "Zähme sie.");
@@ -60,8 +61,6 @@ TEST_F(SearchEntriesTest, BuiltInEntriesCarryTheirTextsInEveryLocaleAndTheTempla
     // Without texts or facts an entry is still found by its id, as English, and filtered as having no version.
     EXPECT_EQ(entries[2].TextsFor("en").title, "03_Unnamed.mcaddon");
     EXPECT_TRUE(entries[2].tags.empty());
-    EXPECT_EQ(entries[3].id, "wyverns");
-    EXPECT_EQ(entries[3].tags, (std::vector<std::string>{"creatures"}));
     // The selection is the user's, untouched.
     EXPECT_EQ(localization.SelectedLocale()->code, "de");
 }

@@ -4,11 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 // The events as one line: s"..." k"..." u7 n(-1) { } [ ] null true.
-class Transcript final : public platform::JsonEvents {
+class Transcript : public platform::JsonEvents {
 public:
     std::string text;
 
@@ -50,6 +51,29 @@ TEST(JsonScanner, TellsEachValueInOrderWithStringsDecoded)
         Transcript told;
         EXPECT_EQ(platform::ScanJson(c.json, told), std::nullopt);
         EXPECT_EQ(told.text, c.events);
+    }
+}
+
+TEST(JsonScanner, TellsTheOffsetAfterEachContainerEnds)
+{
+    struct Passes final : Transcript {
+        std::vector<size_t> offsets;
+        void Passed(size_t offset) override { offsets.push_back(offset); }
+    };
+    struct Case {
+        std::string json;
+        std::vector<size_t> offsets;
+    };
+    const Case cases[] = {
+        {R"({"a": [1], "b": {}})", {9, 18, 19}},
+        {"[[], [ ] ]", {3, 8, 10}},
+        {R"("no container")", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Passes told;
+        EXPECT_EQ(platform::ScanJson(c.json, told), std::nullopt);
+        EXPECT_EQ(told.offsets, c.offsets);
     }
 }
 

@@ -111,7 +111,8 @@ void InstallScreenController::Update()
     // the hand-over goes by what was handed, not by a change seen within one Update.
     if (download->CurrentState() == AddonDownload::State::Ready && handedFile != download->File()) {
         handedFile = download->File();
-        bridge->UseDownloaded(appCore->GetModDescription(modId).fileName, handedFile, download->Expected().sha256);
+        bridge->UseDownloaded(appCore->GetModDescription(modId).fileName, handedFile,
+                              download->Expected().sha256.Hex());
     }
     ShowDownload();
 }
