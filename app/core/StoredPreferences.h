@@ -1,9 +1,10 @@
 #pragma once
 
 // The app's view of the preferences store: each stored key with its type, its encoding, its default when absent,
-// and whether writing it flushes the store. The language, the sound switch and the two consent choices persist at
-// once; the sound level and the last downloaded mod name reach storage at the store's next flush. Reads never fail: an absent key,
-// a value of the other type or unexpected text gives the default, and for consent the more private choice.
+// and whether writing it flushes the store. The language, the sound switch, the two consent choices and the mods
+// page's game version and its filter persist at once; the sound level reaches storage at the store's next flush.
+// Reads never fail: an absent key, a value of the other type or unexpected text gives the default, and for consent
+// the more private choice.
 // Holds the store without owning it; UI thread only, as the store.
 
 #include "app/catalogue/GameVersion.h"
