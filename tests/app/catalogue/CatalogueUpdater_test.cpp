@@ -17,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -82,13 +83,20 @@ protected:
     }
 
     // The requests nginx answered for `path`, each as "PATH STATUS".
-    std::vector<std::string> Served(const std::string& path) const
+    // nginx logs a request once its answer has gone, so the client may have it before the line is written: up to
+    // `awaited` lines are waited for (a few seconds at most), and what the log then holds is the answer.
+    std::vector<std::string> Served(const std::string& path, size_t awaited = 1) const
     {
-        std::vector<std::string> answered;
-        for (const std::string& line : nginx->AccessLog())
-            if (line.starts_with("GET " + path + " "))
-                answered.push_back(line.substr(4, line.find(' ', 5 + path.size()) - 4));
-        return answered;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (true) {
+            std::vector<std::string> answered;
+            for (const std::string& line : nginx->AccessLog())
+                if (line.starts_with("GET " + path + " "))
+                    answered.push_back(line.substr(4, line.find(' ', 5 + path.size()) - 4));
+            if (answered.size() >= awaited || std::chrono::steady_clock::now() > deadline)
+                return answered;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     std::uint64_t HeldSequence() const { return held.empty() || !held.back() ? 0 : held.back()->sequence; }
@@ -124,7 +132,7 @@ TEST_F(CatalogueUpdaterTest, WithinTheIntervalNothingIsFetchedAndAfterItA304Keep
     // Past it, the updater asks by itself, with the held index's validators.
     now += 2 * Minute;
     Settle(*updater);
-    EXPECT_EQ(Served("/index.json"), (std::vector<std::string>{"/index.json 200", "/index.json 304"}));
+    EXPECT_EQ(Served("/index.json", 2), (std::vector<std::string>{"/index.json 200", "/index.json 304"}));
     EXPECT_EQ(Served("/index.json.minisig").size(), 1u);
     EXPECT_EQ(held.size(), 1u);
     EXPECT_EQ(updater->LastOutcome(), Outcome::Current);
@@ -136,7 +144,7 @@ TEST_F(CatalogueUpdaterTest, WithinTheIntervalNothingIsFetchedAndAfterItA304Keep
     updater->RequestUpdate();
     Settle(*updater);
     EXPECT_EQ(HeldSequence(), 6u);
-    EXPECT_EQ(Served("/index.json.minisig").size(), 2u);
+    EXPECT_EQ(Served("/index.json.minisig", 2).size(), 2u);
 }
 
 TEST_F(CatalogueUpdaterTest, ARestartSendsTheStoredValidatorsSoAnUnchangedIndexIsA304)
@@ -152,7 +160,7 @@ TEST_F(CatalogueUpdaterTest, ARestartSendsTheStoredValidatorsSoAnUnchangedIndexI
     EXPECT_EQ(HeldSequence(), 5u);
     Settle(*restarted);
     EXPECT_EQ(restarted->LastOutcome(), Outcome::Current);
-    EXPECT_EQ(Served("/index.json"), (std::vector<std::string>{"/index.json 200", "/index.json 304"}));
+    EXPECT_EQ(Served("/index.json", 2), (std::vector<std::string>{"/index.json 200", "/index.json 304"}));
     EXPECT_EQ(Served("/index.json.minisig").size(), 1u);
 }
 
