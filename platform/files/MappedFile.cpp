@@ -11,7 +11,8 @@
 
 namespace platform {
 
-Result<MappedFile> MappedFile::Open(const std::filesystem::path& path, std::string_view what, size_t limit)
+Result<MappedFile> MappedFile::Open(const std::filesystem::path& path, std::string_view what, size_t limit,
+                                    Access access)
 {
     Result<RegularFile> file = RegularFile::Open(path, what, limit);
     if (!file)
@@ -24,8 +25,9 @@ Result<MappedFile> MappedFile::Open(const std::filesystem::path& path, std::stri
         int error = errno;
         return Error::FromErrno(error, "Cannot read", file->Where());
     }
-    // Read once from start to end: the kernel may read ahead further and drop what is behind sooner.
-    ::madvise(mapped, file->Size(), MADV_SEQUENTIAL);
+    // Read once from start to end, the kernel may read ahead further and drop what is behind sooner; read here and
+    // there, reading ahead would only fill memory with what is never read.
+    ::madvise(mapped, file->Size(), access == Access::Sequential ? MADV_SEQUENTIAL : MADV_RANDOM);
     return MappedFile(mapped, file->Size());
 }
 

@@ -202,24 +202,34 @@ void SurfaceRenderer::DrawSlicedSprite(const SpriteRef& sprite, const Rect& bord
     }
 }
 
+bool SurfaceRenderer::DrawKept(const void* owner, unsigned version, const Rect& rect, Color tint)
+{
+    Ready();
+    auto found = ownedTextures.find(owner);
+    if (found == ownedTextures.end() || found->second.version != version)
+        return false;
+    // Whole pixels and the texture's own size let SDL copy rows without scaling them.
+    SDL_FRect target = ToSdl(rect);
+    const OwnedTexture& owned = found->second;
+    target = {std::round(target.x), std::round(target.y), static_cast<float>(owned.width),
+              static_cast<float>(owned.height)};
+    Copy(owned.texture, nullptr, target, tint);
+    return true;
+}
+
 void SurfaceRenderer::DrawSurface(const void* owner, unsigned version, SDL_Surface* pixels, const Rect& rect,
                                   Color tint)
 {
     Ready();
     if (!pixels)
         return;
-    auto found = ownedTextures.find(owner);
-    if (found == ownedTextures.end() || found->second.version != version) {
-        if (found != ownedTextures.end())
-            SDL_DestroyTexture(found->second.texture);
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        found = ownedTextures.insert_or_assign(owner, OwnedTexture{version, texture}).first;
-    }
-    // Whole pixels and the surface's own size let SDL copy rows without scaling them.
-    SDL_FRect target = ToSdl(rect);
-    target = {std::round(target.x), std::round(target.y), static_cast<float>(pixels->w), static_cast<float>(pixels->h)};
-    Copy(found->second.texture, nullptr, target, tint);
+    Forget(owner);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pixels);
+    if (!texture)
+        return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ownedTextures.insert_or_assign(owner, OwnedTexture{version, texture, pixels->w, pixels->h});
+    DrawKept(owner, version, rect, tint);
 }
 
 void SurfaceRenderer::Forget(const void* owner)

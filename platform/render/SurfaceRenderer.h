@@ -38,7 +38,11 @@ public:
     // Nine pieces: the corners keep their size, the edges and the middle stretch. `border` is left, bottom,
     // right, top in the picture's pixels; `scale` converts them to screen pixels.
     void DrawSlicedSprite(const SpriteRef& sprite, const Rect& border, float scale, const Rect& rect, Color tint);
-    // Draws a surface that `owner` keeps (text); its texture is made again only when `version` changes.
+    // Draws what `owner` (text) showed at `version` from the texture kept for it, at the rectangle's top-left in
+    // the texture's own size; false, drawing nothing, when there is none for that version.
+    bool DrawKept(const void* owner, unsigned version, const Rect& rect, Color tint);
+    // Copies `pixels` into the texture kept for `owner` at `version`, replacing the one of another version, and
+    // draws it; the caller may free the surface then.
     void DrawSurface(const void* owner, unsigned version, SDL_Surface* pixels, const Rect& rect, Color tint);
     void Forget(const void* owner);
 
@@ -63,6 +67,8 @@ private:
     struct OwnedTexture {
         unsigned version;
         SDL_Texture* texture;
+        int width;
+        int height;
     };
     std::map<const void*, OwnedTexture> ownedTextures;
 };

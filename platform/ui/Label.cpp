@@ -55,12 +55,11 @@ void Label::Draw(SurfaceRenderer& renderer, const platform::Rect& world, float s
         return;
     const auto& rendered =
         texts->Render(this, text, Format(scale), {std::round(world.width), std::round(world.height)});
-    if (!rendered.surface)
-        return;
-    // The surface is the box's size; only the tint is applied here, so fades cost no rasterisation.
+    // The pixels are the box's size; only the tint is applied here, so fades cost no rasterisation.
     platform::Rect target{world.x, world.Top() - rendered.layout.size.y, rendered.layout.size.x,
                           rendered.layout.size.y};
-    renderer.DrawSurface(this, rendered.version, rendered.surface.get(), target, Tint());
+    if (!renderer.DrawKept(this, rendered.version, target, Tint()))
+        renderer.DrawSurface(this, rendered.version, texts->Rasterize(this).get(), target, Tint());
 }
 
 std::size_t Label::ContentHash() const

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
 
 namespace platform {
@@ -17,7 +16,11 @@ namespace {
 // Checking a face means opening it once; the size is one labels use anyway.
 constexpr int ProbeSize = 16;
 
+constexpr size_t MaxFaceBytes = size_t{64} << 20;
+
 int ClampSize(int pixelSize) { return std::clamp(pixelSize, FontSize::MinPixels, FontSize::MaxPixels); }
+
+SDL_RWops* ReadFrom(std::string_view bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
 
 } // namespace
 
@@ -62,30 +65,20 @@ bool FontLibrary::LoadFace(bool bold)
     std::filesystem::path file = directory / (bold ? BoldFile : RegularFile);
     const char* consequence = bold ? "; bold text uses the regular face." : "; text in this face is drawn as boxes.";
 
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        Log::Error("Font file " + file.string() + " does not exist" + consequence);
+    // A face is well under a few megabytes; the limit only keeps a wrong file from being mapped whole.
+    Result<MappedFile> mapped = MappedFile::Open(file, "Font file", MaxFaceBytes, MappedFile::Access::Scattered);
+    if (!mapped) {
+        bool missing = mapped.GetError().kind == ErrorKind::Missing;
+        Log::Error("Font file " + file.string() + (missing ? " does not exist" : " could not be read") + consequence);
         return false;
     }
-    // One read of the whole file: the face is several hundred kilobytes, too many for a character at a time.
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    auto size = in ? static_cast<std::streamoff>(in.tellg()) : std::streamoff(-1);
-    if (size >= 0) {
-        face.bytes.resize(static_cast<size_t>(size));
-        in.seekg(0);
-        in.read(reinterpret_cast<char*>(face.bytes.data()), size);
-    }
-    if (size < 0 || !in) {
-        face.bytes.clear();
-        Log::Error("Font file " + file.string() + " could not be read" + consequence);
-        return false;
-    }
+    face.file = std::move(mapped.Value());
     if (!StartTtf())
         return false;
-    SDL_RWops* source = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+    SDL_RWops* source = ReadFrom(face.file->Text());
     TTF_Font* probe = source ? ttf->OpenFontRW(source, 1, ProbeSize) : nullptr;
     if (!probe) {
-        face.bytes.clear();
+        face.file.reset();
         Log::Error("Font file " + file.string() + " is not a font SDL_ttf can read (" + TTF_GetError() + ")" +
                    consequence);
         return false;
@@ -116,7 +109,7 @@ TTF_Font* FontLibrary::Font(int pixelSize, bool bold)
     found = fonts.find({pixelSize, bold}); // loading the face may have opened this very size
     if (found != fonts.end())
         return found->second.get();
-    SDL_RWops* source = SDL_RWFromConstMem(face->bytes.data(), static_cast<int>(face->bytes.size()));
+    SDL_RWops* source = ReadFrom(face->file->Text());
     TTF_Font* font = source ? ttf->OpenFontRW(source, 1, pixelSize) : nullptr;
     if (font && emboldened)
         ttf->SetFontStyle(font, TTF_STYLE_BOLD);

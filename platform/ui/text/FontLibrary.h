@@ -6,15 +6,16 @@
 // (A missing bold file borrows the regular face, emboldened.) UI thread only, as SDL_ttf is.
 
 #include "platform/base/ThreadChecker.h"
+#include "platform/files/MappedFile.h"
 
 #include <SDL_ttf.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -51,7 +52,8 @@ public:
 
 private:
     struct Face {
-        std::vector<unsigned char> bytes; // fonts read from here lazily, so it lives as long as they do
+        // Fonts read from here lazily, so it lives as long as they do; mapped, so only the glyphs drawn are held.
+        std::optional<MappedFile> file;
         bool tried = false;
         bool usable = false;
     };

@@ -17,9 +17,18 @@ const TextCache::Rendered& TextCache::Render(const void* label, std::string_view
     entry.box = box;
     entry.text = ReadRichText(markup, format.markup);
     entry.layout = LayoutText(entry.text, format, box, fonts);
-    entry.surface = rasterizer.Rasterize(entry.layout);
-    entry.version = ++rasterizations;
+    entry.version = ++layouts;
     return entry;
+}
+
+TextRasterizer::Surface TextCache::Rasterize(const void* label)
+{
+    MODSHELF_ASSERT_UI_THREAD(uiThread);
+    auto found = entries.find(label);
+    if (found == entries.end())
+        return nullptr;
+    ++rasterizations;
+    return rasterizer.Rasterize(found->second.layout);
 }
 
 void TextCache::Forget(const void* label)

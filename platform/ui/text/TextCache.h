@@ -1,9 +1,10 @@
 #pragma once
 
-// Keeps, per label, what the label last drew: the markup, format and box it asked for, their layout and their
-// surface. Asking again with the same three returns the kept result without parsing, laying out or rasterising,
-// so a label whose text, size and colour did not change costs nothing per frame. UI thread only; the font library
-// must outlive the cache.
+// Keeps, per label, what the label last drew: the markup, format and box it asked for and their layout. Asking
+// again with the same three returns the kept result without parsing or laying out, so a label whose text, size and
+// colour did not change costs nothing per frame. The pixels are not kept here: Rasterize makes them for a renderer
+// that copies them into a texture of its own and asks again only when the version changed, so a text on screen is
+// held once, not twice. UI thread only; the font library must outlive the cache.
 
 #include "platform/base/ThreadChecker.h"
 #include "platform/math/Vec2.h"
@@ -27,8 +28,7 @@ public:
         Vec2 box;
         RichText text;
         TextLayout layout;
-        TextRasterizer::Surface surface; // null only when SDL could not allocate it
-        // Different for every rasterisation, so a texture made from the surface knows when to be made again.
+        // Different for every layout, so a texture made from its pixels knows when to be made again.
         unsigned version = 0;
     };
 
@@ -37,7 +37,10 @@ public:
     // `label` is any key unique to the label while it lives; its address will do. The result stays valid until
     // the next Render or Forget for the same label.
     const Rendered& Render(const void* label, std::string_view markup, const TextFormat& format, Vec2 box);
-    // For a label that is destroyed, so its surface goes with it.
+    // The pixels of what Render last gave for `label`, drawn anew; null for a label never rendered, or when SDL
+    // could not allocate them (logged).
+    [[nodiscard]] TextRasterizer::Surface Rasterize(const void* label);
+    // For a label that is destroyed, so its layout goes with it.
     void Forget(const void* label);
 
     unsigned RasterizationCount() const { return rasterizations; }
@@ -48,6 +51,7 @@ private:
     FontLibrary& fonts;
     TextRasterizer rasterizer;
     std::unordered_map<const void*, Rendered> entries;
+    unsigned layouts = 0;
     unsigned rasterizations = 0;
 };
 

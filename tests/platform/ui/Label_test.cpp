@@ -1,10 +1,14 @@
 #include "UiTestTree.h"
 
+#include "platform/render/SpriteCache.h"
+#include "platform/render/SurfaceRenderer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/text/FontLibrary.h"
+#include "platform/ui/text/TextCache.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,6 +84,48 @@ TEST(Label, TextFitsOnlyWhenTheWholeTextShowsInTheBox)
         label.SetText(c.text);
         EXPECT_EQ(label.TextFits(), c.fits) << c.text << " in " << c.box.x << "x" << c.box.y;
     }
+}
+
+// A label's pixels are made once per text and held by the renderer alone, so frames that move it draw the kept copy.
+TEST(Label, IsRasterisedOncePerTextAndDrawnFromTheKeptCopyWherever)
+{
+    UiTestTree tree;
+    auto& fonts = tree.engine.AddService(std::make_unique<FontLibrary>());
+    auto& texts = tree.engine.AddService(std::make_unique<TextCache>(fonts));
+    SpriteCache sprites(std::filesystem::temp_directory_path());
+    auto& renderer = tree.engine.AddService(std::make_unique<SurfaceRenderer>(540, 960, sprites));
+    RectTransform& rect = tree.AddRect("Text", tree.canvas, {400, 100});
+    auto& label = rect.Owner().AddComponent<Label>();
+    label.fontSize = 60;
+    label.SetColor(Color::White());
+    label.SetText("Ink");
+    // Lit pixels in the label's left and right halves of the screen.
+    auto lit = [&renderer](int fromX, int toX) {
+        SDL_Surface* screen = renderer.Target();
+        int count = 0;
+        for (int y = 0; y < screen->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+            for (int x = fromX; x < toX; ++x)
+                count += (row[x] & 0xFFFFFF) != 0;
+        }
+        return count;
+    };
+
+    tree.ui.Render(renderer);
+    int drawn = lit(0, 540);
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(texts.RasterizationCount(), 1u);
+
+    rect.anchoredPosition = {-300, 0};
+    tree.ui.Render(renderer);
+    EXPECT_EQ(lit(0, 270), drawn);
+    EXPECT_EQ(texts.RasterizationCount(), 1u);
+
+    label.SetText("Ink and more");
+    tree.ui.Render(renderer);
+    EXPECT_GT(lit(0, 540), drawn);
+    EXPECT_EQ(texts.RasterizationCount(), 2u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace platform {
@@ -15,24 +16,28 @@ struct Request {
     Vec2 box{300, 80};
 };
 
-TEST(TextCache, UnchangedTextIsNotRasterisedAgain)
+TEST(TextCache, UnchangedTextIsNotLaidOutAgainAndPixelsAreMadeOnlyWhenAsked)
 {
     FontLibrary fonts;
     TextCache cache(fonts);
     int label = 0;
     Request request;
     const TextCache::Rendered& first = cache.Render(&label, request.markup, request.format, request.box);
-    SDL_Surface* surface = first.surface.get();
     unsigned version = first.version;
-    for (int frame = 0; frame < 5; ++frame) {
-        const TextCache::Rendered& again = cache.Render(&label, request.markup, request.format, request.box);
-        EXPECT_EQ(again.surface.get(), surface);
-        EXPECT_EQ(again.version, version);
-    }
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_EQ(cache.Render(&label, request.markup, request.format, request.box).version, version);
+    EXPECT_EQ(cache.RasterizationCount(), 0u);
+
+    TextRasterizer::Surface pixels = cache.Rasterize(&label);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->w, static_cast<int>(std::ceil(first.layout.size.x)));
+    EXPECT_EQ(pixels->h, static_cast<int>(std::ceil(first.layout.size.y)));
     EXPECT_EQ(cache.RasterizationCount(), 1u);
+    int unknown = 0;
+    EXPECT_EQ(cache.Rasterize(&unknown), nullptr);
 }
 
-TEST(TextCache, AnyChangeOfTextSizeColourOrBoxRasterisesOnce)
+TEST(TextCache, AnyChangeOfTextSizeColourOrBoxLaysOutOnce)
 {
     struct Case {
         const char* change;
@@ -53,9 +58,8 @@ TEST(TextCache, AnyChangeOfTextSizeColourOrBoxRasterisesOnce)
         unsigned before = cache.Render(&label, request.markup, request.format, request.box).version;
         c.apply(request);
         unsigned after = cache.Render(&label, request.markup, request.format, request.box).version;
-        cache.Render(&label, request.markup, request.format, request.box);
         EXPECT_NE(after, before) << c.change;
-        EXPECT_EQ(cache.RasterizationCount(), 2u) << c.change;
+        EXPECT_EQ(cache.Render(&label, request.markup, request.format, request.box).version, after) << c.change;
     }
 }
 
@@ -65,15 +69,15 @@ TEST(TextCache, LabelsAreKeptApartAndForgotten)
     TextCache cache(fonts);
     int first = 0, second = 0;
     Request request;
-    cache.Render(&first, request.markup, request.format, request.box);
-    cache.Render(&second, request.markup, request.format, request.box);
-    cache.Render(&first, request.markup, request.format, request.box);
-    EXPECT_EQ(cache.RasterizationCount(), 2u);
+    unsigned firstVersion = cache.Render(&first, request.markup, request.format, request.box).version;
+    unsigned secondVersion = cache.Render(&second, request.markup, request.format, request.box).version;
+    EXPECT_NE(firstVersion, secondVersion);
+    EXPECT_EQ(cache.Render(&first, request.markup, request.format, request.box).version, firstVersion);
     EXPECT_EQ(cache.LabelCount(), 2u);
     cache.Forget(&first);
     EXPECT_EQ(cache.LabelCount(), 1u);
-    cache.Render(&first, request.markup, request.format, request.box);
-    EXPECT_EQ(cache.RasterizationCount(), 3u);
+    EXPECT_EQ(cache.Rasterize(&first), nullptr);
+    EXPECT_NE(cache.Render(&first, request.markup, request.format, request.box).version, firstVersion);
 }
 
 } // namespace
