@@ -124,4 +124,13 @@ void SpriteCache::ReleasePixels(const std::string& file)
     found->second.surface = nullptr;
 }
 
+void SpriteCache::Forget(const std::string& file)
+{
+    auto found = pictures.find(file);
+    if (found == pictures.end() || found->second.unreadable)
+        return;
+    SDL_FreeSurface(found->second.surface);
+    pictures.erase(found);
+}
+
 } // namespace platform

@@ -4,7 +4,8 @@
 // before the pixels is read from the file's header, without decoding it. A file that cannot be read is reported
 // once, as an error entry, and shows as a magenta-and-black checker of the same role, so the fault is visible on
 // screen. A renderer that has copied a picture into a texture of its own releases the pixels
-// here, so that a picture on screen is held once, not twice; its size stays known without decoding it again.
+// here, so that a picture on screen is held once, not twice; its size stays known without decoding it again, until
+// the file is forgotten.
 // DecodeCount tells how often a file was read and decoded, so a caller can see that a page shown again hits only.
 // A file named "<folder>:<leaf>" is read from a folder given with AddFolder instead, `leaf` a plain file name (no
 // separator, not "." or ".."), so a name made elsewhere never reaches outside that folder.
@@ -35,6 +36,9 @@ public:
     Rect PixelRect(const SpriteRef& sprite);
     // Frees the file's pixels, for a caller that keeps a copy of them; the checker of an unreadable file stays.
     void ReleasePixels(const std::string& file);
+    // Frees the file's pixels and its size too, for a file that may not be shown again (a thumbnail scrolled far
+    // away); asked for again, it is read again. An unreadable file stays, so it is reported only once.
+    void Forget(const std::string& file);
     // Pictures outside the assets, such as those the app keeps in its data folder, named "<name>:<leaf>".
     void AddFolder(const std::string& name, std::filesystem::path folder);
     // Files read and decoded since the cache was made, an unreadable one included; a hit adds nothing.

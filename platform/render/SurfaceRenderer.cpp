@@ -5,8 +5,60 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform {
+
+namespace {
+
+// Past this many halvings a picture is smaller than any sprite is drawn.
+constexpr int MaxLevel = 6;
+
+// How often a picture of `size` pixels a side can be halved and still cover `drawn`.
+int Halvings(float size, float drawn)
+{
+    int level = 0;
+    while (level < MaxLevel && drawn > 0 && static_cast<float>(static_cast<int>(size) >> (level + 1)) >= drawn)
+        ++level;
+    return level;
+}
+
+// Half the size, each pixel the mean of up to four; colour weighted by alpha (straight alpha), so a transparent
+// pixel's colour does not bleed into an edge. Null when SDL cannot allocate it.
+SDL_Surface* Halved(SDL_Surface* source)
+{
+    const int w = std::max(1, source->w / 2), h = std::max(1, source->h / 2);
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!half)
+        return nullptr;
+    auto row = [](SDL_Surface* surface, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    };
+    for (int y = 0; y < h; ++y) {
+        const Uint32* rows[2] = {row(source, std::min(2 * y, source->h - 1)),
+                                 row(source, std::min(2 * y + 1, source->h - 1))};
+        Uint32* out = row(half, y);
+        for (int x = 0; x < w; ++x) {
+            const int columns[2] = {std::min(2 * x, source->w - 1), std::min(2 * x + 1, source->w - 1)};
+            Uint32 alpha = 0, red = 0, green = 0, blue = 0;
+            for (const Uint32* r : rows) {
+                for (int c : columns) {
+                    Uint32 p = r[c], a = p >> 24;
+                    alpha += a;
+                    red += ((p >> 16) & 0xFF) * a;
+                    green += ((p >> 8) & 0xFF) * a;
+                    blue += (p & 0xFF) * a;
+                }
+            }
+            out[x] = alpha == 0 ? 0
+                                : ((alpha + 2) / 4) << 24 | ((red + alpha / 2) / alpha) << 16 |
+                                      ((green + alpha / 2) / alpha) << 8 | (blue + alpha / 2) / alpha;
+        }
+    }
+    return half;
+}
+
+} // namespace
 
 SurfaceRenderer::SurfaceRenderer(int w, int h, SpriteCache& s) : sprites(s), width(w), height(h) {}
 
@@ -27,8 +79,8 @@ SDL_Surface* SurfaceRenderer::Target() const
 
 SurfaceRenderer::~SurfaceRenderer()
 {
-    for (auto& [file, texture] : spriteTextures)
-        SDL_DestroyTexture(texture);
+    for (auto& [key, kept] : spriteTextures)
+        SDL_DestroyTexture(kept.texture);
     for (auto& [radius, texture] : cornerTextures)
         SDL_DestroyTexture(texture);
     for (auto& [owner, owned] : ownedTextures)
@@ -47,6 +99,8 @@ SDL_FRect SurfaceRenderer::ToSdl(const Rect& rect) const
 void SurfaceRenderer::Clear(Color color)
 {
     Ready();
+    ++redraws;
+    EvictSprites();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, color.R8(), color.G8(), color.B8(), color.A8());
     SDL_RenderClear(renderer);
@@ -149,17 +203,58 @@ void SurfaceRenderer::FillRoundedRect(const Rect& rect, float radius, Color colo
     }
 }
 
-SDL_Texture* SurfaceRenderer::SpriteTexture(const std::string& file)
+SDL_Texture* SurfaceRenderer::SpriteTexture(const std::string& file, int level)
 {
-    if (auto found = spriteTextures.find(file); found != spriteTextures.end())
-        return found->second;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, sprites.Surface(file));
+    auto key = std::make_pair(file, level);
+    if (auto found = spriteTextures.find(key); found != spriteTextures.end()) {
+        found->second.lastDrawn = redraws;
+        return found->second.texture;
+    }
+    SDL_Surface* pixels = sprites.Surface(file);
+    SDL_Surface* halved = nullptr;
+    for (int step = 0; step < level && pixels; ++step) {
+        SDL_Surface* half = Halved(pixels);
+        if (halved)
+            SDL_FreeSurface(halved);
+        halved = pixels = half;
+    }
+    SDL_Texture* texture = pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
+    std::size_t bytes = pixels ? static_cast<std::size_t>(pixels->w) * static_cast<std::size_t>(pixels->h) * 4 : 0;
+    if (halved)
+        SDL_FreeSurface(halved);
+    if (!texture) {
+        Log::Error("Cannot draw the picture " + file + " (" + SDL_GetError() + ").");
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    spriteTextures[file] = texture;
+    spriteTextures[key] = {texture, bytes, redraws};
+    spriteBytes += bytes;
     // The texture holds its own copy of the pixels: the decoded picture would only double them.
-    if (texture)
-        sprites.ReleasePixels(file);
+    sprites.ReleasePixels(file);
     return texture;
+}
+
+void SurfaceRenderer::EvictSprites()
+{
+    if (spriteBytes <= KeptSpriteBytes)
+        return;
+    std::vector<std::map<std::pair<std::string, int>, KeptSprite>::iterator> idle;
+    for (auto kept = spriteTextures.begin(); kept != spriteTextures.end(); ++kept) {
+        if (kept->second.lastDrawn + 1 < redraws)
+            idle.push_back(kept);
+    }
+    std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastDrawn < b->second.lastDrawn; });
+    for (auto kept : idle) {
+        if (spriteBytes <= KeptSpriteBytes)
+            break;
+        std::string file = kept->first.first;
+        SDL_DestroyTexture(kept->second.texture);
+        spriteBytes -= kept->second.bytes;
+        spriteTextures.erase(kept);
+        auto sibling = spriteTextures.lower_bound({file, 0});
+        if (sibling == spriteTextures.end() || sibling->first.first != file)
+            sprites.Forget(file);
+    }
 }
 
 void SurfaceRenderer::DrawSprite(const SpriteRef& sprite, const Rect& rect, Color tint)
@@ -170,9 +265,13 @@ void SurfaceRenderer::DrawSprite(const SpriteRef& sprite, const Rect& rect, Colo
         return;
     }
     Rect px = sprites.PixelRect(sprite);
+    SDL_FRect target = ToSdl(rect);
+    // Only a whole picture has halved copies: a piece of an atlas would take its neighbours' pixels in.
+    int level = sprite.rect ? 0 : std::min(Halvings(px.width, target.w), Halvings(px.height, target.h));
     SDL_Rect source{static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.width),
                     static_cast<int>(px.height)};
-    Copy(SpriteTexture(sprite.file), &source, ToSdl(rect), tint);
+    if (SDL_Texture* texture = SpriteTexture(sprite.file, level))
+        Copy(texture, level == 0 ? &source : nullptr, target, tint);
 }
 
 void SurfaceRenderer::DrawSlicedSprite(const SpriteRef& sprite, const Rect& border, float scale, const Rect& rect,
@@ -184,7 +283,9 @@ void SurfaceRenderer::DrawSlicedSprite(const SpriteRef& sprite, const Rect& bord
         return;
     }
     Rect px = sprites.PixelRect(sprite);
-    SDL_Texture* texture = SpriteTexture(sprite.file);
+    SDL_Texture* texture = SpriteTexture(sprite.file, 0);
+    if (!texture)
+        return;
     SDL_FRect box = ToSdl(rect);
     // Columns and rows in the picture (y down) and on the surface.
     float sx[4] = {px.x, px.x + border.x, px.Right() - border.width, px.Right()};
