@@ -12,7 +12,9 @@
 // the largest results to sort and show; BM_ModsIdleFrame is the frame
 // of the same page without one, measured beside it.
 // BM_PeakMemoryModsList is the peak resident memory of the app in a process of its own with the mods list open, and
-// with the list then scrolled from its first entry to its last.
+// with the list then scrolled from its first entry to its last. The picture cache holds the thumbnails of every
+// eighth online entry, as a run that had fetched them left it (50 MB, under the cache's bound): scrolling draws
+// those and asks for the others.
 
 #include "app/catalogue/CatalogueStore.h"
 #include "app/catalogue/LiveCatalogue.h"
@@ -22,8 +24,10 @@
 #include "bench/app/ui/ModsListDrag.h"
 #include "platform/automation/ScriptCommand.h"
 #include "platform/automation/ScriptRunner.h"
+#include "platform/files/WholeFile.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/GameObject.h"
+#include "tools/publish/Thumbnail.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,8 +83,35 @@ private:
     void ForgetEarlierRuns() const
     {
         for (const auto& item : fs::directory_iterator(root / "data")) {
-            if (item.path().filename() != LiveCatalogue::Folder)
+            if (item.path().filename() != LiveCatalogue::Folder &&
+                item.path().filename() != LiveCatalogue::PicturesFolder)
                 fs::remove_all(item.path());
+        }
+    }
+
+    // A stored picture is taken by its name and size (its hash was checked when it arrived), so one thumbnail,
+    // made from a built-in screenshot as the publisher makes them and padded to each entry's size, stands in for all.
+    void StoreThumbnails(const CatalogueIndex& index)
+    {
+        auto screenshot = platform::ReadWholeFile(fs::path(MODSHELF_ASSETS_DIR) / "images/mods/01_Dragons_1.png",
+                                                  "the screenshot", size_t{1} << 22);
+        auto thumbnail = screenshot ? MakeThumbnail(screenshot.Value())
+                                    : platform::Result<std::vector<unsigned char>>(screenshot.GetError());
+        if (!thumbnail) {
+            error = "no thumbnail: " + thumbnail.GetError().Message();
+            return;
+        }
+        fs::create_directories(root / "data" / LiveCatalogue::PicturesFolder);
+        for (size_t i = 0; i < index.addons.size(); i += 8) {
+            const CatalogueFile& file = index.addons[i].thumbnail;
+            if (file.size < thumbnail->size()) {
+                error =
+                    "the made thumbnail has " + std::to_string(thumbnail->size()) + " bytes, more than the index gives";
+                return;
+            }
+            std::string bytes(thumbnail->begin(), thumbnail->end());
+            bytes.resize(file.size, '\0');
+            std::ofstream(root / "data" / LiveCatalogue::PicturesFolder / file.sha256.Hex(), std::ios::binary) << bytes;
         }
     }
 
@@ -100,6 +131,9 @@ private:
                 error = "the made index was refused: " + accepted.GetError().Message();
                 return;
             }
+            StoreThumbnails(bench::MadeCatalogueIndex(entries));
+            if (!error.empty())
+                return;
             catalogue = R"(, "catalogue": { "url": "http://127.0.0.1:1/index.json", "publicKey": ")" +
                         signedIndex.PublicKeyLine() + "\" }";
         }

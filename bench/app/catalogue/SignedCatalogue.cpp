@@ -73,7 +73,7 @@ CatalogueIndex MadeCatalogueIndex(int entries, std::uint64_t sequence)
         std::uint64_t seed = static_cast<std::uint64_t>(i) * 8;
         entry.file = File("addons/" + entry.id + "-" + Hex64(seed).substr(0, 12) + ".mcaddon", 1'048'576 + i, seed);
         entry.thumbnail =
-            File("images/" + entry.id + "-thumb-" + Hex64(seed + 1).substr(0, 12) + ".png", 24'000, seed + 1);
+            File("images/" + entry.id + "-thumb-" + Hex64(seed + 1).substr(0, 12) + ".png", 40'000, seed + 1);
         for (std::uint64_t s = 2; s < 5; ++s)
             entry.screenshots.push_back(
                 File("images/" + entry.id + "-" + Hex64(seed + s).substr(0, 12) + ".png", 180'000, seed + s));
