@@ -98,7 +98,13 @@ void AppendFolded(std::string& out, char32_t c)
 std::string SearchText::Fold(std::string_view text)
 {
     std::string out;
-    out.reserve(text.size());
+    FoldOnto(out, text);
+    return out;
+}
+
+void SearchText::FoldOnto(std::string& out, std::string_view text)
+{
+    out.reserve(out.size() + text.size());
     for (size_t pos = 0; pos < text.size();) {
         if (static_cast<unsigned char>(text[pos]) < 0x80) {
             AppendFolded(out, static_cast<unsigned char>(text[pos++]));
@@ -113,12 +119,18 @@ std::string SearchText::Fold(std::string_view text)
         AppendFolded(out, Decode(text, pos, length));
         pos += length;
     }
-    return out;
 }
 
 std::vector<std::string_view> SearchText::Words(std::string_view folded)
 {
     std::vector<std::string_view> words;
+    Words(folded, words);
+    return words;
+}
+
+void SearchText::Words(std::string_view folded, std::vector<std::string_view>& words)
+{
+    words.clear();
     size_t pos = 0;
     while (pos < folded.size()) {
         size_t start = folded.find_first_not_of(' ', pos);
@@ -130,5 +142,4 @@ std::vector<std::string_view> SearchText::Words(std::string_view folded)
         words.push_back(folded.substr(start, end - start));
         pos = end;
     }
-    return words;
 }

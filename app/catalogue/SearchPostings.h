@@ -1,0 +1,77 @@
+#pragma once
+
+// Which entries' texts hold which folded words, for CatalogueSearch. Every distinct (word, locale slot) of the texts
+// is one term; the terms' words lie in one buffer sorted by word, so a prefix is one range of terms, and each term's
+// positions are delta-coded in a byte or two apiece. Build reads the texts twice, counting and then writing into
+// arrays sized once, so besides its result it holds only a table of the distinct terms. Immutable once built:
+// ForEachStartingWith may run on any thread, on several at once.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SearchPostings {
+public:
+    // A posting's slot is kept in a byte.
+    static constexpr std::uint32_t MaxSlots = 256;
+
+    // add(position, slot, title, description): one entry's texts in one locale slot. A source hands each (position,
+    // slot) once, positions ascending, and the same texts in the same order every time Build calls it (twice).
+    using AddTexts = std::function<void(std::uint32_t position, std::uint32_t slot, std::string_view title,
+                                        std::string_view description)>;
+    using TextSource = std::function<void(const AddTexts& add)>;
+
+    [[nodiscard]] static SearchPostings Build(const TextSource& texts);
+
+    // visit(position, inTitle) for every position whose texts in slot 0 or in `slot` hold a word starting with
+    // `prefix`, once per such word and slot, positions ascending for each.
+    template <class Visit>
+    void ForEachStartingWith(std::string_view prefix, std::uint32_t slot, Visit&& visit) const;
+
+    // Bit 0 of a posting's code: the title holds the word; bit 1: the description does; the rest: how far its
+    // position is past the previous posting's (the first one's: past position 0).
+    static constexpr std::uint32_t InTitle = 1;
+    static constexpr std::uint32_t InDescription = 2;
+    static constexpr std::uint32_t FieldBits = 2;
+
+private:
+    size_t Terms() const { return slots.size(); }
+    std::string_view Word(size_t term) const
+    {
+        return std::string_view(words).substr(wordStart[term], wordStart[term + 1] - wordStart[term]);
+    }
+    size_t FirstTermFrom(std::string_view prefix) const;
+
+    std::string words;
+    // Term t's word is words[wordStart[t], wordStart[t + 1]); its postings are codes[codeStart[t], codeStart[t + 1]),
+    // each a little-endian base-128 number.
+    std::vector<std::uint32_t> wordStart;
+    std::vector<std::uint8_t> slots;
+    std::vector<std::uint32_t> codeStart;
+    std::vector<std::uint8_t> codes;
+};
+
+template <class Visit>
+void SearchPostings::ForEachStartingWith(std::string_view prefix, std::uint32_t slot, Visit&& visit) const
+{
+    for (size_t term = FirstTermFrom(prefix); term < Terms() && Word(term).starts_with(prefix); ++term) {
+        if (slots[term] != 0 && slots[term] != slot)
+            continue;
+        std::uint32_t position = 0;
+        const std::uint8_t* code = codes.data() + codeStart[term];
+        const std::uint8_t* end = codes.data() + codeStart[term + 1];
+        while (code < end) {
+            std::uint32_t value = 0;
+            for (unsigned shift = 0;; shift += 7) {
+                std::uint8_t byte = *code++;
+                value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+                if ((byte & 0x80) == 0)
+                    break;
+            }
+            position += value >> FieldBits;
+            visit(position, (value & InTitle) != 0);
+        }
+    }
+}
