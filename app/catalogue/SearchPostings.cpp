@@ -91,9 +91,9 @@ private:
 // entry in turn.
 class TextTerms {
 public:
-    template <class IdOf>
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& Of(std::string_view title, std::string_view description,
-                                                                   const IdOf& idOf)
+    // emit(id, fields) for each term of the texts, idOf(word) naming it.
+    template <class IdOf, class Emit>
+    void ForEach(std::string_view title, std::string_view description, const IdOf& idOf, const Emit& emit)
     {
         met.clear();
         for (auto [text, field] :
@@ -101,25 +101,27 @@ public:
             folded.clear();
             SearchText::FoldOnto(folded, text);
             SearchText::Words(folded, words);
-            for (std::string_view word : words)
-                met.emplace_back(idOf(word), field);
+            for (std::string_view word : words) {
+                std::uint32_t id = idOf(word);
+                if (id >= fieldsOf.size())
+                    fieldsOf.resize(id + 1, 0);
+                if (fieldsOf[id] == 0)
+                    met.push_back(id);
+                fieldsOf[id] |= static_cast<std::uint8_t>(field);
+            }
         }
-        std::sort(met.begin(), met.end());
-        size_t kept = 0;
-        for (size_t i = 0; i < met.size(); ++i) {
-            if (kept > 0 && met[kept - 1].first == met[i].first)
-                met[kept - 1].second |= met[i].second;
-            else
-                met[kept++] = met[i];
+        for (std::uint32_t id : met) {
+            emit(id, std::uint32_t{fieldsOf[id]});
+            fieldsOf[id] = 0;
         }
-        met.resize(kept);
-        return met;
     }
 
 private:
     std::string folded;
     std::vector<std::string_view> words;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> met;
+    std::vector<std::uint32_t> met;
+    // By term id: the fields of the texts at hand that hold it; 0 for the terms they do not hold.
+    std::vector<std::uint8_t> fieldsOf;
 };
 
 } // namespace
@@ -152,10 +154,10 @@ SearchPostings SearchPostings::Build(const TextSource& texts)
             }
             return id;
         };
-        for (auto [id, fields] : textTerms.Of(title, description, idOf)) {
+        textTerms.ForEach(title, description, idOf, [&](std::uint32_t id, std::uint32_t fields) {
             codeBytes[id] += static_cast<std::uint32_t>(CodeSize(Code(position - lastPosition[id], fields)));
             lastPosition[id] = position;
-        }
+        });
     });
 
     // Sorted by word, then slot; the table then names terms by their place in that order.
@@ -201,7 +203,7 @@ SearchPostings SearchPostings::Build(const TextSource& texts)
                 throw std::logic_error("SearchPostings' texts changed between its passes");
             return t;
         };
-        for (auto [t, fields] : textTerms.Of(title, description, idOf)) {
+        textTerms.ForEach(title, description, idOf, [&](std::uint32_t t, std::uint32_t fields) {
             std::uint32_t value = Code(position - lastPosition[t], fields);
             if (written[t] + CodeSize(value) > postings.codeStart[t + 1])
                 throw std::logic_error("SearchPostings' texts changed between its passes");
@@ -209,7 +211,7 @@ SearchPostings SearchPostings::Build(const TextSource& texts)
                 postings.codes[written[t]++] = static_cast<std::uint8_t>(value | 0x80);
             postings.codes[written[t]++] = static_cast<std::uint8_t>(value);
             lastPosition[t] = position;
-        }
+        });
     });
     return postings;
 }

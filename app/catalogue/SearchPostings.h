@@ -63,12 +63,16 @@ void SearchPostings::ForEachStartingWith(std::string_view prefix, std::uint32_t 
         const std::uint8_t* code = codes.data() + codeStart[term];
         const std::uint8_t* end = codes.data() + codeStart[term + 1];
         while (code < end) {
-            std::uint32_t value = 0;
-            for (unsigned shift = 0;; shift += 7) {
-                std::uint8_t byte = *code++;
-                value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-                if ((byte & 0x80) == 0)
-                    break;
+            std::uint32_t value = *code++;
+            // Most codes are one byte: a common word's positions lie close together.
+            if (value >= 0x80) {
+                value &= 0x7F;
+                for (unsigned shift = 7;; shift += 7) {
+                    std::uint8_t byte = *code++;
+                    value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+                    if ((byte & 0x80) == 0)
+                        break;
+                }
             }
             position += value >> FieldBits;
             visit(position, (value & InTitle) != 0);
