@@ -140,7 +140,11 @@ SearchPostings SearchPostings::Build(const TextSource& texts)
     };
     std::vector<std::uint32_t> lastPosition;
     std::vector<std::uint32_t> codeBytes;
+    size_t positions = 0;
     texts([&](std::uint32_t position, std::uint32_t slot, std::string_view title, std::string_view description) {
+        if (slot >= MaxSlots)
+            throw std::out_of_range("SearchPostings' slots end at MaxSlots");
+        positions = std::max<size_t>(positions, size_t{position} + 1);
         auto idOf = [&](std::string_view word) {
             std::uint32_t id = table.Find(word, slot, metTerm);
             if (id == None) {
@@ -162,6 +166,7 @@ SearchPostings SearchPostings::Build(const TextSource& texts)
 
     // Sorted by word, then slot; the table then names terms by their place in that order.
     const size_t terms = metSlots.size();
+    const size_t maskBytes = (positions * FieldBits + 7) / 8;
     SearchPostings postings;
     {
         std::vector<std::uint32_t> order(terms);
@@ -179,9 +184,10 @@ SearchPostings SearchPostings::Build(const TextSource& texts)
             sortedId[id] = static_cast<std::uint32_t>(t);
             postings.wordStart.push_back(static_cast<std::uint32_t>(postings.words.size()));
             postings.words += metTerm(id).first;
-            postings.slots.push_back(metSlots[id]);
+            bool masked = maskBytes < codeBytes[id];
+            postings.slots.push_back(static_cast<std::uint8_t>(metSlots[id] | (masked ? MaskBit : 0)));
             postings.codeStart.push_back(Offset(total));
-            total += codeBytes[id];
+            total += masked ? maskBytes : codeBytes[id];
         }
         postings.wordStart.push_back(static_cast<std::uint32_t>(postings.words.size()));
         postings.codeStart.push_back(Offset(total));
@@ -195,7 +201,7 @@ SearchPostings SearchPostings::Build(const TextSource& texts)
     postings.codes.resize(postings.codeStart.back());
     std::vector<std::uint32_t> written(postings.codeStart.begin(), postings.codeStart.end() - 1);
     std::fill(lastPosition.begin(), lastPosition.end(), 0);
-    auto term = [&](std::uint32_t t) { return std::pair{postings.Word(t), std::uint32_t{postings.slots[t]}}; };
+    auto term = [&](std::uint32_t t) { return std::pair{postings.Word(t), postings.Slot(t)}; };
     texts([&](std::uint32_t position, std::uint32_t slot, std::string_view title, std::string_view description) {
         auto idOf = [&](std::string_view word) {
             std::uint32_t t = table.Find(word, slot, term);
@@ -204,6 +210,13 @@ SearchPostings SearchPostings::Build(const TextSource& texts)
             return t;
         };
         textTerms.ForEach(title, description, idOf, [&](std::uint32_t t, std::uint32_t fields) {
+            if (postings.slots[t] & MaskBit) {
+                if (position >= positions)
+                    throw std::logic_error("SearchPostings' texts changed between its passes");
+                postings.codes[postings.codeStart[t] + position / PositionsPerMaskByte] |=
+                    static_cast<std::uint8_t>(fields << position % PositionsPerMaskByte * FieldBits);
+                return;
+            }
             std::uint32_t value = Code(position - lastPosition[t], fields);
             if (written[t] + CodeSize(value) > postings.codeStart[t + 1])
                 throw std::logic_error("SearchPostings' texts changed between its passes");

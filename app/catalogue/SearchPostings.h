@@ -2,10 +2,13 @@
 
 // Which entries' texts hold which folded words, for CatalogueSearch. Every distinct (word, locale slot) of the texts
 // is one term; the terms' words lie in one buffer sorted by word, so a prefix is one range of terms, and each term's
-// positions are delta-coded in a byte or two apiece. Build reads the texts twice, counting and then writing into
+// positions are delta-coded in a byte or two apiece, or for a word most entries hold, marked in a mask of two bits a
+// position. Build reads the texts twice, counting and then writing into
 // arrays sized once, so besides its result it holds only a table of the distinct terms. Immutable once built:
 // ForEachStartingWith may run on any thread, on several at once.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,8 +17,8 @@
 
 class SearchPostings {
 public:
-    // A posting's slot is kept in a byte.
-    static constexpr std::uint32_t MaxSlots = 256;
+    // A term's slot is kept in seven bits of a byte.
+    static constexpr std::uint32_t MaxSlots = 128;
 
     // add(position, slot, title, description): one entry's texts in one locale slot. A source hands each (position,
     // slot) once, positions ascending, and the same texts in the same order every time Build calls it (twice).
@@ -35,6 +38,11 @@ public:
     static constexpr std::uint32_t InTitle = 1;
     static constexpr std::uint32_t InDescription = 2;
     static constexpr std::uint32_t FieldBits = 2;
+    // A term whose codes would take more room than a mask of every position's fields (a word most entries hold) has
+    // that mask instead, FieldBits a position from position 0 on, and this bit in its slot byte.
+    static constexpr std::uint8_t MaskBit = 0x80;
+    static constexpr std::uint32_t PositionsPerMaskByte = 8 / FieldBits;
+    static_assert(FieldBits == 2, "a mask's positions are read as pairs of bits");
 
 private:
     size_t Terms() const { return slots.size(); }
@@ -42,11 +50,12 @@ private:
     {
         return std::string_view(words).substr(wordStart[term], wordStart[term + 1] - wordStart[term]);
     }
+    std::uint32_t Slot(size_t term) const { return slots[term] & ~std::uint32_t{MaskBit}; }
     size_t FirstTermFrom(std::string_view prefix) const;
 
     std::string words;
-    // Term t's word is words[wordStart[t], wordStart[t + 1]); its postings are codes[codeStart[t], codeStart[t + 1]),
-    // each a little-endian base-128 number.
+    // Term t's word is words[wordStart[t], wordStart[t + 1]); its postings are codes[codeStart[t], codeStart[t + 1]):
+    // little-endian base-128 numbers, or its mask.
     std::vector<std::uint32_t> wordStart;
     std::vector<std::uint8_t> slots;
     std::vector<std::uint32_t> codeStart;
@@ -57,11 +66,26 @@ template <class Visit>
 void SearchPostings::ForEachStartingWith(std::string_view prefix, std::uint32_t slot, Visit&& visit) const
 {
     for (size_t term = FirstTermFrom(prefix); term < Terms() && Word(term).starts_with(prefix); ++term) {
-        if (slots[term] != 0 && slots[term] != slot)
+        if (Slot(term) != 0 && Slot(term) != slot)
             continue;
-        std::uint32_t position = 0;
         const std::uint8_t* code = codes.data() + codeStart[term];
         const std::uint8_t* end = codes.data() + codeStart[term + 1];
+        if (slots[term] & MaskBit) {
+            // Eight bytes at a time, each position held visited through its bit: no branch per position.
+            for (std::uint32_t first = 0; code < end; first += 8 * PositionsPerMaskByte) {
+                std::uint64_t mask = 0;
+                size_t bytes = std::min<size_t>(8, static_cast<size_t>(end - code));
+                for (size_t i = 0; i < bytes; ++i)
+                    mask |= std::uint64_t{code[i]} << (8 * i);
+                code += bytes;
+                for (std::uint64_t held = (mask | mask >> 1) & 0x5555'5555'5555'5555; held != 0; held &= held - 1) {
+                    int bit = std::countr_zero(held);
+                    visit(first + static_cast<std::uint32_t>(bit) / FieldBits, (mask >> bit & InTitle) != 0);
+                }
+            }
+            continue;
+        }
+        std::uint32_t position = 0;
         while (code < end) {
             std::uint32_t value = *code++;
             // Most codes are one byte: a common word's positions lie close together.

@@ -68,6 +68,33 @@ TEST(SearchPostings, GivesEveryPositionOfTheWordsAPrefixStarts)
     EXPECT_TRUE(Find(Build({}), "", 0).empty());
 }
 
+// A word most entries hold marks them in a mask; a rare one beside it keeps its codes.
+TEST(SearchPostings, GivesEveryPositionOfACommonWord)
+{
+    std::vector<Texts> all;
+    for (std::uint32_t position = 0; position < 10; ++position)
+        all.push_back({position, 0, "Add-on " + std::to_string(position), position == 9 ? "" : "New blocks"});
+    all[5] = {5, 0, "Add add", "add new"};
+    const SearchPostings postings = Build(all);
+    auto every = [](std::vector<std::uint32_t> positions, bool inTitle) {
+        Postings expected;
+        for (std::uint32_t position : positions)
+            expected.emplace_back(position, inTitle);
+        return expected;
+    };
+    struct Case {
+        const char* prefix;
+        Postings expected;
+    };
+    const Case cases[] = {
+        {"add", every({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, true)}, {"on", every({0, 1, 2, 3, 4, 6, 7, 8, 9}, true)},
+        {"new", every({0, 1, 2, 3, 4, 5, 6, 7, 8}, false)},   {"7", every({7}, true)},
+        {"b", every({0, 1, 2, 3, 4, 6, 7, 8}, false)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Find(postings, c.prefix, 0), c.expected) << c.prefix;
+}
+
 TEST(SearchPostings, RefusesTextsThatChangeBetweenItsPasses)
 {
     int pass = 0;
