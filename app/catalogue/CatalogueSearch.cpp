@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <ranges>
 #include <set>
 #include <stdexcept>
 
@@ -16,13 +17,6 @@ constexpr std::uint32_t MaxEntries = 1u << 24;
 constexpr std::uint32_t MaxLocaleSlots = SearchPostings::MaxSlots;
 constexpr std::uint8_t InTitle = 1;
 constexpr std::uint8_t Anywhere = 2;
-
-std::vector<std::uint32_t> Positions(size_t count)
-{
-    std::vector<std::uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    return order;
-}
 
 std::uint32_t Offset(size_t size)
 {
@@ -88,15 +82,16 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
     search.gameVersions.assign(versions.begin(), versions.end());
     search.ids.reserve(idBytes);
     search.idStart.reserve(count + 1);
+    std::map<std::string_view, std::vector<std::uint32_t>> byTag;
     for (const auto& [tag, entries] : tagged)
-        search.byTag[std::string(tag)].reserve(entries);
+        byTag[tag].reserve(entries);
     search.lowestVersion.reserve(count);
     for (size_t position = 0; position < count; ++position) {
         const CatalogueEntry& entry = entryAt(position);
         search.ids += entry.id;
         search.idStart.push_back(Offset(search.ids.size()));
         for (const std::string& tag : entry.tags) {
-            Order& order = search.byTag.find(tag)->second;
+            std::vector<std::uint32_t>& order = byTag.find(tag)->second;
             if (order.empty() || order.back() != position)
                 order.push_back(static_cast<std::uint32_t>(position));
         }
@@ -113,15 +108,21 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
                    : NoVersion);
     }
 
+    for (auto& [tag, order] : byTag) {
+        search.byTag.emplace(tag, Order(order, count));
+        std::vector<std::uint32_t>().swap(order);
+    }
+
     // Every order ends on the position, so equal keys keep the catalogue's order and results never shuffle.
-    search.byId = Positions(count);
-    std::stable_sort(search.byId.begin(), search.byId.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return search.IdAt(a) < search.IdAt(b); });
-    search.newest = Positions(count);
-    std::stable_sort(search.newest.begin(), search.newest.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return entryAt(a).updated > entryAt(b).updated; });
-    search.mostDownloaded = Positions(count);
-    std::stable_sort(search.mostDownloaded.begin(), search.mostDownloaded.end(), [&](std::uint32_t a, std::uint32_t b) {
+    std::vector<std::uint32_t> order(count);
+    auto sorted = [&](auto less) {
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(), less);
+        return Order(order, count);
+    };
+    search.byId = sorted([&](std::uint32_t a, std::uint32_t b) { return search.IdAt(a) < search.IdAt(b); });
+    search.newest = sorted([&](std::uint32_t a, std::uint32_t b) { return entryAt(a).updated > entryAt(b).updated; });
+    search.mostDownloaded = sorted([&](std::uint32_t a, std::uint32_t b) {
         // An absent count sorts below every count, zero included.
         const CatalogueEntry& x = entryAt(a);
         const CatalogueEntry& y = entryAt(b);
@@ -142,9 +143,7 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
         auto key = [&](std::uint32_t position) {
             return std::string_view(keys).substr(keyStart[position], keyStart[position + 1] - keyStart[position]);
         };
-        Order& order = search.byName[slot];
-        order = Positions(count);
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        search.byName[slot] = sorted([&](std::uint32_t a, std::uint32_t b) {
             if (auto byKey = key(a) <=> key(b); byKey != 0)
                 return byKey < 0;
             return entryAt(a).TitleFor(locale) < entryAt(b).TitleFor(locale);
@@ -187,13 +186,11 @@ std::vector<std::uint8_t> CatalogueSearch::MatchText(const std::vector<std::stri
 void CatalogueSearch::KeepIds(const SearchIdSet& set, std::vector<std::uint8_t>& keep) const
 {
     std::vector<std::uint8_t> inSet(Size(), 0);
+    auto places = std::views::iota(size_t{0}, byId.Size());
     for (const std::string& id : set) {
-        auto it =
-            std::lower_bound(byId.begin(), byId.end(), id, [&](std::uint32_t position, const std::string& wanted) {
-                return IdAt(position) < wanted;
-            });
-        for (; it != byId.end() && IdAt(*it) == id; ++it)
-            inSet[*it] = 1;
+        size_t place = *std::ranges::partition_point(places, [&](size_t i) { return IdAt(byId[i]) < id; });
+        for (; place < byId.Size() && IdAt(byId[place]) == id; ++place)
+            inSet[byId[place]] = 1;
     }
     for (size_t position = 0; position < keep.size(); ++position)
         keep[position] &= inSet[position];
@@ -213,8 +210,8 @@ SearchResult CatalogueSearch::Find(const SearchQuery& query) const
     if (!query.category.empty()) {
         std::vector<std::uint8_t> tagged(Size(), 0);
         if (auto found = byTag.find(query.category); found != byTag.end()) {
-            for (std::uint32_t position : found->second)
-                tagged[position] = 1;
+            for (size_t i = 0; i < found->second.Size(); ++i)
+                tagged[found->second[i]] = 1;
         }
         for (size_t position = 0; position < keep.size(); ++position)
             keep[position] = tagged[position] ? keep[position] : 0;

@@ -16,6 +16,7 @@
 #include "app/catalogue/CatalogueEntry.h"
 #include "app/catalogue/CatalogueIndex.h"
 #include "app/catalogue/GameVersion.h"
+#include "app/catalogue/SearchPositions.h"
 #include "app/catalogue/SearchPostings.h"
 #include "app/catalogue/SearchQuery.h"
 
@@ -58,7 +59,7 @@ public:
     const std::vector<GameVersion>& GameVersions() const { return gameVersions; }
 
 private:
-    using Order = std::vector<std::uint32_t>;
+    using Order = SearchPositions;
 
     // Position p is first[p], or then[p - first.size()] past them.
     static CatalogueSearch Build(std::span<const CatalogueEntry> first, std::span<const CatalogueEntry> then);
