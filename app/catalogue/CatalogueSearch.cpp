@@ -21,7 +21,7 @@ constexpr std::uint8_t Anywhere = 2;
 std::uint32_t Offset(size_t size)
 {
     if (size > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("CatalogueSearch holds at most 4 GiB of ids");
+        throw std::length_error("CatalogueSearch holds at most 4 GiB of ids, and of titles in one locale");
     return static_cast<std::uint32_t>(size);
 }
 

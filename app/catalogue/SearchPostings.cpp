@@ -30,7 +30,7 @@ std::uint32_t Offset(size_t size)
     return static_cast<std::uint32_t>(size);
 }
 
-// Term ids by (word, slot), with open addressing: a term costs a slot or two of this table rather than a node.
+// Term ids by (word, slot), with open addressing: a term costs two or so places of this table rather than a node.
 // `termOf(id)` gives a term's (word, slot), so the ids may be renumbered (Renumber) while the words move elsewhere.
 class TermTable {
 public:
