@@ -3,39 +3,26 @@
 #include "app/catalogue/SearchText.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <optional>
+#include <ranges>
+#include <set>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace {
 
 constexpr std::uint32_t MaxEntries = 1u << 24;
-// Slots fit in seven bits of a posting; locales past them are not searched (the index holds five).
-constexpr std::uint32_t MaxLocaleSlots = 128;
+// Locales past these are not searched (the index holds five).
+constexpr std::uint32_t MaxLocaleSlots = SearchPostings::MaxSlots;
 constexpr std::uint8_t InTitle = 1;
 constexpr std::uint8_t Anywhere = 2;
 
-std::uint32_t Posting(size_t position, std::uint32_t slot, bool description)
+std::uint32_t Offset(size_t size)
 {
-    return static_cast<std::uint32_t>(position) << 8 | slot << 1 | (description ? 1u : 0u);
-}
-
-std::vector<std::uint32_t> Positions(size_t count)
-{
-    std::vector<std::uint32_t> order(count);
-    std::iota(order.begin(), order.end(), 0u);
-    return order;
-}
-
-std::optional<GameVersion> LowestVersion(const std::vector<std::string>& versions)
-{
-    std::optional<GameVersion> lowest;
-    for (const std::string& text : versions) {
-        auto version = GameVersion::Parse(text);
-        if (version && (!lowest || *version < *lowest))
-            lowest = version;
-    }
-    return lowest;
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("CatalogueSearch holds at most 4 GiB of ids, and of titles in one locale");
+    return static_cast<std::uint32_t>(size);
 }
 
 } // namespace
@@ -62,93 +49,104 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
     CatalogueSearch search;
     search.localeSlots.emplace(CatalogueEntry::FallbackLocale, 0);
 
-    std::unordered_map<std::string, std::vector<std::uint32_t>> postingsByWord;
-    auto add = [&](std::string_view text, size_t position, std::uint32_t slot, bool description) {
-        std::string folded = SearchText::Fold(text);
-        std::uint32_t posting = Posting(position, slot, description);
-        for (std::string_view word : SearchText::Words(folded)) {
-            std::vector<std::uint32_t>& list = postingsByWord[std::string(word)];
-            // Texts are added one after another, so a word repeated in one text meets its own posting last.
-            if (list.empty() || list.back() != posting)
-                list.push_back(posting);
+    // Every array is sized once, and what only the build needs is gone before the next part is made: the build runs
+    // beside the parsed entries, so what it holds on the way adds to the app's peak.
+    search.words = SearchPostings::Build([&](const SearchPostings::AddTexts& add) {
+        for (size_t position = 0; position < count; ++position) {
+            for (const auto& [locale, texts] : entryAt(position).texts) {
+                auto [slot, added] =
+                    search.localeSlots.try_emplace(locale, static_cast<std::uint32_t>(search.localeSlots.size()));
+                if (slot->second >= MaxLocaleSlots) {
+                    search.localeSlots.erase(slot);
+                    continue;
+                }
+                add(static_cast<std::uint32_t>(position), slot->second, texts.title, texts.description);
+            }
         }
-    };
+    });
+
+    size_t idBytes = 0;
+    std::map<std::string_view, size_t> tagged;
+    std::set<GameVersion> versions;
     for (size_t position = 0; position < count; ++position) {
         const CatalogueEntry& entry = entryAt(position);
-        for (const auto& [locale, texts] : entry.texts) {
-            auto [slot, added] =
-                search.localeSlots.try_emplace(locale, static_cast<std::uint32_t>(search.localeSlots.size()));
-            if (slot->second >= MaxLocaleSlots) {
-                search.localeSlots.erase(slot);
-                continue;
-            }
-            add(texts.title, position, slot->second, false);
-            add(texts.description, position, slot->second, true);
-        }
-        search.ids.push_back(entry.id);
-        for (const std::string& tag : entry.tags) {
-            Order& tagged = search.byTag[tag];
-            if (tagged.empty() || tagged.back() != position)
-                tagged.push_back(static_cast<std::uint32_t>(position));
-        }
-        search.lowestVersion.push_back(LowestVersion(entry.gameVersions));
+        idBytes += entry.id.size();
+        for (const std::string& tag : entry.tags)
+            ++tagged[tag];
         search.hasDownloads = search.hasDownloads || entry.downloads.has_value();
+        // "1.21" and "1.21.0" are one version; the first spelling met stays.
         for (const std::string& text : entry.gameVersions)
             if (auto version = GameVersion::Parse(text))
-                search.gameVersions.push_back(*version);
+                versions.insert(*version);
     }
-    std::sort(search.gameVersions.begin(), search.gameVersions.end());
-    // "1.21" and "1.21.0" are one version; the first spelling met stays.
-    search.gameVersions.erase(std::unique(search.gameVersions.begin(), search.gameVersions.end()),
-                              search.gameVersions.end());
+    search.gameVersions.assign(versions.begin(), versions.end());
+    search.ids.reserve(idBytes);
+    search.idStart.reserve(count + 1);
+    std::map<std::string_view, std::vector<std::uint32_t>> byTag;
+    for (const auto& [tag, entries] : tagged)
+        byTag[tag].reserve(entries);
+    search.lowestVersion.reserve(count);
+    for (size_t position = 0; position < count; ++position) {
+        const CatalogueEntry& entry = entryAt(position);
+        search.ids += entry.id;
+        search.idStart.push_back(Offset(search.ids.size()));
+        for (const std::string& tag : entry.tags) {
+            std::vector<std::uint32_t>& order = byTag.find(tag)->second;
+            if (order.empty() || order.back() != position)
+                order.push_back(static_cast<std::uint32_t>(position));
+        }
+        std::optional<GameVersion> lowest;
+        for (const std::string& text : entry.gameVersions) {
+            auto version = GameVersion::Parse(text);
+            if (version && (!lowest || *version < *lowest))
+                lowest = version;
+        }
+        search.lowestVersion.push_back(
+            lowest ? static_cast<std::uint32_t>(
+                         std::lower_bound(search.gameVersions.begin(), search.gameVersions.end(), *lowest) -
+                         search.gameVersions.begin())
+                   : NoVersion);
+    }
 
-    search.words.reserve(postingsByWord.size());
-    for (const auto& [word, list] : postingsByWord)
-        search.words.push_back(word);
-    std::sort(search.words.begin(), search.words.end());
-    search.postingStart.reserve(search.words.size() + 1);
-    // Sized once and each word's list freed as it is taken: grown by doubling beside the lists, the array would
-    // hold up to three times its size at the end of the build.
-    size_t total = 0;
-    for (const auto& [word, list] : postingsByWord)
-        total += list.size();
-    search.postings.reserve(total);
-    for (const std::string& word : search.words) {
-        search.postingStart.push_back(static_cast<std::uint32_t>(search.postings.size()));
-        std::vector<std::uint32_t>& list = postingsByWord[word];
-        search.postings.insert(search.postings.end(), list.begin(), list.end());
-        std::vector<std::uint32_t>().swap(list);
+    for (auto& [tag, order] : byTag) {
+        search.byTag.emplace(tag, Order(order, count));
+        std::vector<std::uint32_t>().swap(order);
     }
-    search.postingStart.push_back(static_cast<std::uint32_t>(search.postings.size()));
 
     // Every order ends on the position, so equal keys keep the catalogue's order and results never shuffle.
-    search.byId = Positions(count);
-    std::stable_sort(search.byId.begin(), search.byId.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return search.ids[a] < search.ids[b]; });
-    search.newest = Positions(count);
-    std::stable_sort(search.newest.begin(), search.newest.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return entryAt(a).updated > entryAt(b).updated; });
-    search.mostDownloaded = Positions(count);
-    std::stable_sort(search.mostDownloaded.begin(), search.mostDownloaded.end(), [&](std::uint32_t a, std::uint32_t b) {
+    std::vector<std::uint32_t> order(count);
+    auto sorted = [&](auto less) {
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(), less);
+        return Order(order, count);
+    };
+    search.byId = sorted([&](std::uint32_t a, std::uint32_t b) { return search.IdAt(a) < search.IdAt(b); });
+    search.newest = sorted([&](std::uint32_t a, std::uint32_t b) { return entryAt(a).updated > entryAt(b).updated; });
+    search.mostDownloaded = sorted([&](std::uint32_t a, std::uint32_t b) {
         // An absent count sorts below every count, zero included.
         const CatalogueEntry& x = entryAt(a);
         const CatalogueEntry& y = entryAt(b);
         return x.downloads.value_or(0) + x.downloads.has_value() > y.downloads.value_or(0) + y.downloads.has_value();
     });
     search.byName.resize(search.localeSlots.size());
+    // The folded titles of one locale at a time, in one buffer that serves every locale.
+    std::string keys;
+    std::vector<std::uint32_t> keyStart;
+    keyStart.reserve(count + 1);
     for (const auto& [locale, slot] : search.localeSlots) {
-        std::vector<std::string_view> titles;
-        std::vector<std::string> keys;
-        titles.reserve(count);
-        keys.reserve(count);
+        keys.clear();
+        keyStart.assign(1, 0);
         for (size_t position = 0; position < count; ++position) {
-            titles.push_back(entryAt(position).TitleFor(locale));
-            keys.push_back(SearchText::Fold(titles.back()));
+            SearchText::FoldOnto(keys, entryAt(position).TitleFor(locale));
+            keyStart.push_back(Offset(keys.size()));
         }
-        Order& order = search.byName[slot];
-        order = Positions(count);
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return std::tie(keys[a], titles[a]) < std::tie(keys[b], titles[b]);
+        auto key = [&](std::uint32_t position) {
+            return std::string_view(keys).substr(keyStart[position], keyStart[position + 1] - keyStart[position]);
+        };
+        search.byName[slot] = sorted([&](std::uint32_t a, std::uint32_t b) {
+            if (auto byKey = key(a) <=> key(b); byKey != 0)
+                return byKey < 0;
+            return entryAt(a).TitleFor(locale) < entryAt(b).TitleFor(locale);
         });
     }
     return search;
@@ -172,21 +170,13 @@ std::uint32_t CatalogueSearch::SlotOf(std::string_view locale) const
 std::vector<std::uint8_t> CatalogueSearch::MatchText(const std::vector<std::string_view>& queryWords,
                                                      std::uint32_t localeSlot) const
 {
-    std::vector<std::uint8_t> matched(ids.size(), InTitle | Anywhere);
-    std::vector<std::uint8_t> hits(ids.size());
+    std::vector<std::uint8_t> matched(Size(), InTitle | Anywhere);
+    std::vector<std::uint8_t> hits(Size());
     for (std::string_view word : queryWords) {
         std::fill(hits.begin(), hits.end(), 0);
-        auto first = std::lower_bound(words.begin(), words.end(), word);
-        for (auto it = first; it != words.end() && it->starts_with(word); ++it) {
-            size_t w = static_cast<size_t>(it - words.begin());
-            for (std::uint32_t i = postingStart[w]; i < postingStart[w + 1]; ++i) {
-                std::uint32_t posting = postings[i];
-                std::uint32_t slot = posting >> 1 & 0x7F;
-                if (slot != 0 && slot != localeSlot)
-                    continue;
-                hits[posting >> 8] |= (posting & 1) ? Anywhere : InTitle | Anywhere;
-            }
-        }
+        words.ForEachStartingWith(word, localeSlot, [&](std::uint32_t position, bool inTitle) {
+            hits[position] |= inTitle ? InTitle | Anywhere : Anywhere;
+        });
         for (size_t position = 0; position < matched.size(); ++position)
             matched[position] &= hits[position];
     }
@@ -195,13 +185,12 @@ std::vector<std::uint8_t> CatalogueSearch::MatchText(const std::vector<std::stri
 
 void CatalogueSearch::KeepIds(const SearchIdSet& set, std::vector<std::uint8_t>& keep) const
 {
-    std::vector<std::uint8_t> inSet(ids.size(), 0);
+    std::vector<std::uint8_t> inSet(Size(), 0);
+    auto places = std::views::iota(size_t{0}, byId.Size());
     for (const std::string& id : set) {
-        auto it =
-            std::lower_bound(byId.begin(), byId.end(), id,
-                             [&](std::uint32_t position, const std::string& wanted) { return ids[position] < wanted; });
-        for (; it != byId.end() && ids[*it] == id; ++it)
-            inSet[*it] = 1;
+        size_t place = *std::ranges::partition_point(places, [&](size_t i) { return IdAt(byId[i]) < id; });
+        for (; place < byId.Size() && IdAt(byId[place]) == id; ++place)
+            inSet[byId[place]] = 1;
     }
     for (size_t position = 0; position < keep.size(); ++position)
         keep[position] &= inSet[position];
@@ -210,7 +199,7 @@ void CatalogueSearch::KeepIds(const SearchIdSet& set, std::vector<std::uint8_t>&
 SearchResult CatalogueSearch::Find(const SearchQuery& query) const
 {
     SearchResult result;
-    if (ids.empty())
+    if (Size() == 0)
         return result;
 
     std::string folded = SearchText::Fold(query.text);
@@ -219,21 +208,26 @@ SearchResult CatalogueSearch::Find(const SearchQuery& query) const
     std::vector<std::uint8_t> keep = MatchText(queryWords, slot);
 
     if (!query.category.empty()) {
-        std::vector<std::uint8_t> tagged(ids.size(), 0);
+        std::vector<std::uint8_t> tagged(Size(), 0);
         if (auto found = byTag.find(query.category); found != byTag.end()) {
-            for (std::uint32_t position : found->second)
-                tagged[position] = 1;
+            for (size_t i = 0; i < found->second.Size(); ++i)
+                tagged[found->second[i]] = 1;
         }
         for (size_t position = 0; position < keep.size(); ++position)
             keep[position] = tagged[position] ? keep[position] : 0;
     }
-    std::vector<std::uint8_t> chosen(ids.size(), 1);
+    std::vector<std::uint8_t> chosen(Size(), 1);
     if (query.favourites)
         KeepIds(*query.favourites, chosen);
     if (query.mine)
         KeepIds(*query.mine, chosen);
+    // Versions at or below the chosen one are the first `runnable` of gameVersions.
+    std::uint32_t runnable = NoVersion;
+    if (query.gameVersion)
+        runnable = static_cast<std::uint32_t>(
+            std::upper_bound(gameVersions.begin(), gameVersions.end(), *query.gameVersion) - gameVersions.begin());
     for (size_t position = 0; position < keep.size(); ++position) {
-        bool runs = !query.gameVersion || (lowestVersion[position] && *lowestVersion[position] <= *query.gameVersion);
+        bool runs = !query.gameVersion || lowestVersion[position] < runnable;
         if (!chosen[position] || !runs)
             keep[position] = 0;
     }

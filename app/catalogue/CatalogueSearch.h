@@ -1,8 +1,9 @@
 #pragma once
 
 // The mods page's search and filters over every entry the app offers, built-in and online. Build takes the entries
-// in the order the list shows them and folds their texts once (SearchText); Find answers with positions in that
-// order, and runs in well under a millisecond on 10 000 entries, so it can run at every keystroke on the UI thread.
+// in the order the list shows them, folds their texts (SearchText) and keeps what Find needs in a few flat arrays
+// (SearchPostings for the words), sized once; Find answers with positions in that order, and runs in well under a
+// millisecond on 10 000 entries, so it can run at every keystroke on the UI thread.
 // Threads: Build is long work for a worker; what it returns is immutable, so Find may run on any thread, and on
 // several at once. A new catalogue is a new CatalogueSearch, handed over whole (shared_ptr<const CatalogueSearch>).
 // Text matching: the query's words are folded like the texts (case and accents do not matter, "ё" is "е"); each
@@ -15,11 +16,12 @@
 #include "app/catalogue/CatalogueEntry.h"
 #include "app/catalogue/CatalogueIndex.h"
 #include "app/catalogue/GameVersion.h"
+#include "app/catalogue/SearchPositions.h"
+#include "app/catalogue/SearchPostings.h"
 #include "app/catalogue/SearchQuery.h"
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,7 +51,7 @@ public:
 
     [[nodiscard]] SearchResult Find(const SearchQuery& query) const;
 
-    size_t Size() const { return ids.size(); }
+    size_t Size() const { return idStart.size() - 1; }
     // What the page offers as choices: the tags the entries carry, in id order; whether any entry has a download
     // count (else sorting by downloads would be catalogue order); every game version some entry lists, lowest first.
     std::vector<std::string> Tags() const;
@@ -57,11 +59,15 @@ public:
     const std::vector<GameVersion>& GameVersions() const { return gameVersions; }
 
 private:
-    using Order = std::vector<std::uint32_t>;
+    using Order = SearchPositions;
 
     // Position p is first[p], or then[p - first.size()] past them.
     static CatalogueSearch Build(std::span<const CatalogueEntry> first, std::span<const CatalogueEntry> then);
 
+    std::string_view IdAt(std::uint32_t position) const
+    {
+        return std::string_view(ids).substr(idStart[position], idStart[position + 1] - idStart[position]);
+    }
     // Which entries have an id of `set`, as a mask over positions.
     void KeepIds(const SearchIdSet& set, std::vector<std::uint8_t>& keep) const;
     // Per position: bit 0 when every query word is in the title, bit 1 when every one is in the title or description.
@@ -70,17 +76,16 @@ private:
 
     // Locale code -> slot; English, which every entry has, is slot 0.
     std::map<std::string, std::uint32_t, std::less<>> localeSlots;
-    // Every folded word of every text, sorted, so a prefix is one range; word w's postings are
-    // postings[postingStart[w], postingStart[w + 1]), each position << 8 | slot << 1 | (0 for title, 1 for description).
-    std::vector<std::string> words;
-    std::vector<std::uint32_t> postingStart;
-    std::vector<std::uint32_t> postings;
-
-    std::vector<std::string> ids;
+    SearchPostings words;
+    // Position p's id is ids[idStart[p], idStart[p + 1]).
+    std::string ids;
+    std::vector<std::uint32_t> idStart{0};
     // Positions sorted by id, for the caller's id sets.
     Order byId;
     std::map<std::string, Order, std::less<>> byTag;
-    std::vector<std::optional<GameVersion>> lowestVersion;
+    // Per position, the place of its lowest listed game version in gameVersions; NoVersion when it lists none.
+    static constexpr std::uint32_t NoVersion = UINT32_MAX;
+    std::vector<std::uint32_t> lowestVersion;
     Order newest;
     Order mostDownloaded;
     bool hasDownloads = false;

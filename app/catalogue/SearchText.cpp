@@ -2,6 +2,7 @@
 
 #include "platform/ui/text/Utf8.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -58,7 +59,7 @@ void Encode(std::string& out, char32_t c)
 
 // Not part of a word: Latin-1's punctuation and symbols (with its multiplication and division signs), the general punctuation block, CJK punctuation and the
 // byte-order mark. Letters of scripts we do not fold stay word characters.
-bool IsSeparator(char32_t c)
+constexpr bool IsSeparator(char32_t c)
 {
     if (c < 0x80)
         return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
@@ -66,6 +67,15 @@ bool IsSeparator(char32_t c)
            (c >= 0x3000 && c <= 0x303F) || c == 0xFEFF;
 }
 
+// Most catalogue text is ASCII, which folds a byte at a time through this table.
+constexpr std::array<char, 0x80> AsciiFolds = [] {
+    std::array<char, 0x80> folds{};
+    for (char32_t c = 0; c < 0x80; ++c)
+        folds[c] = IsSeparator(c) ? ' ' : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return folds;
+}();
+
+// `c` is not ASCII.
 void AppendFolded(std::string& out, char32_t c)
 {
     if (c >= 0x300 && c <= 0x36F)
@@ -74,15 +84,12 @@ void AppendFolded(std::string& out, char32_t c)
         out += ' ';
         return;
     }
-    if (c < 0x80) {
-        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    // The ranges are in order, and Cyrillic, past them all, is most of what meets this.
+    auto range = std::lower_bound(LatinFolds.begin(), LatinFolds.end(), c,
+                                  [](const FoldRange& r, char32_t wanted) { return r.last < wanted; });
+    if (range != LatinFolds.end() && c >= range->first) {
+        out += range->folded;
         return;
-    }
-    for (const FoldRange& range : LatinFolds) {
-        if (c >= range.first && c <= range.last) {
-            out += range.folded;
-            return;
-        }
     }
     if (c >= 0x410 && c <= 0x42F)
         c += 0x20;
@@ -98,10 +105,23 @@ void AppendFolded(std::string& out, char32_t c)
 std::string SearchText::Fold(std::string_view text)
 {
     std::string out;
-    out.reserve(text.size());
+    FoldOnto(out, text);
+    return out;
+}
+
+void SearchText::FoldOnto(std::string& out, std::string_view text)
+{
+    out.reserve(out.size() + text.size());
     for (size_t pos = 0; pos < text.size();) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            AppendFolded(out, static_cast<unsigned char>(text[pos++]));
+        size_t ascii = pos;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        if (ascii > pos) {
+            size_t from = out.size();
+            out.append(text, pos, ascii - pos);
+            for (size_t i = from; i < out.size(); ++i)
+                out[i] = AsciiFolds[static_cast<unsigned char>(out[i])];
+            pos = ascii;
             continue;
         }
         size_t length = platform::Utf8::SequenceLength(text, pos);
@@ -113,12 +133,18 @@ std::string SearchText::Fold(std::string_view text)
         AppendFolded(out, Decode(text, pos, length));
         pos += length;
     }
-    return out;
 }
 
 std::vector<std::string_view> SearchText::Words(std::string_view folded)
 {
     std::vector<std::string_view> words;
+    Words(folded, words);
+    return words;
+}
+
+void SearchText::Words(std::string_view folded, std::vector<std::string_view>& words)
+{
+    words.clear();
     size_t pos = 0;
     while (pos < folded.size()) {
         size_t start = folded.find_first_not_of(' ', pos);
@@ -130,5 +156,4 @@ std::vector<std::string_view> SearchText::Words(std::string_view folded)
         words.push_back(folded.substr(start, end - start));
         pos = end;
     }
-    return words;
 }

@@ -15,7 +15,11 @@ public:
     // Lower case without accents ("ß" -> "ss", "Æ" -> "ae"); every character that is not part of a word (spaces,
     // punctuation, symbols, malformed UTF-8) becomes one space, so Words can cut on spaces alone.
     static std::string Fold(std::string_view text);
+    // Fold(text) appended to `out`, so that many texts may be folded through one buffer.
+    static void FoldOnto(std::string& out, std::string_view text);
 
     // The words of a folded text, in order, views into `folded`.
     static std::vector<std::string_view> Words(std::string_view folded);
+    // The same into `words`, replacing what it held.
+    static void Words(std::string_view folded, std::vector<std::string_view>& words);
 };

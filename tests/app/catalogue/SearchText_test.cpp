@@ -26,8 +26,13 @@ TEST(SearchText, FoldsCaseAndAccentsOfOurLanguages)
         {std::string("ok\xFFno\x00x", 7), "ok no x"},
         {"日本", "日本"},
     };
-    for (const Case& c : cases)
+    std::string shared = "kept ";
+    for (const Case& c : cases) {
         EXPECT_EQ(SearchText::Fold(c.text), c.folded) << c.text;
+        std::string onto = shared;
+        SearchText::FoldOnto(onto, c.text);
+        EXPECT_EQ(onto, shared + c.folded) << c.text;
+    }
 }
 
 TEST(SearchText, WordsAreCutOnSpacesAlone)
@@ -35,6 +40,10 @@ TEST(SearchText, WordsAreCutOnSpacesAlone)
     EXPECT_EQ(SearchText::Words("  sky  islands "), (std::vector<std::string_view>{"sky", "islands"}));
     EXPECT_TRUE(SearchText::Words("   ").empty());
     EXPECT_TRUE(SearchText::Words("").empty());
+
+    std::vector<std::string_view> reused{"old", "words", "here"};
+    SearchText::Words(" new one", reused);
+    EXPECT_EQ(reused, (std::vector<std::string_view>{"new", "one"}));
 }
 
 } // namespace
