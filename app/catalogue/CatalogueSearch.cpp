@@ -27,10 +27,10 @@ std::vector<std::uint32_t> Positions(size_t count)
     return order;
 }
 
-std::optional<GameVersion> LowestVersion(const std::vector<std::string>& versions)
+std::optional<GameVersion> LowestVersion(auto versions)
 {
     std::optional<GameVersion> lowest;
-    for (const std::string& text : versions) {
+    for (std::string_view text : versions) {
         auto version = GameVersion::Parse(text);
         if (version && (!lowest || *version < *lowest))
             lowest = version;
@@ -75,9 +75,9 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
     };
     for (size_t position = 0; position < count; ++position) {
         const CatalogueEntry& entry = entryAt(position);
-        for (const auto& [locale, texts] : entry.texts) {
-            auto [slot, added] =
-                search.localeSlots.try_emplace(locale, static_cast<std::uint32_t>(search.localeSlots.size()));
+        for (const CatalogueEntry::LocaleTexts& texts : entry.Locales()) {
+            auto [slot, added] = search.localeSlots.try_emplace(std::string(texts.locale),
+                                                                static_cast<std::uint32_t>(search.localeSlots.size()));
             if (slot->second >= MaxLocaleSlots) {
                 search.localeSlots.erase(slot);
                 continue;
@@ -85,15 +85,15 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
             add(texts.title, position, slot->second, false);
             add(texts.description, position, slot->second, true);
         }
-        search.ids.push_back(entry.id);
-        for (const std::string& tag : entry.tags) {
-            Order& tagged = search.byTag[tag];
+        search.ids.push_back(std::string(entry.Id()));
+        for (std::string_view tag : entry.Tags()) {
+            Order& tagged = search.byTag[std::string(tag)];
             if (tagged.empty() || tagged.back() != position)
                 tagged.push_back(static_cast<std::uint32_t>(position));
         }
-        search.lowestVersion.push_back(LowestVersion(entry.gameVersions));
-        search.hasDownloads = search.hasDownloads || entry.downloads.has_value();
-        for (const std::string& text : entry.gameVersions)
+        search.lowestVersion.push_back(LowestVersion(entry.GameVersions()));
+        search.hasDownloads = search.hasDownloads || entry.Downloads().has_value();
+        for (std::string_view text : entry.GameVersions())
             if (auto version = GameVersion::Parse(text))
                 search.gameVersions.push_back(*version);
     }
@@ -127,13 +127,14 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
                      [&](std::uint32_t a, std::uint32_t b) { return search.ids[a] < search.ids[b]; });
     search.newest = Positions(count);
     std::stable_sort(search.newest.begin(), search.newest.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return entryAt(a).updated > entryAt(b).updated; });
+                     [&](std::uint32_t a, std::uint32_t b) { return entryAt(a).Updated() > entryAt(b).Updated(); });
     search.mostDownloaded = Positions(count);
     std::stable_sort(search.mostDownloaded.begin(), search.mostDownloaded.end(), [&](std::uint32_t a, std::uint32_t b) {
         // An absent count sorts below every count, zero included.
         const CatalogueEntry& x = entryAt(a);
         const CatalogueEntry& y = entryAt(b);
-        return x.downloads.value_or(0) + x.downloads.has_value() > y.downloads.value_or(0) + y.downloads.has_value();
+        return x.Downloads().value_or(0) + x.Downloads().has_value() >
+               y.Downloads().value_or(0) + y.Downloads().has_value();
     });
     search.byName.resize(search.localeSlots.size());
     for (const auto& [locale, slot] : search.localeSlots) {
