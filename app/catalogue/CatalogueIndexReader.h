@@ -2,8 +2,9 @@
 
 // CatalogueIndex::Parse's reader: takes index.json's values as platform::ScanJson meets them, in one pass, and
 // builds the entries one at a time, checking each field where it stands, so no document tree is ever built: an
-// entry's fields are gathered in a CatalogueEntryParts and packed into the compact entry once it is whole. It keeps the path of open objects and arrays to name a field it refuses, skips unknown fields with
-// all they hold, and refuses a list the moment it passes its limit. One reader reads one text, on one thread.
+// entry's fields are gathered in a CatalogueEntryParts and packed into the compact entry once it is whole. It keeps
+// the path of open objects and arrays to name a field it refuses, skips unknown fields with all they hold, and
+// refuses a list the moment it passes its limit. One reader reads one text, on one thread.
 
 #include "app/catalogue/CatalogueIndex.h"
 
