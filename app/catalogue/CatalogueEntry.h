@@ -57,9 +57,9 @@ public:
 
 private:
     // The buffer opens with these, then each text's end offset (a text starts where the one before it ends; two
-    // bytes each unless the characters pass 64 KiB, which only a hostile index makes them do), then
-    // each screenshot's size and SHA-256, then the characters. The texts come in this order, then four per locale
-    // (its name, title, description, changes), the game versions, the tags and the screenshots' urls.
+    // bytes each unless the characters pass 64 KiB, as only an entry of several very long texts does), then each
+    // screenshot's size and SHA-256, then the characters. The texts come in this order, then four per locale (its
+    // name, title, description, changes), the game versions, the tags and the screenshots' urls.
     struct Header {
         std::uint32_t locales = 0;
         std::uint32_t gameVersions = 0;
