@@ -21,11 +21,14 @@ std::string ExtensionOf(const std::string& url)
     return ".mcaddon";
 }
 
-std::string Joined(const std::vector<std::string>& items)
+std::string Joined(auto items)
 {
     std::string all;
-    for (const std::string& item : items)
-        all += (all.empty() ? "" : ", ") + item;
+    for (std::string_view item : items) {
+        if (!all.empty())
+            all += ", ";
+        all += item;
+    }
     return all;
 }
 
@@ -58,7 +61,7 @@ std::string Catalogue::IdOf(int modId) const
     if (modId >= 0 && modId < BuiltInCount())
         return BuiltInId(builtIn[static_cast<size_t>(modId)]);
     if (const CatalogueEntry* entry = Online(modId))
-        return entry->id;
+        return std::string(entry->Id());
     throw std::out_of_range("No add-on has the mod id " + std::to_string(modId) + ".");
 }
 
@@ -69,7 +72,7 @@ ModDescription Catalogue::Description(int modId) const
     const CatalogueEntry* entry = Online(modId);
     if (!entry)
         throw std::out_of_range("No add-on has the mod id " + std::to_string(modId) + ".");
-    return ModDescription{std::string(OnlinePrefix) + entry->id + ExtensionOf(entry->file.url)};
+    return ModDescription{std::string(OnlinePrefix) + std::string(entry->Id()) + ExtensionOf(entry->File().url)};
 }
 
 Catalogue::Texts Catalogue::TextsFor(int modId, const platform::Localization& localization) const
@@ -77,7 +80,7 @@ Catalogue::Texts Catalogue::TextsFor(int modId, const platform::Localization& lo
     if (const CatalogueEntry* entry = Online(modId)) {
         const auto& locale = localization.SelectedLocale();
         CatalogueTexts texts = entry->TextsFor(locale ? locale->code : CatalogueEntry::FallbackLocale);
-        return {texts.title, texts.description, Joined(entry->gameVersions), texts.changes};
+        return {texts.title, texts.description, Joined(entry->GameVersions()), texts.changes};
     }
     return {localization.GetString(ModTextKeys::Table, ModTextKeys::Title(modId)),
             localization.GetString(ModTextKeys::Table, ModTextKeys::Description(modId)),

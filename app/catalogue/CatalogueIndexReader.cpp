@@ -230,7 +230,7 @@ void CatalogueIndexReader::StartObject()
     switch (at.field) {
     case Field::Skip: ++skipped; return;
     case Field::Entry:
-        entry = CatalogueEntry{};
+        entry = CatalogueEntryParts{};
         dropped.reset();
         break;
     case Field::File: file = &entry.file; break;
@@ -308,8 +308,8 @@ void CatalogueIndexReader::EndArray()
 
 void CatalogueIndexReader::Passed(std::size_t offset)
 {
-    // Every string is copied into the entry that keeps it as it is met, and keys are views of the tables or of
-    // the entry's own locales, so nothing here views the text behind the scan.
+    // Every string is copied into the entry's parts as it is met, and keys are views of the tables or of the
+    // parts' own locales, so nothing here views the text behind the scan.
     constexpr size_t Step = size_t{1} << 20;
     if (passed && offset - told >= Step) {
         told = offset;
@@ -349,13 +349,11 @@ void CatalogueIndexReader::Close()
         if (dropped) {
             index.warnings.push_back("Dropped the catalogue entry " + Where() + ": " + *dropped);
         } else {
-            if (!ids.insert(entry.id).second) {
+            if (ids.contains(entry.id)) {
                 Frame at(Field::Skip, "id");
                 Refuse(Where(&at), "\"" + entry.id + "\" is the id of an earlier entry");
             }
-            // Grown by doubling, the list would keep a fourth screenshot's room in every entry.
-            entry.screenshots.shrink_to_fit();
-            index.addons.push_back(std::move(entry));
+            ids.insert(index.addons.emplace_back(entry).Id());
         }
         break;
     default: break;

@@ -1,9 +1,10 @@
 #pragma once
 
 // CatalogueIndex::Parse's reader: takes index.json's values as platform::ScanJson meets them, in one pass, and
-// builds the entries one at a time, checking each field where it stands, so no document tree is ever built and a
-// string is copied only into the entry that keeps it. It keeps the path of open objects and arrays to name a field it refuses, skips unknown fields with
-// all they hold, and refuses a list the moment it passes its limit. One reader reads one text, on one thread.
+// builds the entries one at a time, checking each field where it stands, so no document tree is ever built: an
+// entry's fields are gathered in a CatalogueEntryParts and packed into the compact entry once it is whole. It keeps
+// the path of open objects and arrays to name a field it refuses, skips unknown fields with all they hold, and
+// refuses a list the moment it passes its limit. One reader reads one text, on one thread.
 
 #include "app/catalogue/CatalogueIndex.h"
 
@@ -114,10 +115,11 @@ private:
     std::string_view pendingKey;
 
     CatalogueIndex index;
-    CatalogueEntry entry;
+    CatalogueEntryParts entry;
     CatalogueTexts* texts = nullptr;
     CatalogueFile* file = nullptr;
     // Why the entry being read will be dropped, once every other field of it has been checked.
     std::optional<std::string> dropped;
-    std::unordered_set<std::string> ids;
+    // Views of the ids in the entries kept, whose buffers stay put as the list grows.
+    std::unordered_set<std::string_view> ids;
 };

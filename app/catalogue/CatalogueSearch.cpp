@@ -53,9 +53,9 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
     // beside the parsed entries, so what it holds on the way adds to the app's peak.
     search.words = SearchPostings::Build([&](const SearchPostings::AddTexts& add) {
         for (size_t position = 0; position < count; ++position) {
-            for (const auto& [locale, texts] : entryAt(position).texts) {
-                auto [slot, added] =
-                    search.localeSlots.try_emplace(locale, static_cast<std::uint32_t>(search.localeSlots.size()));
+            for (const CatalogueEntry::LocaleTexts& texts : entryAt(position).Locales()) {
+                auto [slot, added] = search.localeSlots.try_emplace(
+                    std::string(texts.locale), static_cast<std::uint32_t>(search.localeSlots.size()));
                 if (slot->second >= MaxLocaleSlots) {
                     search.localeSlots.erase(slot);
                     continue;
@@ -70,12 +70,12 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
     std::set<GameVersion> versions;
     for (size_t position = 0; position < count; ++position) {
         const CatalogueEntry& entry = entryAt(position);
-        idBytes += entry.id.size();
-        for (const std::string& tag : entry.tags)
+        idBytes += entry.Id().size();
+        for (std::string_view tag : entry.Tags())
             ++tagged[tag];
-        search.hasDownloads = search.hasDownloads || entry.downloads.has_value();
+        search.hasDownloads = search.hasDownloads || entry.Downloads().has_value();
         // "1.21" and "1.21.0" are one version; the first spelling met stays.
-        for (const std::string& text : entry.gameVersions)
+        for (std::string_view text : entry.GameVersions())
             if (auto version = GameVersion::Parse(text))
                 versions.insert(*version);
     }
@@ -88,15 +88,15 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
     search.lowestVersion.reserve(count);
     for (size_t position = 0; position < count; ++position) {
         const CatalogueEntry& entry = entryAt(position);
-        search.ids += entry.id;
+        search.ids += entry.Id();
         search.idStart.push_back(Offset(search.ids.size()));
-        for (const std::string& tag : entry.tags) {
+        for (std::string_view tag : entry.Tags()) {
             std::vector<std::uint32_t>& order = byTag.find(tag)->second;
             if (order.empty() || order.back() != position)
                 order.push_back(static_cast<std::uint32_t>(position));
         }
         std::optional<GameVersion> lowest;
-        for (const std::string& text : entry.gameVersions) {
+        for (std::string_view text : entry.GameVersions()) {
             auto version = GameVersion::Parse(text);
             if (version && (!lowest || *version < *lowest))
                 lowest = version;
@@ -121,12 +121,13 @@ CatalogueSearch CatalogueSearch::Build(std::span<const CatalogueEntry> first, st
         return Order(order, count);
     };
     search.byId = sorted([&](std::uint32_t a, std::uint32_t b) { return search.IdAt(a) < search.IdAt(b); });
-    search.newest = sorted([&](std::uint32_t a, std::uint32_t b) { return entryAt(a).updated > entryAt(b).updated; });
+    search.newest =
+        sorted([&](std::uint32_t a, std::uint32_t b) { return entryAt(a).Updated() > entryAt(b).Updated(); });
     search.mostDownloaded = sorted([&](std::uint32_t a, std::uint32_t b) {
         // An absent count sorts below every count, zero included.
-        const CatalogueEntry& x = entryAt(a);
-        const CatalogueEntry& y = entryAt(b);
-        return x.downloads.value_or(0) + x.downloads.has_value() > y.downloads.value_or(0) + y.downloads.has_value();
+        std::optional<std::uint64_t> x = entryAt(a).Downloads();
+        std::optional<std::uint64_t> y = entryAt(b).Downloads();
+        return x.value_or(0) + x.has_value() > y.value_or(0) + y.has_value();
     });
     search.byName.resize(search.localeSlots.size());
     // The folded titles of one locale at a time, in one buffer that serves every locale.

@@ -12,7 +12,7 @@ std::vector<CatalogueEntry> SearchEntries::Of(const Catalogue& catalogue, std::s
     std::vector<CatalogueEntry> entries;
     entries.reserve(static_cast<size_t>(catalogue.BuiltInCount()));
     for (int id = 0; id < catalogue.BuiltInCount(); ++id) {
-        CatalogueEntry entry;
+        CatalogueEntryParts entry;
         entry.id = catalogue.IdOf(id);
         for (const platform::Locale& locale : localization.AvailableLocales()) {
             auto title = localization.FindString(locale.code, ModTextKeys::Table, ModTextKeys::Title(id));
@@ -29,7 +29,7 @@ std::vector<CatalogueEntry> SearchEntries::Of(const Catalogue& catalogue, std::s
             if (!facts[static_cast<size_t>(id)].gameVersion.empty())
                 entry.gameVersions.push_back(facts[static_cast<size_t>(id)].gameVersion);
         }
-        entries.push_back(std::move(entry));
+        entries.emplace_back(entry);
     }
     return entries;
 }

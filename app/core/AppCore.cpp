@@ -39,7 +39,7 @@ std::optional<InstalledAddons::Way> AppCore::ModInstallWay(int id)
 {
     if (const CatalogueEntry* online = catalogue ? catalogue->Online(id) : nullptr) {
         std::optional<InstalledAddons::Entry> entry = bridge->InstalledEntry(catalogue->Description(id).fileName);
-        if (!entry || entry->sha256 != online->file.sha256.Hex())
+        if (!entry || entry->sha256 != online->File().sha256.Hex())
             return std::nullopt;
         return entry->way;
     }
@@ -54,7 +54,7 @@ bool AppCore::ModUpdateAvailable(int id)
     if (!online)
         return false;
     std::optional<InstalledAddons::Entry> entry = bridge->InstalledEntry(catalogue->Description(id).fileName);
-    return entry && entry->sha256 != online->file.sha256.Hex();
+    return entry && entry->sha256 != online->File().sha256.Hex();
 }
 
 bool AppCore::IsModInstalledOrSaved(int id) const

@@ -5,7 +5,7 @@
 // what the tool does without them are in docs/catalogue.md. An unknown or repeated key is refused, naming its line,
 // so a typo never goes out as a silently missing field. Any thread.
 
-#include "app/catalogue/CatalogueEntry.h"
+#include "app/catalogue/CatalogueEntryParts.h"
 #include "platform/base/Result.h"
 
 #include <chrono>

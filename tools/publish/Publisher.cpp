@@ -141,7 +141,7 @@ private:
     {
         const std::string name = addon.filename().string();
         const PackManifest& first = check.packs.front().manifest;
-        CatalogueEntry entry;
+        CatalogueEntryParts entry;
         entry.id = sheet.id.value_or(Lower(addon.stem().string()));
         if (!ids.insert(entry.id).second)
             return Refused(name, "the id \"" + entry.id + "\" is another add-on's too");
@@ -221,7 +221,7 @@ private:
             return Refused(name, "its thumbnail cannot be hashed");
         entry.thumbnail = output->entry;
         outputs.push_back(std::move(*output));
-        entries.push_back(std::move(entry));
+        entries.emplace_back(entry);
         return {};
     }
 
@@ -285,10 +285,10 @@ platform::Status Publish(const PublishOptions& options, std::ostream& report)
                                                                   std::chrono::system_clock::now().time_since_epoch())
                                                                   .count());
     index.addons = std::move(collector.Entries());
-    std::sort(index.addons.begin(), index.addons.end(), [](auto& a, auto& b) { return a.id < b.id; });
+    std::sort(index.addons.begin(), index.addons.end(), [](auto& a, auto& b) { return a.Id() < b.Id(); });
     // When the content last changed: the same inputs give the same index.
     for (const CatalogueEntry& entry : index.addons)
-        index.generated = std::max(index.generated, entry.updated);
+        index.generated = std::max(index.generated, entry.Updated());
 
     std::string json;
     try {

@@ -161,7 +161,7 @@ void ModList::Bind(platform::GameObject& item, size_t index)
         bool builtIn = !catalogue->IsOnline(id) && static_cast<size_t>(id) < builtInPictures.size();
         std::optional<platform::SpriteRef> thumbnail;
         if (const CatalogueEntry* online = catalogue->Online(id); online && live)
-            thumbnail = live->Picture(online->thumbnail);
+            thumbnail = live->Picture(online->Thumbnail());
         picture->GetComponent<platform::Image>()->SetSprite(builtIn ? builtInPictures[static_cast<size_t>(id)].sprite
                                                             : thumbnail ? *thumbnail
                                                                         : platform::SpriteRef{});

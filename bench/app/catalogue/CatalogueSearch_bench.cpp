@@ -69,9 +69,10 @@ std::string Words(Sequence& sequence, const std::array<const char*, N>& words, s
 std::vector<CatalogueEntry> GeneratedCatalogue()
 {
     Sequence sequence;
-    std::vector<CatalogueEntry> entries(EntryCount);
+    std::vector<CatalogueEntry> entries;
+    entries.reserve(EntryCount);
     for (size_t i = 0; i < EntryCount; ++i) {
-        CatalogueEntry& entry = entries[i];
+        CatalogueEntryParts entry;
         entry.id = "addon-" + std::to_string(i);
         entry.texts["en"] = {Words(sequence, EnglishWords, 2 + sequence.Next(2)),
                              Words(sequence, EnglishWords, 20 + sequence.Next(20)), ""};
@@ -87,6 +88,7 @@ std::vector<CatalogueEntry> GeneratedCatalogue()
         entry.updated = std::chrono::sys_seconds{std::chrono::seconds{1'600'000'000 + sequence.Next(100'000'000)}};
         if (sequence.Next(4) != 0)
             entry.downloads = sequence.Next(1'000'000);
+        entries.emplace_back(entry);
     }
     return entries;
 }
@@ -194,10 +196,10 @@ public:
         sqlite3_prepare_v2(db, "INSERT INTO texts VALUES (?1, ?2, ?3, ?4)", -1, &insert, nullptr);
         const std::vector<CatalogueEntry>& entries = Catalogue();
         for (size_t position = 0; position < entries.size(); ++position) {
-            for (const auto& [locale, texts] : entries[position].texts) {
-                sqlite3_bind_text(insert, 1, texts.title.c_str(), -1, SQLITE_STATIC);
-                sqlite3_bind_text(insert, 2, texts.description.c_str(), -1, SQLITE_STATIC);
-                sqlite3_bind_text(insert, 3, locale.c_str(), -1, SQLITE_STATIC);
+            for (const CatalogueEntry::LocaleTexts& texts : entries[position].Locales()) {
+                for (auto [column, text] :
+                     {std::pair{1, texts.title}, std::pair{2, texts.description}, std::pair{3, texts.locale}})
+                    sqlite3_bind_text(insert, column, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
                 sqlite3_bind_int64(insert, 4, static_cast<sqlite3_int64>(position));
                 sqlite3_step(insert);
                 sqlite3_reset(insert);

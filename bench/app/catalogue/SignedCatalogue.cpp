@@ -55,7 +55,7 @@ CatalogueIndex MadeCatalogueIndex(int entries, std::uint64_t sequence)
     index.sequence = sequence;
     index.generated = *ParseCatalogueTime("2024-05-02T08:30:00Z");
     for (int i = 0; i < entries; ++i) {
-        CatalogueEntry entry;
+        CatalogueEntryParts entry;
         std::string n = std::to_string(i);
         entry.id = "addon-" + n;
         std::string description = "Add-on number " + n + " brings new blocks, creatures and tools to your worlds. " +
@@ -77,7 +77,7 @@ CatalogueIndex MadeCatalogueIndex(int entries, std::uint64_t sequence)
         for (std::uint64_t s = 2; s < 5; ++s)
             entry.screenshots.push_back(
                 File("images/" + entry.id + "-" + Hex64(seed + s).substr(0, 12) + ".png", 180'000, seed + s));
-        index.addons.push_back(std::move(entry));
+        index.addons.emplace_back(entry);
     }
     return index;
 }

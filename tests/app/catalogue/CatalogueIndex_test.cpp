@@ -1,6 +1,7 @@
 #include "app/catalogue/CatalogueIndex.h"
 #include "app/catalogue/CatalogueTime.h"
 #include "app/catalogue/CatalogueUrl.h"
+#include "support/Strings.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,19 +51,19 @@ TEST(CatalogueIndex, ReadsEveryField)
     EXPECT_EQ(FormatCatalogueTime(index->generated), "2024-05-02T08:30:00Z");
     ASSERT_EQ(index->addons.size(), 2u);
     const CatalogueEntry& dragons = index->addons[0];
-    EXPECT_EQ(dragons.id, "dragons");
-    EXPECT_EQ(dragons.gameVersions, (std::vector<std::string>{"1.20.0", "1.21.50"}));
-    EXPECT_EQ(dragons.tags, (std::vector<std::string>{"creatures", "fantasy"}));
-    EXPECT_EQ(dragons.author, "Modshelf Studio");
-    EXPECT_EQ(dragons.version, "1.2.0");
-    EXPECT_EQ(FormatCatalogueTime(dragons.updated), "2024-05-01T12:00:00Z");
-    EXPECT_EQ(dragons.downloads, 42u);
-    EXPECT_EQ(dragons.file.url, "addons/dragons.mcaddon");
-    EXPECT_EQ(dragons.file.size, 1234u);
-    EXPECT_EQ(dragons.file.sha256.Hex(), Hash);
-    EXPECT_EQ(dragons.thumbnail.url, "images/dragons-thumb.png");
-    ASSERT_EQ(dragons.screenshots.size(), 2u);
-    EXPECT_EQ(dragons.screenshots[1].url, "https://cdn.example.org/dragons-2.png");
+    EXPECT_EQ(dragons.Id(), "dragons");
+    EXPECT_EQ(Strings(dragons.GameVersions()), (std::vector<std::string>{"1.20.0", "1.21.50"}));
+    EXPECT_EQ(Strings(dragons.Tags()), (std::vector<std::string>{"creatures", "fantasy"}));
+    EXPECT_EQ(dragons.Author(), "Modshelf Studio");
+    EXPECT_EQ(dragons.Version(), "1.2.0");
+    EXPECT_EQ(FormatCatalogueTime(dragons.Updated()), "2024-05-01T12:00:00Z");
+    EXPECT_EQ(dragons.Downloads(), 42u);
+    EXPECT_EQ(dragons.File().url, "addons/dragons.mcaddon");
+    EXPECT_EQ(dragons.File().size, 1234u);
+    EXPECT_EQ(dragons.File().sha256.Hex(), Hash);
+    EXPECT_EQ(dragons.Thumbnail().url, "images/dragons-thumb.png");
+    ASSERT_EQ(dragons.Screenshots().size(), 2u);
+    EXPECT_EQ(dragons.Screenshots()[1].url, "https://cdn.example.org/dragons-2.png");
     EXPECT_TRUE(index->warnings.empty());
     EXPECT_EQ(index->Find("sky_islands"), &index->addons[1]);
     EXPECT_EQ(index->Find("castle"), nullptr);
@@ -164,7 +165,7 @@ TEST(CatalogueIndex, OptionalAndUnknownFieldsMayBeLeftOutOrAdded)
     index["mirror"] = "somewhere";
     auto parsed = Parse(index);
     ASSERT_TRUE(parsed) << parsed.GetError().Message();
-    EXPECT_FALSE(parsed->addons[0].downloads);
+    EXPECT_FALSE(parsed->addons[0].Downloads());
     EXPECT_EQ(parsed->addons[0].TextsFor("de").title, "Dragons");
 }
 
@@ -195,7 +196,7 @@ TEST(CatalogueIndex, AUrlThatLeadsElsewhereDropsItsEntryAndKeepsTheRest)
         auto parsed = Parse(index);
         ASSERT_TRUE(parsed) << parsed.GetError().Message();
         ASSERT_EQ(parsed->addons.size(), 1u);
-        EXPECT_EQ(parsed->addons[0].id, "sky_islands");
+        EXPECT_EQ(parsed->addons[0].Id(), "sky_islands");
         ASSERT_EQ(parsed->warnings.size(), 1u);
         EXPECT_NE(parsed->warnings[0].find("addons[0]"), std::string::npos) << parsed->warnings[0];
         EXPECT_NE(parsed->warnings[0].find(c.cause), std::string::npos) << parsed->warnings[0];
@@ -289,8 +290,8 @@ TEST(CatalogueIndex, TenThousandEntriesParseAndWriteBackTheSame)
     auto parsed = CatalogueIndex::Parse(text);
     ASSERT_TRUE(parsed) << parsed.GetError().Message();
     ASSERT_EQ(parsed->addons.size(), 10'000u);
-    EXPECT_EQ(parsed->addons[9'999].id, "addon-9999");
-    EXPECT_EQ(parsed->addons[9'999].file.url, "addons/addon-9999.mcaddon");
+    EXPECT_EQ(parsed->addons[9'999].Id(), "addon-9999");
+    EXPECT_EQ(parsed->addons[9'999].File().url, "addons/addon-9999.mcaddon");
 
     std::string written = parsed->ToJson();
     auto again = CatalogueIndex::Parse(written);

@@ -23,20 +23,20 @@ struct Fixture {
 
 CatalogueEntry Entry(const Fixture& fixture)
 {
-    CatalogueEntry entry;
+    CatalogueEntryParts entry;
     entry.id = fixture.id;
     entry.texts = fixture.texts;
     entry.tags = fixture.tags;
     entry.gameVersions = fixture.gameVersions;
     entry.updated = *ParseCatalogueTime(fixture.updated);
     entry.downloads = fixture.downloads;
-    return entry;
+    return CatalogueEntry(entry);
 }
 
 // Positions 0 to 4, as the list shows them.
-std::vector<CatalogueEntry> Catalogue()
+std::vector<Fixture> Fixtures()
 {
-    const Fixture fixtures[] = {
+    return {
         {"dragons",
          {{"en", {"Dragons", "Tame and ride three kinds of dragons.", ""}},
           {"de", {"Drachen", "Zähme und reite Drachen.", ""}},
@@ -73,6 +73,10 @@ std::vector<CatalogueEntry> Catalogue()
          "2022-01-01T00:00:00Z",
          30},
     };
+}
+
+std::vector<CatalogueEntry> Catalogue(const std::vector<Fixture>& fixtures = Fixtures())
+{
     std::vector<CatalogueEntry> entries;
     for (const Fixture& fixture : fixtures)
         entries.push_back(Entry(fixture));
@@ -208,10 +212,10 @@ TEST(CatalogueSearch, OffersTheChoicesItsEntriesCarry)
         versions.push_back(*GameVersion::Parse(text));
     EXPECT_EQ(Search().GameVersions(), versions);
 
-    std::vector<CatalogueEntry> uncounted = Catalogue();
-    for (CatalogueEntry& entry : uncounted)
-        entry.downloads.reset();
-    EXPECT_FALSE(CatalogueSearch::Build(uncounted).HasDownloads());
+    std::vector<Fixture> uncounted = Fixtures();
+    for (Fixture& fixture : uncounted)
+        fixture.downloads.reset();
+    EXPECT_FALSE(CatalogueSearch::Build(Catalogue(uncounted)).HasDownloads());
 }
 
 TEST(CatalogueSearch, BuiltInEntriesComeBeforeTheOnlineIndex)

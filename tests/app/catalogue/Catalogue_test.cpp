@@ -11,14 +11,14 @@ std::shared_ptr<const CatalogueIndex> IndexOf(std::initializer_list<const char*>
 {
     auto index = std::make_shared<CatalogueIndex>();
     for (const char* id : ids) {
-        CatalogueEntry entry;
+        CatalogueEntryParts entry;
         entry.id = id;
         entry.texts["en"] = {std::string("Title ") + id, "English description", "Faster"};
         entry.texts["de"] = {std::string("Titel ") + id, "", ""};
         entry.gameVersions = {"1.20.0", "1.21.0"};
         entry.file = {std::string("addons/") + id + ".mcpack", 10,
                       *platform::Sha256Digest::FromHex(std::string(64, 'a'))};
-        index->addons.push_back(entry);
+        index->addons.emplace_back(entry);
     }
     return index;
 }
@@ -37,11 +37,11 @@ TEST(Catalogue, OnlineEntriesFollowTheBuiltInOnesInIndexOrder)
     EXPECT_EQ(catalogue.Count(), 4);
     EXPECT_FALSE(catalogue.IsOnline(1));
     ASSERT_TRUE(catalogue.IsOnline(2));
-    EXPECT_EQ(catalogue.Online(3)->id, "wyverns");
+    EXPECT_EQ(catalogue.Online(3)->Id(), "wyverns");
     EXPECT_EQ(catalogue.Description(0).fileName, "01_Dragons.mcaddon");
     // An online id equal to a built-in file's stem is one more entry, with a private copy of its own.
     EXPECT_EQ(catalogue.Description(2).fileName, "online_01_Dragons.mcpack");
-    EXPECT_EQ(catalogue.AddressOf(catalogue.Online(3)->file), "https://example.org/cat/addons/wyverns.mcpack");
+    EXPECT_EQ(catalogue.AddressOf(catalogue.Online(3)->File()), "https://example.org/cat/addons/wyverns.mcpack");
     EXPECT_THROW(catalogue.Description(4), std::out_of_range);
     EXPECT_EQ(catalogue.IdOf(0), "01_Dragons.mcaddon");
     EXPECT_EQ(catalogue.IdOf(2), "01_Dragons") << "not the built-in's id";

@@ -2,6 +2,7 @@
 
 #include "app/catalogue/Catalogue.h"
 #include "platform/localization/Localization.h"
+#include "support/Strings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,11 @@ struct SearchEntriesTest : ::testing::Test {
         localization.SetSelectedLocale(localization.LocaleByCode("de"));
         catalogue.SetBuiltIn({{"01_Dragons.mcaddon"}, {"02_Furniture.mcaddon"}, {"03_Unnamed.mcaddon"}});
         auto index = std::make_shared<CatalogueIndex>();
-        CatalogueEntry online;
+        CatalogueEntryParts online;
         online.id = "wyverns";
         online.texts["en"] = {"Wyverns", "Winged.", ""};
         online.tags = {"creatures"};
-        index->addons.push_back(online);
+        index->addons.emplace_back(online);
         catalogue.SetOnline(index, "https://example.org/index.json");
     }
 
@@ -47,20 +48,20 @@ TEST_F(SearchEntriesTest, BuiltInEntriesCarryTheirTextsInEveryLocaleAndTheTempla
 
     // The online entries are the index's own, which the search reads where they are.
     ASSERT_EQ(entries.size(), 3u);
-    EXPECT_EQ(entries[0].id, "01_Dragons.mcaddon");
+    EXPECT_EQ(entries[0].Id(), "01_Dragons.mcaddon");
     EXPECT_EQ(entries[0].TextsFor("de").title, "Drachen");
     EXPECT_EQ(entries[0].TextsFor("de").description, "Zähme sie.");
     EXPECT_EQ(entries[0].TextsFor("ru").title, "Драконы");
     // A field a locale lacks reads in English, as the search looks it up.
     EXPECT_EQ(entries[0].TextsFor("ru").description, "Tame them.");
-    EXPECT_EQ(entries[0].tags, (std::vector<std::string>{"creatures", "fantasy"}));
-    EXPECT_EQ(entries[0].gameVersions, (std::vector<std::string>{"1.19.0"}));
+    EXPECT_EQ(Strings(entries[0].Tags()), (std::vector<std::string>{"creatures", "fantasy"}));
+    EXPECT_EQ(Strings(entries[0].GameVersions()), (std::vector<std::string>{"1.19.0"}));
     // A locale without the entry's title leaves it to English.
     EXPECT_EQ(entries[1].TextsFor("de").title, "Furniture");
-    EXPECT_TRUE(entries[1].gameVersions.empty());
+    EXPECT_TRUE(entries[1].GameVersions().empty());
     // Without texts or facts an entry is still found by its id, as English, and filtered as having no version.
     EXPECT_EQ(entries[2].TextsFor("en").title, "03_Unnamed.mcaddon");
-    EXPECT_TRUE(entries[2].tags.empty());
+    EXPECT_TRUE(entries[2].Tags().empty());
     // The selection is the user's, untouched.
     EXPECT_EQ(localization.SelectedLocale()->code, "de");
 }

@@ -7,6 +7,7 @@
 
 #include "support/Minisign.h"
 #include "support/RunProgram.h"
+#include "support/Strings.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -101,15 +102,15 @@ TEST_F(PublishTool, ItsSignedIndexIsAcceptedByTheAppAndEveryFileMatchesIt)
     ASSERT_EQ(index->addons.size(), 2u);
 
     const CatalogueEntry& castle = index->addons[0];
-    EXPECT_EQ(castle.id, "castle");
+    EXPECT_EQ(castle.Id(), "castle");
     // Its packs name themselves by keys of their language files: each locale's text from its own file.
     EXPECT_EQ(castle.TextsFor("en").title, "Castle Builder Behaviour Pack");
     EXPECT_EQ(castle.TextsFor("de").title, "Burgenbauer – Verhaltenspaket");
     const std::string portuguese = castle.TextsFor("pt-BR").description;
     EXPECT_TRUE(portuguese.starts_with("Adiciona pedra de castelo")) << portuguese;
-    EXPECT_EQ(castle.version, "1.0.0");
-    EXPECT_EQ(castle.gameVersions, std::vector<std::string>{"1.20.0"});
-    EXPECT_TRUE(castle.screenshots.empty());
+    EXPECT_EQ(castle.Version(), "1.0.0");
+    EXPECT_EQ(Strings(castle.GameVersions()), std::vector<std::string>{"1.20.0"});
+    EXPECT_TRUE(castle.Screenshots().empty());
 
     const CatalogueEntry& dragons = index->addons[1];
     // What the sheet gives wins; what it leaves out comes from the packs' language files.
@@ -119,19 +120,19 @@ TEST_F(PublishTool, ItsSignedIndexIsAcceptedByTheAppAndEveryFileMatchesIt)
     EXPECT_EQ(dragons.TextsFor("en").description, "Tame and ride three kinds of dragons.");
     EXPECT_EQ(dragons.TextsFor("ru").title, "Драконы: пакет поведения");
     EXPECT_EQ(dragons.TextsFor("de").changes, "Faster flight.");
-    EXPECT_EQ(dragons.tags, (std::vector<std::string>{"creatures", "fantasy"}));
-    ASSERT_EQ(dragons.screenshots.size(), 2u);
-    EXPECT_EQ(minisign::Read(out.Path() / dragons.screenshots[1].url),
+    EXPECT_EQ(Strings(dragons.Tags()), (std::vector<std::string>{"creatures", "fantasy"}));
+    ASSERT_EQ(dragons.Screenshots().size(), 2u);
+    EXPECT_EQ(minisign::Read(out.Path() / dragons.Screenshots()[1].url),
               minisign::Read(Assets / "images/mods/01_Dragons_2.png"));
-    EXPECT_EQ(minisign::Read(out.Path() / dragons.file.url), minisign::Read(Assets / "addons/01_Dragons.mcaddon"));
-    EXPECT_EQ(WidthOf(out.Path() / dragons.thumbnail.url), 256);
+    EXPECT_EQ(minisign::Read(out.Path() / dragons.File().url), minisign::Read(Assets / "addons/01_Dragons.mcaddon"));
+    EXPECT_EQ(WidthOf(out.Path() / dragons.Thumbnail().url), 256);
     // The pack icon, smaller than a thumbnail, is only made a PNG of its own size.
-    EXPECT_GT(WidthOf(out.Path() / castle.thumbnail.url), 0);
+    EXPECT_GT(WidthOf(out.Path() / castle.Thumbnail().url), 0);
 
     for (const CatalogueEntry& entry : index->addons) {
-        std::vector<CatalogueFile> files = entry.screenshots;
-        files.push_back(entry.file);
-        files.push_back(entry.thumbnail);
+        std::vector<CatalogueFile> files(entry.Screenshots().begin(), entry.Screenshots().end());
+        files.push_back(entry.File());
+        files.push_back(entry.Thumbnail());
         for (const CatalogueFile& file : files) {
             SCOPED_TRACE(file.url);
             platform::Status matches = DownloadCheck::File(file, out.Path() / file.url);

@@ -148,7 +148,7 @@ void AppDescriptionScreenController::ShowInstalledBadge()
     bool offline =
         entry && live && live->Updater() && live->Updater()->LastOutcome() == CatalogueUpdater::Outcome::Offline &&
         !(storage &&
-          AddonDownload::IsFinished(storage->Root() / AddonDownload::Folder, catalogue->AddressOf(entry->file)));
+          AddonDownload::IsFinished(storage->Root() / AddonDownload::Folder, catalogue->AddressOf(entry->File())));
     if (auto* install = currentView->InstallButton()) {
         install->SetInteractable(!offline);
         Items::SetLabelKey(install->Owner(), offline ? "install_needs_network"
@@ -216,7 +216,7 @@ void AppDescriptionScreenController::InitializeScrollSnap()
 {
     platform::ScrollSnap& gallery = *currentView->ScrollSnap();
     if (const CatalogueEntry* online = catalogue ? catalogue->Online(modId) : nullptr) {
-        for (size_t i = 0; i < online->screenshots.size(); ++i)
+        for (size_t i = 0; i < online->Screenshots().size(); ++i)
             onlinePanels.emplace_back(&gallery.AddToBack(currentView->ItemPrefab()));
         ShowScreenshots();
         return;
@@ -248,12 +248,12 @@ void AppDescriptionScreenController::ShowScreenshots()
     const CatalogueEntry* online = catalogue ? catalogue->Online(modId) : nullptr;
     if (!online || !live)
         return;
-    for (size_t i = 0; i < onlinePanels.size() && i < online->screenshots.size(); ++i) {
+    for (size_t i = 0; i < onlinePanels.size() && i < online->Screenshots().size(); ++i) {
         auto* panel = onlinePanels[i].Get();
         auto* item = panel ? panel->GetComponent<Items::ScrollSnapImage>() : nullptr;
         if (!item)
             continue;
-        if (auto sprite = live->Picture(online->screenshots[i]))
+        if (auto sprite = live->Picture(online->Screenshots()[i]))
             item->SetImage(*sprite);
     }
 }
@@ -286,10 +286,10 @@ void AppDescriptionScreenController::SetDetails()
     if (!online || !details)
         return;
     // The day is enough, and reads the same in every language.
-    std::string date = FormatCatalogueTime(online->updated).substr(0, 10);
-    details->SetArgument("author", online->author);
-    details->SetArgument("version", online->version);
-    details->SetArgument("size", Items::FileSizeText(online->file.size));
+    std::string date = FormatCatalogueTime(online->Updated()).substr(0, 10);
+    details->SetArgument("author", std::string(online->Author()));
+    details->SetArgument("version", std::string(online->Version()));
+    details->SetArgument("size", Items::FileSizeText(online->File().size));
     details->SetArgument("updated", date);
 }
 

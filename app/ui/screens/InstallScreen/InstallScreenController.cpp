@@ -99,7 +99,7 @@ void InstallScreenController::StartDownload()
     if (!online)
         return;
     const CatalogueEntry* entry = catalogue->Online(modId);
-    download->Start(catalogue->AddressOf(entry->file), entry->file);
+    download->Start(catalogue->AddressOf(entry->File()), entry->File());
 }
 
 void InstallScreenController::Update()
