@@ -103,7 +103,7 @@ private:
         }
         fs::create_directories(root / "data" / LiveCatalogue::PicturesFolder);
         for (size_t i = 0; i < index.addons.size(); i += 8) {
-            const CatalogueFile& file = index.addons[i].thumbnail;
+            const CatalogueFile file = index.addons[i].Thumbnail();
             if (file.size < thumbnail->size()) {
                 error =
                     "the made thumbnail has " + std::to_string(thumbnail->size()) + " bytes, more than the index gives";
