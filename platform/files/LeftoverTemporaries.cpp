@@ -5,10 +5,13 @@
 #include "platform/log/Log.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
@@ -35,34 +38,67 @@ bool RemoveUnlocked(const std::filesystem::path& file)
     return true;
 }
 
-bool RemoveIfLeftover(const std::filesystem::directory_entry& entry, TemporariesOwner owner)
+bool RemoveLeftover(const std::filesystem::path& file, TemporariesOwner owner)
 {
-    std::error_code error;
-    if (!ParseTemporaryName(entry.path().filename().string()) ||
-        !std::filesystem::is_regular_file(entry.symlink_status(error)))
-        return false;
     if (owner == TemporariesOwner::Shared)
-        return RemoveUnlocked(entry.path());
-    if (!std::filesystem::remove(entry.path(), error) || error) {
+        return RemoveUnlocked(file);
+    std::error_code error;
+    if (!std::filesystem::remove(file, error) || error) {
         if (error)
-            Log::Warning("Cannot remove the leftover temporary file " + entry.path().string() + ": " + error.message());
+            Log::Warning("Cannot remove the leftover temporary file " + file.string() + ": " + error.message());
         return false;
     }
     return true;
 }
 
-template <typename Iterator>
-size_t RemoveIn(Iterator entries, const std::filesystem::path& folder, TemporariesOwner owner)
+void CannotLookThrough(const std::filesystem::path& folder, int error)
 {
-    size_t removed = 0;
-    std::error_code error;
-    for (; entries != Iterator(); entries.increment(error)) {
-        if (error)
-            break;
-        removed += RemoveIfLeftover(*entries, owner) ? 1 : 0;
+    Log::Warning("Cannot look through " + folder.string() +
+                 " for leftover temporary files: " + std::generic_category().message(error));
+}
+
+// Through readdir, and a name is matched before a path is made of it: the data folder holds thousands of cached
+// pictures, and this runs before the first frame. `fd` is the folder's, opened without following a link; it is
+// closed here.
+size_t RemoveIn(int fd, const std::filesystem::path& folder, bool recursive, TemporariesOwner owner)
+{
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        CannotLookThrough(folder, errno);
+        ::close(fd);
+        return 0;
     }
-    if (error)
-        Log::Warning("Cannot look through " + folder.string() + " for leftover temporary files: " + error.message());
+    size_t removed = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* item = ::readdir(listing);
+        if (!item) {
+            if (errno != 0)
+                CannotLookThrough(folder, errno);
+            break;
+        }
+        std::string_view name = item->d_name;
+        if (name == "." || name == "..")
+            continue;
+        unsigned char type = item->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat status {};
+            if (::fstatat(::dirfd(listing), item->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_LNK;
+        }
+        if (type == DT_REG && ParseTemporaryName(name)) {
+            removed += RemoveLeftover(folder / name, owner) ? 1 : 0;
+        } else if (type == DT_DIR && recursive) {
+            int inner = ::openat(::dirfd(listing), item->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            // A folder this run may not read holds nothing it wrote.
+            if (inner >= 0)
+                removed += RemoveIn(inner, folder / name, true, owner);
+            else if (errno != EACCES)
+                CannotLookThrough(folder / name, errno);
+        }
+    }
+    ::closedir(listing);
     return removed;
 }
 
@@ -73,12 +109,12 @@ size_t RemoveLeftoverTemporaries(const std::filesystem::path& folder, bool recur
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
         return 0;
-    const auto options = std::filesystem::directory_options::skip_permission_denied;
-    size_t removed =
-        recursive ? RemoveIn(std::filesystem::recursive_directory_iterator(folder, options, error), folder, owner)
-                  : RemoveIn(std::filesystem::directory_iterator(folder, options, error), folder, owner);
-    if (error)
-        Log::Warning("Cannot look through " + folder.string() + " for leftover temporary files: " + error.message());
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        CannotLookThrough(folder, errno);
+        return 0;
+    }
+    size_t removed = RemoveIn(fd, folder, recursive, owner);
     if (removed > 0)
         Log::Info("Removed " + std::to_string(removed) + " leftover temporary files of interrupted writes in " +
                   folder.string() + ".");
