@@ -259,12 +259,13 @@ cached = ns("BM_StartFirstFrame/cached:10000/manual_time")
 if cold and cached:
     ratio = cached / cold
     print(f"start to the first frame with 10 000 cached entries / built-in only = {ratio:.2f}x"
-          f" ({verdict(ratio <= 1.2)}: at most 1.2x); {ms(cached)} against {ms(cold)}, workers running as in a window")
+          f" ({verdict(ratio <= 1.2)}: at most 1.2x); {ms(cached)} against {ms(cold)}, a process launched, workers"
+          f" running as in a window")
 for arg in (0, 10000):
     b = medians.get(f"BM_StartFirstFrame/cached:{arg}/manual_time", {})
     if "whole_run_ms" in b:
-        print(f"  {arg:>5} cached: whole run {b['whole_run_ms']:.1f} ms; headless, first frame waiting for the worker:"
-              f" {b['headless_run_ms']:.1f} ms")
+        print(f"  {arg:>5} cached: in this process, to the first frame {b['in_process_ms']:.1f} ms, whole run"
+              f" {b['whole_run_ms']:.1f} ms; headless, first frame waiting for the worker: {b['headless_run_ms']:.1f} ms")
 few = ns("BM_ModsPageOpen/cached:0")
 many = ns("BM_ModsPageOpen/cached:10000")
 if few and many:

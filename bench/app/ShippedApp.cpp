@@ -10,6 +10,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -150,23 +151,16 @@ void MeasureInShippedApp(benchmark::State& state, const std::string& script, con
         state.SkipWithError(("the app's script stopped with status " + std::to_string(status)).c_str());
 }
 
-double PeakMiBOfApp(const ScriptFile& script, const std::vector<std::string>& options)
+namespace {
+
+// The modshelf binary of this build, headless through `script` with `options` after the usual ones, started behind
+// `prefix` (a program that runs the rest, or nothing) with its standard output on `out`, or /dev/null when negative.
+// 0 when it could not start.
+pid_t SpawnApp(const ScriptFile& script, const std::vector<std::string>& options, std::vector<std::string> args,
+               int out)
 {
-    // Through GNU time, whose own fork is the app's parent: a process spawned straight from this one inherits this
-    // process's high-water mark at exec (the kernel keeps the larger of the two in ru_maxrss), so a benchmark that
-    // ran before would show as the app's peak.
-    ScriptFile report("");
-    std::vector<std::string> args = {"/usr/bin/time",
-                                     "-f",
-                                     "%M",
-                                     "-o",
-                                     report.Path().string(),
-                                     MODSHELF_BENCH_APP,
-                                     "--headless",
-                                     "--script",
-                                     script.Path().string(),
-                                     "--assets",
-                                     MODSHELF_ASSETS_DIR};
+    args.insert(args.end(), {MODSHELF_BENCH_APP, "--headless", "--script", script.Path().string(), "--assets",
+                             MODSHELF_ASSETS_DIR});
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -182,19 +176,67 @@ double PeakMiBOfApp(const ScriptFile& script, const std::vector<std::string>& op
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (out < 0)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
     pid_t pid = 0;
     int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        return -1;
+    return failed ? 0 : pid;
+}
+
+bool EndedWell(pid_t pid)
+{
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+double PeakMiBOfApp(const ScriptFile& script, const std::vector<std::string>& options)
+{
+    // Through GNU time, whose own fork is the app's parent: a process spawned straight from this one inherits this
+    // process's high-water mark at exec (the kernel keeps the larger of the two in ru_maxrss), so a benchmark that
+    // ran before would show as the app's peak.
+    ScriptFile report("");
+    pid_t pid = SpawnApp(script, options, {"/usr/bin/time", "-f", "%M", "-o", report.Path().string()}, -1);
+    if (!pid || !EndedWell(pid))
         return -1;
     double kib = -1;
     std::ifstream(report.Path()) >> kib;
     return kib < 0 ? -1 : kib / 1024;
+}
+
+double MsToLineOfApp(const ScriptFile& script, const std::string& line, const std::vector<std::string>& options)
+{
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return -1;
+    auto begin = std::chrono::steady_clock::now();
+    pid_t pid = SpawnApp(script, options, {}, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    double ms = -1;
+    std::string pending;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        pending.append(buffer, static_cast<size_t>(got));
+        if (ms < 0 && (pending.starts_with(line) || pending.find("\n" + line) != std::string::npos))
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        // Only a line's start can be cut between two reads.
+        if (size_t last = pending.rfind('\n'); last != std::string::npos)
+            pending.erase(0, last);
+    }
+    ::close(pipeEnds[0]);
+    if (!pid || !EndedWell(pid))
+        return -1;
+    return ms;
 }
 
 bool DrawnFrame(platform::Engine& engine)

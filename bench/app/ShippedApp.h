@@ -68,6 +68,9 @@ void MeasureInShippedApp(benchmark::State& state, const std::string& script, con
 // of its own (the kernel's high-water mark, as GNU time reports it), with `options` after the usual ones;
 // negative when it could not start or its script failed.
 double PeakMiBOfApp(const ScriptFile& script, const std::vector<std::string>& options = {});
+// The milliseconds from starting that binary likewise to its standard output's first line that starts with `line`;
+// negative when it could not start, never printed the line, or its script failed.
+double MsToLineOfApp(const ScriptFile& script, const std::string& line, const std::vector<std::string>& options = {});
 
 // One frame as the window loop runs it, without presenting: the frame's stages (layout among them), then drawing.
 // True when the frame drew.

@@ -4,8 +4,11 @@
 // the request that follows ends offline. Against the start with the built-in catalogue alone (no stored pair, no
 // catalogue named), as the app starts today.
 // BM_StartFirstFrame times a launch to its first drawn frame with the workers running at once, as in a window (the
-// load does not hold the frame back), and counts the whole headless run beside it, whose first frame waits for the
-// workers. BM_ModsPageOpen times the tap on "Mods" to the page drawn, with the built-in entries alone (eight) or 10 000 stored ones beside them.
+// load does not hold the frame back): the binary started in a process of its own, as a user starts it, from exec to
+// the line it prints once that frame is drawn. Beside it, in this process, the same launch to its first frame (which
+// the launches before it, each of which loaded 10 000 entries and let them go, leave slower: about 2x on every part
+// of the start, the scene's reading as much as the frame) and the whole headless run, whose first frame waits for
+// the workers. BM_ModsPageOpen times the tap on "Mods" to the page drawn, with the built-in entries alone (eight) or 10 000 stored ones beside them.
 // BM_ModsSearchKeystroke times a keystroke in the mods page's search field to the new result list laid out (one app
 // frame: the field's change, the search, the list rebound and the layout), over the same 10 000 stored entries:
 // typing "num" and deleting it again, six keystrokes each of which every generated entry matches ("number", "new"),
@@ -158,12 +161,22 @@ void BM_StartFirstFrame(benchmark::State& state)
         return;
     }
     bench::ScriptFile script("frames 1\ndraw\nbench mark\n");
+    bench::ScriptFile launched("frames 1\ndraw\nprint active\n");
     Clock::time_point drawn;
     auto mark = [&drawn](platform::ScriptRunner& runner, platform::Engine&) {
         runner.AddCommand("bench mark", [&drawn](const platform::ScriptCommand&) { drawn = Clock::now(); });
     };
-    double wholeLive = 0, wholeWaited = 0;
+    std::vector<std::string> live = start.Arguments();
+    live.push_back("--live-workers");
+    double inProcess = 0, wholeLive = 0, wholeWaited = 0;
     for (auto _ : state) {
+        // A launch as a user's: a process of its own, from exec to the first frame drawn.
+        double launch = bench::MsToLineOfApp(launched, "active:", live);
+        if (launch < 0) {
+            state.SkipWithError("a launch of " MODSHELF_BENCH_APP " did not draw its first frame");
+            return;
+        }
+        state.SetIterationTime(launch / 1000);
         auto begin = Clock::now();
         drawn = {};
         int status = bench::RunShippedApp(script, mark, start.Options(true));
@@ -172,7 +185,7 @@ void BM_StartFirstFrame(benchmark::State& state)
             state.SkipWithError("the launch did not draw its first frame");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(drawn - begin).count());
+        inProcess += Ms(drawn - begin);
         begin = Clock::now();
         if (bench::RunShippedApp(script, mark, start.Options(false)) != 0) {
             state.SkipWithError("the headless launch did not draw its first frame");
@@ -180,6 +193,7 @@ void BM_StartFirstFrame(benchmark::State& state)
         }
         wholeWaited += Ms(Clock::now() - begin);
     }
+    state.counters["in_process_ms"] = benchmark::Counter(inProcess, benchmark::Counter::kAvgIterations);
     state.counters["whole_run_ms"] = benchmark::Counter(wholeLive, benchmark::Counter::kAvgIterations);
     state.counters["headless_run_ms"] = benchmark::Counter(wholeWaited, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations());
