@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -156,9 +157,10 @@ namespace {
 // The modshelf binary of this build, headless through `script` with `options` after the usual ones, started behind
 // `prefix` (a program that runs the rest, or nothing) with its standard output on `out`, or /dev/null when negative.
 // 0 when it could not start.
-pid_t SpawnApp(const ScriptFile& script, const std::vector<std::string>& options, std::vector<std::string> args,
+pid_t SpawnApp(const ScriptFile& script, const std::vector<std::string>& options, std::vector<std::string> prefix,
                int out)
 {
+    std::vector<std::string> args = std::move(prefix);
     args.insert(args.end(), {MODSHELF_BENCH_APP, "--headless", "--script", script.Path().string(), "--assets",
                              MODSHELF_ASSETS_DIR});
     args.insert(args.end(), options.begin(), options.end());
